@@ -1,0 +1,46 @@
+// Frame clock on the platform's performance counter. Every reading is a whole
+// number of milliseconds held in a float.
+#include "app/frame_clock.h"
+
+#include "platform/system.h"
+
+FrameClock frameClock;
+float nowMs = 0;
+
+double readClockMs(FrameClock& clock)
+{
+    clock.perfLast = platformCounter();
+    int64_t ticks = clock.perfLast - clock.perfStart;
+    return double(ticks * 1000 / clock.perfFrequency);
+}
+
+void initFrameClock(FrameClock& clock)
+{
+    clock.perfFrequency = platformCounterFrequency();
+    if (clock.perfFrequency <= 0) clock.perfFrequency = 1000;  // never divide by zero
+    clock.perfStart = platformCounter();
+    clock.perfLast = clock.perfStart;
+    clock.fps = 30;
+    nowMs = 0;
+    clock.frameSeconds = 0.03f;
+    clock.fpsWindowStartMs = 0;
+    clock.framesInWindow = 0;
+}
+
+void updateFrameClock(FrameClock& clock)
+{
+    clock.previousFrameMs = nowMs;
+    nowMs = float(readClockMs(clock));
+    clock.framesInWindow++;
+    clock.lastSampleMs = float(readClockMs(clock));
+    if (clock.lastSampleMs - clock.fpsWindowStartMs >= 1000) {
+        clock.fps = float(clock.framesInWindow) / ((nowMs - clock.fpsWindowStartMs) / 1000);
+        clock.fpsWindowStartMs = float(readClockMs(clock));
+        clock.framesInWindow = 0;
+    }
+    clock.frameSeconds = (nowMs - clock.previousFrameMs) / 1000;
+    if (clock.frameSeconds <= 0)
+        clock.frameSeconds = 0.01f;
+    else if (clock.frameSeconds >= 0.1f)
+        clock.frameSeconds = 0.1f;
+}

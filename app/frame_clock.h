@@ -1,0 +1,31 @@
+// Frame clock: one time stamp per frame in whole milliseconds (nowMs), the last
+// frame's duration and a measured frame rate. The record also carries the keyboard
+// snapshots that input.cpp maintains.
+#pragma once
+#include <cstdint>
+
+struct FrameClock {
+    float fps;                      // frames per second over the last window of at least 1000 ms
+    float frameSeconds;             // duration of the last frame, limited to at most 0.1
+    uint8_t keyState[256];          // this frame's keyboard snapshot
+    float tuneA;                    // nudged by Page Up / Page Down; read by nothing
+    float tuneB;                    // nudged by Home / End; read by nothing
+    float fpsWindowStartMs;         // reading at which the current fps window began
+    float lastSampleMs;             // second reading taken by the latest update
+    float previousFrameMs;          // nowMs of the previous frame
+    int32_t framesInWindow;         // frames counted in the current fps window
+    int32_t keyCountersCopy[256];   // kept equal to keyCounters
+    uint8_t previousKeyState[256];  // the previous frame's keyboard snapshot
+    int64_t perfFrequency;          // counter ticks per second
+    int64_t perfStart;              // counter at initFrameClock
+    int64_t perfLast;               // counter at the latest reading
+};
+
+extern FrameClock frameClock;  // the one clock of the program, set up before main
+extern float nowMs;            // this frame's clock reading in ms; 0 until the first update
+
+void initFrameClock(FrameClock& clock);
+// Milliseconds since initFrameClock, a whole number; records the counter in perfLast.
+double readClockMs(FrameClock& clock);
+// Advances the clock by one frame; first step of every frame.
+void updateFrameClock(FrameClock& clock);

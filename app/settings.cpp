@@ -1,0 +1,5 @@
+#include "app/settings.h"
+
+bool inGame = false;
+int playerCount = 0;
+int speedLevel = 0;

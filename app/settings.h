@@ -1,0 +1,6 @@
+// The game's global settings, chosen in the menu.
+#pragma once
+
+extern bool inGame;      // false: the main menu is shown; true: the game screen
+extern int playerCount;  // players of the current game, 1 to 3 (0 before the first game)
+extern int speedLevel;   // 0 "lent", 1 "normal", 2 "rapide"

@@ -1,0 +1,30 @@
+#include "media/file_names.h"
+
+#include <cctype>  // Required for: tolower(), toupper()
+#include <cstdio>  // Required for: fopen()
+
+bool fileExists(const std::string& fileName)
+{
+    FILE* file = std::fopen(fileName.c_str(), "r");
+    if (!file) return false;
+    std::fclose(file);
+    return true;
+}
+
+std::string fileExtension(const std::string& fileName)
+{
+    if (fileName.size() <= 1) return "";
+    size_t dot = fileName.rfind('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == fileName.size()) return "";
+    return fileName.substr(dot + 1);
+}
+
+void toLowerCase(std::string& text)
+{
+    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+}
+
+void toUpperCase(std::string& text)
+{
+    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+}

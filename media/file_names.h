@@ -1,0 +1,12 @@
+// Small file and text helpers shared by the picture loader and the toolkits.
+#pragma once
+#include <string>
+
+// True when the file can be opened for reading.
+bool fileExists(const std::string& fileName);
+// Characters after the last '.' found at index 1 or later; "" when there is none
+// or the name ends with it. Case is kept.
+std::string fileExtension(const std::string& fileName);
+// In place, ASCII letters only (C locale).
+void toLowerCase(std::string& text);
+void toUpperCase(std::string& text);

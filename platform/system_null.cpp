@@ -1,0 +1,47 @@
+// Null platform: no display, no clock of its own. Tests drive both by hand.
+#include "platform/system.h"
+#include "platform/system_null.h"
+
+#include <cstring>
+
+static uint8_t nullKeyState[256];
+int64_t nullCounterTicks = 0;
+int64_t nullCounterFrequency = 1000000;
+int nullDesktopWidthPx = 0;
+int nullDesktopHeightPx = 0;
+double nullSleptMs = 0;
+
+void nullSetKeyboard(const uint8_t keyState[256]) { std::memcpy(nullKeyState, keyState, 256); }
+
+void nullPressKey(int code)
+{
+    uint8_t& k = nullKeyState[code & 255];
+    if (!(k & 0x80)) k = uint8_t(0x80 | ((k & 1) ^ 1));
+}
+
+void nullReleaseKey(int code)
+{
+    uint8_t& k = nullKeyState[code & 255];
+    k = uint8_t(k & 1);
+}
+
+void nullResetKeyboard() { std::memset(nullKeyState, 0, sizeof nullKeyState); }
+
+void nullAdvanceMs(int64_t durationMs) { nullCounterTicks += durationMs * nullCounterFrequency / 1000; }
+
+void platformReadKeyboard(uint8_t keyState[256]) { std::memcpy(keyState, nullKeyState, 256); }
+bool platformAttachWindow() { return false; }
+int64_t platformCounter() { return nullCounterTicks; }
+int64_t platformCounterFrequency() { return nullCounterFrequency; }
+
+void platformDesktopSize(int& widthPx, int& heightPx)
+{
+    widthPx = nullDesktopWidthPx;
+    heightPx = nullDesktopHeightPx;
+}
+
+bool platformEnableVsync() { return false; }
+void platformSleepMs(double durationMs)
+{
+    if (durationMs > 0) nullSleptMs += durationMs;
+}
