@@ -1,0 +1,83 @@
+// The frame cycle and the choice of screen.
+#include "app/frame_cycle.h"
+
+#include <GL/freeglut.h>
+
+#include <cstdlib>  // Required for: exit(), getenv()
+
+#include "app/frame_clock.h"
+#include "app/input.h"
+#include "app/settings.h"
+#include "app/window.h"
+#include "media/sprite.h"
+#include "media/texture.h"
+#include "platform/system.h"
+
+bool frameWaitOn = true;
+static bool frameWaitAllowed = true;       // false when the environment turns the wait off
+static bool vsyncOn = false;               // the display was asked for vertical sync
+static int64_t lastPaceTicks = 0;          // counter at the previous paceFrame
+static int64_t vsyncCheckStartTicks = 0;   // counter when the vsync check began
+static int vsyncCheckFrames = 0;           // frames counted by the vsync check
+
+// Frames checked before deciding that a vertical sync really blocks the swap.
+static const int VSYNC_CHECK_FRAMES = 60;
+// Faster than this on average means the sync is not effective.
+static const double VSYNC_FASTEST_INTERVAL_MS = 1000.0 / 90.0;
+
+void startFramePacing()
+{
+    frameWaitAllowed = std::getenv("VORLAK_NO_FRAME_WAIT") == nullptr;
+    vsyncOn = platformEnableVsync();
+    frameWaitOn = frameWaitAllowed && !vsyncOn;
+    lastPaceTicks = platformCounter();
+    vsyncCheckStartTicks = lastPaceTicks;
+    vsyncCheckFrames = 0;
+}
+
+static double ticksToMs(int64_t ticks) { return double(ticks) * 1000.0 / double(platformCounterFrequency()); }
+
+void paceFrame()
+{
+    int64_t now = platformCounter();
+    if (vsyncOn && frameWaitAllowed && !frameWaitOn && ++vsyncCheckFrames == VSYNC_CHECK_FRAMES) {
+        // Some servers accept the swap interval and still never block.
+        if (ticksToMs(now - vsyncCheckStartTicks) / VSYNC_CHECK_FRAMES < VSYNC_FASTEST_INTERVAL_MS) frameWaitOn = true;
+    }
+    if (frameWaitOn) {
+        platformSleepMs(MIN_FRAME_INTERVAL_MS - ticksToMs(now - lastPaceTicks));
+        now = platformCounter();
+    }
+    lastPaceTicks = now;
+}
+
+void drawScreen()
+{
+    if (inGame) {
+        drawSpriteCorner(textureSlots[SLOT_BACKGROUND_1], 0, 0, 1, 1);
+    } else {
+        drawSpriteCorner(textureSlots[SLOT_BACKGROUND_2], 0, 0, 1, 1);
+    }
+    float titleX = float(inGame ? windowWidth / 2 - 150 : windowWidth / 2);
+    drawSpriteCentered(textureSlots[SLOT_TITLE], titleX, float(windowHeight - 50), 0.7f, 0.5f);
+    if (keyCounters[27] == 1) {
+        if (inGame)
+            inGame = false;
+        else
+            std::exit(0);
+    }
+}
+
+void displayFrame()
+{
+    updateFrameClock(frameClock);
+    updateKeyboard(frameClock);
+    updateMouse(mouseState);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    drawScreen();
+    glutSwapBuffers();
+    paceFrame();
+    glutPostRedisplay();
+}

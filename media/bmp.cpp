@@ -1,0 +1,145 @@
+// BMP reader and the three BMP texture makers.
+#include "media/bmp.h"
+
+#include <GL/gl.h>
+
+#include <cstdio>   // Required for: fopen(), fread()
+#include <cstdlib>  // Required for: calloc(), malloc(), free()
+#include <cstring>  // Required for: memcpy()
+
+#include "media/fatal_error.h"
+#include "media/file_names.h"
+#include "media/texture.h"
+
+// Largest pixel area accepted, in bytes; beyond it the allocation is refused.
+static const int64_t BMP_MAX_BYTES = int64_t(1) << 31;
+
+static int32_t readLittleInt32(const uint8_t* bytes)
+{
+    return int32_t(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24);
+}
+
+static void readHeader(FILE* file, int& width, int& height, bool mustBeWhole)
+{
+    uint8_t header[BMP_HEADER_SIZE] = {};
+    size_t got = std::fread(header, 1, BMP_HEADER_SIZE, file);
+    if (mustBeWhole && got != size_t(BMP_HEADER_SIZE)) {
+        std::fclose(file);
+        fatalError("Oups ! BMP != 54... I did it again!");
+    }
+    width = readLittleInt32(header + 18);
+    height = readLittleInt32(header + 22);
+}
+
+void readBmpSize(const std::string& fileName, int& width, int& height)
+{
+    if (!fileExists(fileName)) fatalError(fileName);
+    FILE* file = std::fopen(fileName.c_str(), "rb");
+    if (!file) fatalError(fileName);
+    readHeader(file, width, height, false);
+    std::fclose(file);
+}
+
+void readBmp(const std::string& fileName, uint8_t*& pixels, int& width, int& height, int bytesPerPixel)
+{
+    if (!fileExists(fileName)) fatalError(fileName);
+    FILE* file = std::fopen(fileName.c_str(), "rb");
+    if (!file) fatalError(fileName);
+    readHeader(file, width, height, true);
+    if (width < 0 || height < 0) {
+        std::fclose(file);
+        fatalError(fileName + ": BMP size " + std::to_string(width) + " x " + std::to_string(height) +
+                   " is negative; only bottom-up 24-bit BMP is read");
+    }
+    int64_t size = int64_t(height) * width * 3;
+    if (size == 0) {
+        std::fclose(file);
+        fatalError("FOUTAGE DE GUEULE !!!!!");
+    }
+    if (size > BMP_MAX_BYTES) {
+        std::fclose(file);
+        fatalError(fileName + ": BMP size " + std::to_string(width) + " x " + std::to_string(height) +
+                   " is too large to load");
+    }
+    // calloc: rows past the end of a short file read as zeros.
+    pixels = static_cast<uint8_t*>(std::calloc(size_t(size), 1));
+    if (!pixels) {
+        std::fclose(file);
+        fatalError(fileName + ": not enough memory for a BMP of " + std::to_string(width) + " x " +
+                   std::to_string(height));
+    }
+    size_t rowBytes = size_t(width) * 3;
+    int padding = (4 - int(rowBytes % 4)) % 4;
+    for (int row = 0; row < height; row++) {
+        std::fread(pixels + rowBytes * row, 1, rowBytes, file);
+        uint8_t discard[3];
+        std::fread(discard, 1, size_t(padding), file);
+    }
+    for (int64_t i = 0; i < size; i += 3) {
+        uint8_t blue = pixels[i];
+        pixels[i] = pixels[i + 2];
+        pixels[i + 2] = blue;
+    }
+    std::fclose(file);
+    flipRows(pixels, width, height, bytesPerPixel);
+}
+
+void flipRows(uint8_t*& pixels, int width, int height, int bytesPerPixel)
+{
+    size_t rowBytes = size_t(width) * bytesPerPixel;
+    uint8_t* flipped = static_cast<uint8_t*>(std::malloc(rowBytes * height));
+    if (!flipped) fatalError("Not enough memory to flip a picture of " + std::to_string(width) + " x " +
+                             std::to_string(height));
+    for (int row = 0; row < height; row++)
+        std::memcpy(flipped + rowBytes * row, pixels + rowBytes * (height - 1 - row), rowBytes);
+    std::free(pixels);
+    pixels = flipped;
+}
+
+void loadBmpTextureOpaque(const std::string& fileName, uint32_t& glName)
+{
+    if (!fileExists(fileName)) fatalError(fileName);
+    uint8_t* rgb = nullptr;
+    int width = 0, height = 0;
+    readBmp(fileName, rgb, width, height, 3);
+    glName = makeTexture(GL_RGB8, GL_RGB, width, height, rgb);
+    std::free(rgb);
+}
+
+// Builds an RGBA copy whose alpha is alphaOf(r, g, b), then uploads it.
+template <typename AlphaRule>
+static void loadBmpTextureWithAlpha(const std::string& fileName, uint32_t& glName, AlphaRule alphaOf)
+{
+    if (!fileExists(fileName)) fatalError(fileName);
+    uint8_t* rgb = nullptr;
+    int width = 0, height = 0;
+    readBmp(fileName, rgb, width, height, 3);
+    size_t count = size_t(width) * height;
+    uint8_t* rgba = static_cast<uint8_t*>(std::malloc(count * 4));
+    if (!rgba) fatalError(fileName + ": not enough memory for its alpha channel");
+    for (size_t i = 0; i < count; i++) {
+        uint8_t r = rgb[3 * i], g = rgb[3 * i + 1], b = rgb[3 * i + 2];
+        rgba[4 * i] = r;
+        rgba[4 * i + 1] = g;
+        rgba[4 * i + 2] = b;
+        rgba[4 * i + 3] = alphaOf(r, g, b);
+    }
+    glName = makeTexture(GL_RGBA8, GL_RGBA, width, height, rgba);
+    std::free(rgb);
+    std::free(rgba);
+}
+
+void loadBmpTextureBlackKeyed(const std::string& fileName, uint32_t& glName)
+{
+    loadBmpTextureWithAlpha(fileName, glName, [](uint8_t r, uint8_t g, uint8_t b) {
+        return uint8_t(r == 0 && g == 0 && b == 0 ? 0 : 255);
+    });
+}
+
+void loadBmpTextureBrightnessAlpha(const std::string& fileName, uint32_t& glName)
+{
+    loadBmpTextureWithAlpha(fileName, glName, [](uint8_t r, uint8_t g, uint8_t b) {
+        uint8_t m = r > g ? r : g;
+        return m > b ? m : b;
+    });
+}

@@ -1,0 +1,96 @@
+// Texture slots and the picture loader. Decoded surfaces are converted to tightly
+// packed R,G,B,A (PNG) or R,G,B (other formats) before upload, whatever layout
+// SDL_image gives, so palette, grey and alpha-less pictures all load correctly.
+#include "media/texture.h"
+
+#include <GL/gl.h>
+#include <SDL_image.h>
+
+#include <vector>
+
+#include "media/bmp.h"
+#include "media/fatal_error.h"
+#include "media/file_names.h"
+
+Texture textureSlots[TEXTURE_SLOT_COUNT];
+
+// Uploads bytes of rows packed without padding; the unpack alignment is restored.
+static void uploadPacked(GLint internalFormat, GLenum format, int width, int height, const void* pixels)
+{
+    GLint savedAlignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &savedAlignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, savedAlignment);
+}
+
+uint32_t makeTexture(int internalFormat, unsigned format, int width, int height, const void* pixels)
+{
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    uploadPacked(internalFormat, format, width, height, pixels);
+    return name;
+}
+
+// Decodes a picture with SDL_image into packed bytes of bytesPerPixel (3 or 4).
+static void decodePicture(const std::string& fileName, int bytesPerPixel, std::vector<uint8_t>& pixels,
+                          int& width, int& height)
+{
+    SDL_Surface* surface = IMG_Load(fileName.c_str());
+    if (!surface) fatalError(fileName + ": cannot decode picture: " + IMG_GetError());
+    Uint32 wanted = bytesPerPixel == 4 ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, wanted, 0);
+    SDL_FreeSurface(surface);
+    if (!converted) fatalError(fileName + ": cannot convert picture: " + SDL_GetError());
+    width = converted->w;
+    height = converted->h;
+    size_t rowBytes = size_t(width) * bytesPerPixel;
+    pixels.resize(rowBytes * height);
+    SDL_LockSurface(converted);
+    const uint8_t* source = static_cast<const uint8_t*>(converted->pixels);
+    for (int row = 0; row < height; row++)
+        std::copy(source + size_t(row) * converted->pitch, source + size_t(row) * converted->pitch + rowBytes,
+                  pixels.begin() + rowBytes * row);
+    SDL_UnlockSurface(converted);
+    SDL_FreeSurface(converted);
+}
+
+void loadTexture(Texture& texture, const std::string& fileName, bool bmpBlend)
+{
+    if (!fileExists(fileName)) fatalError(fileName);
+    std::string extension = fileExtension(fileName);
+    toLowerCase(extension);
+    uint32_t name = 0;
+    bool blend = false;
+    if (extension == "bmp") {
+        if (bmpBlend)
+            loadBmpTextureBlackKeyed(fileName, name);
+        else
+            loadBmpTextureOpaque(fileName, name);
+        readBmpSize(fileName, texture.width, texture.height);
+        blend = bmpBlend;
+    } else {
+        bool png = extension == "png";
+        std::vector<uint8_t> pixels;
+        int width = 0, height = 0;
+        decodePicture(fileName, png ? 4 : 3, pixels, width, height);
+        texture.width = width;
+        texture.height = height;
+        name = png ? makeTexture(GL_RGBA8, GL_RGBA, width, height, pixels.data())
+                   : makeTexture(GL_RGB8, GL_RGB, width, height, pixels.data());
+        blend = png;
+    }
+    texture.blend = blend;
+    texture.glName = name;
+}
+
+void loadTextureSlot(TextureSlot slot, const std::string& fileName, bool bmpBlend)
+{
+    if (slot < 0 || slot >= TEXTURE_SLOT_COUNT)
+        fatalError("Texture slot " + std::to_string(slot) + " is outside 0 to " +
+                   std::to_string(TEXTURE_SLOT_COUNT - 1) + " (loading " + fileName + ")");
+    loadTexture(textureSlots[slot], fileName, bmpBlend);
+}

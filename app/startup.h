@@ -1,0 +1,10 @@
+// The road from process start to the main loop.
+#pragma once
+
+// Everything that runs before main, in order: clock and input, font records,
+// sound system. None of it needs the window.
+void runStaticStartUp();
+// Fills texture slots 0 to 13 from the folder Images, in the fixed order.
+void loadGamePictures();
+// Opens the window, loads the pictures and fonts, and enters the main loop.
+[[noreturn]] void runGame();

@@ -1,0 +1,21 @@
+// Own reader of uncompressed 24-bit BMP pictures: a 54-byte header followed at
+// once by B,G,R rows, bottom row first, each padded to a multiple of 4 bytes.
+// Buffers are C heap blocks (malloc/free), R,G,B, top row first, rows packed.
+#pragma once
+#include <cstdint>
+#include <string>
+
+const int BMP_HEADER_SIZE = 54;
+
+// Width and height from the header (bytes 18-21 and 22-25, little-endian).
+void readBmpSize(const std::string& fileName, int& width, int& height);
+// Reads the picture into a new buffer; a short pixel area reads as zeros.
+void readBmp(const std::string& fileName, uint8_t*& pixels, int& width, int& height, int bytesPerPixel);
+// Replaces the buffer by one with the rows in reverse order and frees the old one.
+void flipRows(uint8_t*& pixels, int width, int height, int bytesPerPixel);
+// New RGB texture.
+void loadBmpTextureOpaque(const std::string& fileName, uint32_t& glName);
+// New RGBA texture where exactly the pixels (0,0,0) are transparent.
+void loadBmpTextureBlackKeyed(const std::string& fileName, uint32_t& glName);
+// New RGBA texture whose alpha is the brightest of R, G and B.
+void loadBmpTextureBrightnessAlpha(const std::string& fileName, uint32_t& glName);
