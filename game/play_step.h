@@ -1,0 +1,15 @@
+// The per-frame play step of one player: gravity on nowMs and the player's five
+// keys read from keyCounters, applied in a fixed order, then the player's drawing.
+#pragma once
+
+#include "game/player.h"
+
+constexpr float SOFT_DROP_INTERVAL_MS = 50.0f;  // fall interval while the soft-drop key is held
+constexpr int SIDE_REPEAT_FRAMES = 10;          // a held side key moves on frames 1, 11, 21, ...
+
+// Gravity and keys for one frame; does nothing once the player's game is over.
+void updatePlayer(Player& player);
+
+// The whole frame of one active player: the update, then the drawing of its board
+// and panels.
+void playerFrame(Player& player);

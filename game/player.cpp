@@ -1,0 +1,75 @@
+// Player records, new game and spawning. The C library's rand, never seeded, is
+// the only random source, so two runs draw the same pieces.
+#include "game/player.h"
+
+#include <cstdlib>  // Required for: rand()
+#include <string>   // Required for: std::to_string()
+
+#include "app/frame_clock.h"
+#include "app/settings.h"
+#include "game/piece_catalogue.h"
+#include "game/rules.h"
+#include "media/fatal_error.h"
+
+Player players[PLAYER_COUNT_MAX];
+
+const int32_t PLAYER_KEY_SETS[PLAYER_COUNT_MAX][KEYS_PER_PLAYER] = {
+    {'Z', 'Q', 'S', 'D', 'X'},
+    {'Y', 'G', 'H', 'J', 'B'},
+    {104, 100, 101, 102, 98},  // numeric keypad 8, 4, 5, 6, 2
+};
+
+const float FALL_INTERVALS_MS[SPEED_LEVELS] = {900.0f, 600.0f, 300.0f};
+
+static int32_t randomKind()
+{
+    return std::rand() % PIECE_KINDS;
+}
+
+float speedFallIntervalMs()
+{
+    if (speedLevel < 0 || speedLevel >= SPEED_LEVELS)
+        fatalError("speedLevel " + std::to_string(speedLevel) + " is not a speed (0 to 2)");
+    return FALL_INTERVALS_MS[speedLevel];
+}
+
+static int32_t boardOriginX(int index)
+{
+    switch (playerCount) {
+    case 1: return 300;
+    case 2: return 400 * index + 200;
+    case 3: return 350 * index + 30;
+    }
+    fatalError("newGame: playerCount " + std::to_string(playerCount) + " is not 1, 2 or 3");
+}
+
+void newGame(Player& player, int index)
+{
+    for (int c = 0; c < BOARD_COLUMNS; c++)
+        for (int r = 0; r < BOARD_ROWS; r++) player.cells[c][r] = EMPTY_CELL;
+    player.originX = boardOriginX(index);
+    player.originY = 40;
+    const int32_t* keys = PLAYER_KEY_SETS[(index == 1 || index == 2) ? index : 0];
+    player.rotateKey = keys[KEY_ROTATE];
+    player.leftKey = keys[KEY_LEFT];
+    player.dropKey = keys[KEY_DROP];
+    player.rightKey = keys[KEY_RIGHT];
+    player.softDropKey = keys[KEY_SOFT_DROP];
+    player.gameOver = false;
+    player.nextKind = randomKind();
+    player.fallIntervalMs = speedFallIntervalMs();
+    player.score = 0;
+    spawnPiece(player);
+}
+
+void spawnPiece(Player& player)
+{
+    player.kind = player.nextKind;
+    player.nextKind = randomKind();
+    player.column = SPAWN_COLUMN;
+    player.row = SPAWN_ROW;
+    player.rotation = 0;
+    // A hair before now, so the piece waits one full interval before it falls.
+    player.lastFallMs = float(double(nowMs) - 0.0001);
+    if (collides(player)) player.gameOver = true;
+}
