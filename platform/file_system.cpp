@@ -1,0 +1,123 @@
+// File-system services on POSIX calls: mkdir, rmdir, getcwd, opendir/readdir and
+// stat. Paths are taken with either separator and turned into POSIX ones here.
+#include "platform/file_system.h"
+
+#include <dirent.h>    // Required for: opendir(), readdir(), closedir()
+#include <sys/stat.h>  // Required for: stat(), mkdir()
+#include <unistd.h>    // Required for: rmdir(), getcwd()
+
+#include <cctype>  // Required for: tolower()
+#include <cerrno>  // Required for: errno, ERANGE
+
+std::string nativePath(const std::string& path)
+{
+    std::string result = path;
+    for (char& c : result) {
+        if (c == '\\') c = '/';
+    }
+    return result;
+}
+
+bool platformIsDirectory(const std::string& path)
+{
+    struct stat info;
+    return ::stat(nativePath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool platformCreateDirectory(const std::string& path)
+{
+    return ::mkdir(nativePath(path).c_str(), 0777) == 0;
+}
+
+bool platformRemoveDirectory(const std::string& path)
+{
+    return ::rmdir(nativePath(path).c_str()) == 0;
+}
+
+std::string platformCurrentDirectory()
+{
+    std::string buffer(556, '\0');
+    while (::getcwd(&buffer[0], buffer.size()) == nullptr) {
+        if (errno != ERANGE) return "";
+        buffer.resize(buffer.size() * 2);
+    }
+    buffer.resize(buffer.find('\0'));
+    return buffer;
+}
+
+bool platformReadDirectory(const std::string& path, std::vector<DirectoryEntry>& entries)
+{
+    std::string directory = nativePath(path);
+    if (directory.empty()) directory = ".";
+    DIR* handle = ::opendir(directory.c_str());
+    if (!handle) return false;
+    std::string prefix = directory;
+    if (prefix.back() != '/') prefix += '/';
+    while (struct dirent* entry = ::readdir(handle)) {
+        DirectoryEntry found;
+        found.name = entry->d_name;
+        if (entry->d_type == DT_DIR) {
+            found.isDirectory = true;
+        } else if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+            struct stat info;
+            found.isDirectory = ::stat((prefix + found.name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        } else {
+            found.isDirectory = false;
+        }
+        entries.push_back(found);
+    }
+    ::closedir(handle);
+    return true;
+}
+
+// Plain '*' and '?' matching with backtracking to the last '*' seen.
+static bool globMatches(const std::string& pattern, size_t patternLength, const std::string& name)
+{
+    size_t p = 0, n = 0;
+    size_t starP = std::string::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < patternLength && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (p < patternLength &&
+                   (pattern[p] == '?' ||
+                    std::tolower(static_cast<unsigned char>(pattern[p])) ==
+                        std::tolower(static_cast<unsigned char>(name[n])))) {
+            ++p;
+            ++n;
+        } else if (starP != std::string::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < patternLength && pattern[p] == '*') ++p;
+    return p == patternLength;
+}
+
+bool wildcardMatches(const std::string& pattern, const std::string& name)
+{
+    if (globMatches(pattern, pattern.size(), name)) return true;
+    size_t length = pattern.size();
+    return length >= 2 && pattern.compare(length - 2, 2, ".*") == 0 &&
+           globMatches(pattern, length - 2, name);
+}
+
+void platformFindFiles(const std::string& pattern, std::vector<DirectoryEntry>& entries)
+{
+    std::string path = nativePath(pattern);
+    size_t slash = path.rfind('/');
+    std::string directory = ".";
+    std::string namePattern = path;
+    if (slash != std::string::npos) {
+        directory = slash == 0 ? "/" : path.substr(0, slash);
+        namePattern = path.substr(slash + 1);
+    }
+    if (namePattern.empty()) return;
+    std::vector<DirectoryEntry> all;
+    if (!platformReadDirectory(directory, all)) return;
+    for (const DirectoryEntry& entry : all) {
+        if (wildcardMatches(namePattern, entry.name)) entries.push_back(entry);
+    }
+}

@@ -1,0 +1,37 @@
+// The file-system services of the file and text toolkit, on POSIX calls: paths
+// written with '/' or '\', directory creation, removal and listing, the current
+// directory, and the Windows-style wildcard search over one directory.
+#pragma once
+#include <string>
+#include <vector>
+
+// One entry of a directory read.
+struct DirectoryEntry {
+    std::string name;   // Entry name alone, without its directory
+    bool isDirectory;   // True for sub-directories (symbolic links are followed)
+};
+
+// The path with every '\' turned into '/', so that both separate directories.
+std::string nativePath(const std::string& path);
+
+bool platformIsDirectory(const std::string& path);
+// New directory with the default permissions; false when it cannot be made.
+bool platformCreateDirectory(const std::string& path);
+// Removes an empty directory; false otherwise.
+bool platformRemoveDirectory(const std::string& path);
+// Absolute path of the working directory, whole; "" if it cannot be read.
+std::string platformCurrentDirectory();
+
+// Appends the entries of the directory in the order the system returns them, "."
+// and ".." included. False (nothing appended) when the directory cannot be read.
+bool platformReadDirectory(const std::string& path, std::vector<DirectoryEntry>& entries);
+
+// Windows file-name wildcards: '*' is any run of characters, '?' one character,
+// letters compare without regard to ASCII case, and a final ".*" also matches a
+// name without a dot (so "*.*" matches every name).
+bool wildcardMatches(const std::string& pattern, const std::string& name);
+
+// The entries of one directory whose names match the wildcard name of the pattern,
+// such as "dir\*.tmp" or "*.txt" (the working directory). A pattern that ends with
+// a separator, or whose directory cannot be read, finds nothing.
+void platformFindFiles(const std::string& pattern, std::vector<DirectoryEntry>& entries);

@@ -1,0 +1,4 @@
+# Files, directories and processes on POSIX calls, for the file and text toolkit.
+add_library(vorlak_platform_files STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/file_system.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/process.cpp)

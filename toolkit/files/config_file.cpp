@@ -1,0 +1,120 @@
+// Configuration files: reading into lines and entries, single-value queries and
+// the in-place rewrite of one key's value.
+#include "toolkit/files/config_file.h"
+
+#include "media/fatal_error.h"
+#include "media/file_names.h"
+#include "platform/file_system.h"
+#include "toolkit/files/file_routines.h"
+#include "toolkit/files/text_routines.h"
+
+#include <cstdlib>  // Required for: atoi()
+
+// Bytes 1 to 14 end a line; Latin-1 letters (128 to 255) are text.
+static bool isLineSeparator(unsigned char byte) { return byte >= 1 && byte <= 14; }
+
+void loadConfigFile(ConfigFile& config, const std::string& path, bool parseEntries)
+{
+    FileBuffer whole;
+    if (!fileExists(nativePath(path)) || !readWholeFile(whole, path)) fatalError(path);
+    loadConfigText(config, std::string(whole.data.begin(), whole.data.end()), parseEntries);
+}
+
+void loadConfigText(ConfigFile& config, const std::string& text, bool parseEntries)
+{
+    size_t end = text.find('\0');
+    if (end == std::string::npos) end = text.size();
+    config.lines.clear();
+    size_t position = 0;
+    do {
+        size_t start = position;
+        while (position < end && !isLineSeparator(static_cast<unsigned char>(text[position]))) ++position;
+        config.lines.push_back(text.substr(start, position - start));
+        int lineFeeds = 0;
+        while (position < end && isLineSeparator(static_cast<unsigned char>(text[position]))) {
+            if (text[position] == '\n') ++lineFeeds;
+            ++position;
+        }
+        for (int i = 1; i < lineFeeds; ++i) config.lines.push_back("");
+    } while (position < end);
+    if (parseEntries) parseConfigEntries(config);
+}
+
+void stripLineComment(std::string& text)
+{
+    if (text.size() < 2) return;
+    size_t comment = text.find("//");
+    if (comment != std::string::npos) text.resize(comment);
+}
+
+void dropCommentsAndBlankLines(ConfigFile& config)
+{
+    std::vector<std::string> kept;
+    for (std::string& line : config.lines) {
+        stripLineComment(line);
+        if (!line.empty()) kept.push_back(line);
+    }
+    config.lines.swap(kept);
+}
+
+void parseConfigEntries(ConfigFile& config)
+{
+    dropCommentsAndBlankLines(config);
+    config.entries.clear();
+    for (const std::string& line : config.lines) {
+        std::vector<std::string> pieces;
+        split(line, "=", pieces);
+        if (pieces.size() != 2) continue;
+        trim(pieces[0]);
+        trim(pieces[1]);
+        config.entries[pieces[0]] = pieces[1];
+    }
+}
+
+std::string getConfigValue(const std::string& path, const std::string& key)
+{
+    ConfigFile config;
+    loadConfigFile(config, path, true);
+    auto found = config.entries.find(key);
+    return found == config.entries.end() ? "" : found->second;
+}
+
+int32_t getConfigInt(const std::string& path, const std::string& key)
+{
+    return std::atoi(getConfigValue(path, key).c_str());
+}
+
+float getConfigFloat(const std::string& path, const std::string& key)
+{
+    return parseFloat(getConfigValue(path, key));
+}
+
+void getConfigInts(const std::string& path, const std::string& key, std::vector<int32_t>& values)
+{
+    std::string value = getConfigValue(path, key);
+    parseIntList(value, values);
+}
+
+void setConfigValue(const std::string& path, const std::string& key, const std::string& value)
+{
+    ConfigFile config;
+    loadConfigFile(config, path, true);
+    std::vector<std::string> output;
+    for (const std::string& line : config.lines) {
+        std::vector<std::string> pieces;
+        split(line, "=", pieces);
+        if (pieces.size() == 2) {
+            std::string lineKey = pieces[0];
+            trim(lineKey);
+            if (lineKey == key) {
+                output.push_back(line.substr(0, line.find('=') + 1) + " " + value);
+                continue;
+            }
+        }
+        output.push_back(line);
+    }
+    FILE* file = nullptr;
+    if (!openForWriting(file, path)) return;
+    writeLines(file, output);
+    closeFile(file);
+}
