@@ -1,0 +1,18 @@
+# Shell and media foundation: clock, input, fatal exit, pictures, sprites, start-up.
+add_executable(foundation_input_test foundation_input_test.cpp)
+target_link_libraries(foundation_input_test PRIVATE vorlak_app vorlak_platform_null GTest::gtest_main)
+target_compile_definitions(foundation_input_test PRIVATE TEST_DATA="${VORLAK_TEST_DATA}")
+gtest_discover_tests(foundation_input_test TEST_PREFIX "foundation." DISCOVERY_MODE PRE_TEST
+  WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+
+# Needs a display: one Xvfb for the whole binary.
+add_executable(foundation_media_test foundation_media_test.cpp)
+target_link_libraries(foundation_media_test PRIVATE vorlak_app vorlak_platform_null GTest::gtest_main)
+target_compile_definitions(foundation_media_test PRIVATE TEST_DATA="${VORLAK_TEST_DATA}")
+add_test(NAME foundation.media COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh $<TARGET_FILE:foundation_media_test>
+  WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+
+# The real X11 keyboard layer, typed into with xdotool.
+add_executable(foundation_keyboard_test foundation_keyboard_test.cpp)
+target_link_libraries(foundation_keyboard_test PRIVATE vorlak_platform_x11 GLUT::GLUT GTest::gtest_main)
+add_test(NAME foundation.keyboard COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh $<TARGET_FILE:foundation_keyboard_test>)

@@ -1,0 +1,377 @@
+// Clock, key counters, mouse state, the fatal exit and the file-name helpers,
+// on the null platform: no display needed.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/frame_clock.h"
+#include "app/input.h"
+#include "app/window.h"
+#include "media/bmp.h"
+#include "media/fatal_error.h"
+#include "media/file_names.h"
+#include "media/number_text.h"
+#include "media/texture.h"
+#include "platform/system_null.h"
+
+namespace {
+
+// Starts every test from a fresh clock at counter 0 and an empty keyboard.
+struct ShellFixture : ::testing::Test {
+    void SetUp() override
+    {
+        nullResetKeyboard();
+        nullCounterTicks = 0;
+        nullCounterFrequency = 1000000;
+        initInputAndClock();
+        windowWidth = 1024;
+        windowHeight = 768;
+        viewWidth = 1024;
+        viewHeight = 768;
+        windowPixelWidth = 1024;
+        windowPixelHeight = 768;
+    }
+    // One frame's sampling, as the frame cycle does it.
+    void frame(int64_t elapsedMs = 16)
+    {
+        nullAdvanceMs(elapsedMs);
+        updateFrameClock(frameClock);
+        updateKeyboard(frameClock);
+        updateMouse(mouseState);
+    }
+};
+
+using KeyCounters = ShellFixture;
+
+TEST_F(KeyCounters, HeldKeyCountsFramesThenDropsToZero)
+{
+    nullPressKey('A');
+    frame();
+    EXPECT_EQ(keyCounters['A'], 1);
+    frame();
+    EXPECT_EQ(keyCounters['A'], 2);
+    frame();
+    EXPECT_EQ(keyCounters['A'], 3);
+    nullReleaseKey('A');
+    frame();
+    EXPECT_EQ(keyCounters['A'], 0);
+    EXPECT_EQ(frameClock.keyCountersCopy['A'], 0);
+}
+
+TEST_F(KeyCounters, TapBetweenFramesReadsOneForOneFrame)
+{
+    frame();
+    nullPressKey('S');
+    nullReleaseKey('S');
+    frame();
+    EXPECT_EQ(keyCounters['S'], 1);
+    frame();
+    EXPECT_EQ(keyCounters['S'], 0);
+}
+
+TEST_F(KeyCounters, ReleaseAndPressBetweenFramesKeepsCounting)
+{
+    nullPressKey('Q');
+    frame();
+    frame();
+    nullReleaseKey('Q');
+    nullPressKey('Q');
+    frame();
+    EXPECT_EQ(keyCounters['Q'], 3);
+}
+
+TEST_F(KeyCounters, TwoTapsBetweenFramesReadZero)
+{
+    // Two flips of the toggle bit cancel out: the key reads up.
+    frame();
+    nullPressKey('D');
+    nullReleaseKey('D');
+    nullPressKey('D');
+    nullReleaseKey('D');
+    frame();
+    EXPECT_EQ(keyCounters['D'], 0);
+}
+
+TEST_F(KeyCounters, EveryKeyReadsUpAfterFocusLoss)
+{
+    // Focus loss is the platform releasing every key at once.
+    nullPressKey('Z');
+    nullPressKey(104);
+    frame();
+    nullReleaseKey('Z');
+    nullReleaseKey(104);
+    frame();
+    EXPECT_EQ(keyCounters['Z'], 0);
+    EXPECT_EQ(keyCounters[104], 0);
+    frame();
+    EXPECT_EQ(keyCounters['Z'], 0);
+}
+
+TEST_F(KeyCounters, PageUpHeldHundredFramesRaisesTuneA)
+{
+    nullPressKey(33);
+    for (int i = 0; i < 100; i++) frame();
+    EXPECT_NEAR(frameClock.tuneA, 1.5f, 0.001f);
+    EXPECT_FLOAT_EQ(frameClock.tuneB, 1.0f);
+}
+
+TEST_F(KeyCounters, FirstKeyPressedSkipsModifiersOnRequest)
+{
+    nullPressKey(16);
+    nullPressKey('A');
+    frame();
+    EXPECT_EQ(firstKeyPressed(true), 65);
+    EXPECT_EQ(firstKeyPressed(false), 16);
+    frame();
+    EXPECT_EQ(firstKeyPressed(false), 0);
+    EXPECT_TRUE(anyKeyHeld());
+}
+
+TEST_F(KeyCounters, AnyKeyHeldIgnoresCode255)
+{
+    nullPressKey(255);
+    frame();
+    EXPECT_FALSE(anyKeyHeld());
+}
+
+TEST(KeyToNote, LooksUpBothRows)
+{
+    struct Case { int code; int note; } cases[] = {
+        {0x41, 13}, {0x0D, 34}, {0x44, -1}, {0x10, 0}, {0xC0, 19}, {0x51, 2}, {0x10041, 13},
+    };
+    for (const Case& c : cases) EXPECT_EQ(keyToNote(c.code), c.note) << "code " << c.code;
+}
+
+using Clock = ShellFixture;
+
+TEST_F(Clock, FirstFrameTakesTheTimeSinceStartUp)
+{
+    nullAdvanceMs(250);
+    updateFrameClock(frameClock);
+    EXPECT_FLOAT_EQ(nowMs, 250);
+    EXPECT_FLOAT_EQ(frameClock.previousFrameMs, 0);
+    EXPECT_FLOAT_EQ(frameClock.frameSeconds, 0.1f);
+}
+
+TEST_F(Clock, FrameSecondsLimits)
+{
+    struct Case { int64_t elapsedMs; float seconds; } cases[] = {
+        {0, 0.01f}, {5, 0.005f}, {16, 0.016f}, {99, 0.099f}, {100, 0.1f}, {400, 0.1f},
+    };
+    for (const Case& c : cases) {
+        nullAdvanceMs(c.elapsedMs);
+        updateFrameClock(frameClock);
+        EXPECT_FLOAT_EQ(frameClock.frameSeconds, c.seconds) << c.elapsedMs << " ms";
+    }
+}
+
+TEST_F(Clock, ReadingsAreWholeMilliseconds)
+{
+    nullCounterTicks += 1999;  // 1.999 ms at 1 MHz
+    EXPECT_DOUBLE_EQ(readClockMs(frameClock), 1.0);
+}
+
+TEST_F(Clock, FpsWindowClosesAtExactlyOneSecond)
+{
+    for (int i = 0; i < 9; i++) frame(100);
+    EXPECT_FLOAT_EQ(frameClock.fps, 30);  // 900 ms: still the start value
+    EXPECT_EQ(frameClock.framesInWindow, 9);
+    frame(100);                           // the reading reaches 1000 ms exactly
+    EXPECT_FLOAT_EQ(frameClock.fps, 10);
+    EXPECT_EQ(frameClock.framesInWindow, 0);
+    EXPECT_FLOAT_EQ(frameClock.fpsWindowStartMs, 1000);
+}
+
+TEST_F(Clock, ZeroFrequencyDoesNotDivideByZero)
+{
+    nullCounterFrequency = 0;
+    initFrameClock(frameClock);
+    nullCounterTicks += 5000;
+    updateFrameClock(frameClock);
+    EXPECT_GE(nowMs, 0);
+    nullCounterFrequency = 1000000;
+}
+
+using Mouse = ShellFixture;
+
+TEST_F(Mouse, StartsAtOriginWithNoMovement)
+{
+    EXPECT_EQ(mouseState.x, 0);
+    EXPECT_EQ(mouseState.y, 0);
+    frame();
+    EXPECT_EQ(mouseState.x - mouseState.previousX, 0);
+    EXPECT_EQ(mouseState.y - mouseState.previousY, 0);
+}
+
+TEST_F(Mouse, PositionsAreFlippedAndScaledToTheLogicalArea)
+{
+    windowWidth = 1024;
+    windowHeight = 768;
+    viewWidth = 1024;
+    viewHeight = 768;
+    struct Case { int windowW, windowH, x, y, logicalX, logicalY; } cases[] = {
+        {1024, 768, 0, 0, 0, 768},        // top pixel row
+        {1024, 768, 10, 767, 10, 1},      // bottom pixel row
+        {2048, 1536, 600, 0, 300, 768},   // window twice as large
+        {2048, 1536, 2046, 1534, 1023, 1},
+        {512, 384, 150, 84, 300, 600},    // half size: "1 JOUEUR" stays under the pointer
+    };
+    for (const Case& c : cases) {
+        windowPixelWidth = c.windowW;
+        windowPixelHeight = c.windowH;
+        onMouseMove(c.x, c.y);
+        EXPECT_EQ(mouseState.reportedX, c.logicalX) << c.windowW << "x" << c.windowH << " at " << c.x;
+        EXPECT_EQ(mouseState.reportedY, c.logicalY) << c.windowW << "x" << c.windowH << " at " << c.y;
+    }
+    windowPixelWidth = 1024;
+    windowPixelHeight = 768;
+}
+
+TEST_F(Mouse, ButtonsCountFramesAndOtherButtonsOnlyMove)
+{
+    windowPixelWidth = 1024;
+    windowPixelHeight = 768;
+    viewHeight = 768;
+    onMouseButton(0, 0, 100, 100);
+    frame();
+    EXPECT_EQ(mouseState.leftFrames, 1);
+    frame();
+    EXPECT_EQ(mouseState.leftFrames, 2);
+    onMouseButton(3, 0, 40, 700);  // wheel: no flag, but the position moves
+    frame();
+    EXPECT_EQ(mouseState.leftFrames, 3);
+    EXPECT_EQ(mouseState.x, 40);
+    EXPECT_EQ(mouseState.y, 68);
+    onMouseButton(0, 1, 40, 700);
+    onMouseButton(2, 0, 40, 700);
+    onMouseButton(2, 1, 40, 700);  // a right click inside one frame is not seen
+    frame();
+    EXPECT_EQ(mouseState.leftFrames, 0);
+    EXPECT_EQ(mouseState.rightFrames, 0);
+}
+
+std::string readWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(FatalError, WritesOnlyTheMessageAndExitsWithOne)
+{
+    std::remove("ERROR.txt");
+    EXPECT_EXIT(fatalError("first"), ::testing::ExitedWithCode(1), "first");
+    EXPECT_EXIT(fatalError("Images/terrain.jpg"), ::testing::ExitedWithCode(1), "Images/terrain.jpg");
+    EXPECT_EQ(readWholeFile("ERROR.txt"), "Images/terrain.jpg");
+    EXPECT_EXIT(fatalError(""), ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(readWholeFile("ERROR.txt"), "");
+    std::remove("ERROR.txt");
+}
+
+TEST(FatalError, ExitsWithOneWhenTheFileCannotBeCreated)
+{
+    // A folder of that name makes the file impossible to create.
+    ASSERT_EQ(std::system("rm -rf ERROR.txt && mkdir ERROR.txt"), 0);
+    EXPECT_EXIT(fatalError("lost"), ::testing::ExitedWithCode(1), "lost");
+    ASSERT_EQ(std::system("rmdir ERROR.txt"), 0);
+}
+
+
+// Writes a header-only BMP of the given size, or a file of `length` zero bytes.
+void writeBmpHeader(const std::string& path, int32_t width, int32_t height, size_t length = 54)
+{
+    std::string bytes(length, '\0');
+    if (length >= 26)
+        for (int i = 0; i < 4; i++) {
+            bytes[18 + i] = char(uint32_t(width) >> (8 * i));
+            bytes[22 + i] = char(uint32_t(height) >> (8 * i));
+        }
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST(PictureErrors, EndThroughTheFatalExitWithAClearMessage)
+{
+    writeBmpHeader("short.bmp", 4, 4, 40);
+    writeBmpHeader("empty.bmp", 0, 7);
+    writeBmpHeader("negative.bmp", 4, -4);
+    writeBmpHeader("huge.bmp", 100000, 100000);
+    const std::string broken = std::string(TEST_DATA) + "/pictures/broken.png";
+    struct Case { std::string file; bool bmpBlend; std::string message; bool exact; } cases[] = {
+        {"Images/nothing.png", true, "Images/nothing.png", true},
+        {"short.bmp", false, "Oups ! BMP != 54... I did it again!", true},
+        {"empty.bmp", true, "FOUTAGE DE GUEULE !!!!!", true},
+        {"negative.bmp", false, "negative.bmp: BMP size 4 x -4 is negative", false},
+        {"huge.bmp", false, "huge.bmp: BMP size 100000 x 100000 is too large", false},
+        {broken, true, broken + ": cannot decode picture: ", false},
+    };
+    for (const Case& c : cases) {
+        Texture texture{};
+        EXPECT_EXIT(loadTexture(texture, c.file, c.bmpBlend), ::testing::ExitedWithCode(1), "") << c.file;
+        std::string written = readWholeFile("ERROR.txt");
+        if (c.exact)
+            EXPECT_EQ(written, c.message);
+        else
+            EXPECT_EQ(written.substr(0, c.message.size()), c.message);
+    }
+    for (const char* name : {"short.bmp", "empty.bmp", "negative.bmp", "huge.bmp", "ERROR.txt"}) std::remove(name);
+}
+
+TEST(PictureErrors, SlotOutsideTheTableIsFatal)
+{
+    for (int slot : {-1, 500}) {
+        EXPECT_EXIT(loadTextureSlot(slot, "Images/titre.png", true), ::testing::ExitedWithCode(1), "outside 0 to 499");
+    }
+    std::remove("ERROR.txt");
+}
+
+TEST(Bmp, SizeAndFlip)
+{
+    writeBmpHeader("size.bmp", 321, 123);
+    int width = 0, height = 0;
+    readBmpSize("size.bmp", width, height);
+    EXPECT_EQ(width, 321);
+    EXPECT_EQ(height, 123);
+    std::remove("size.bmp");
+    uint8_t* rows = static_cast<uint8_t*>(malloc(6));
+    for (int i = 0; i < 6; i++) rows[i] = uint8_t(i);
+    flipRows(rows, 1, 2, 3);
+    EXPECT_EQ(rows[0], 3);
+    EXPECT_EQ(rows[5], 2);
+    free(rows);
+}
+
+TEST(NumberText, PrintsLikeTheCLibrary)
+{
+    EXPECT_EQ(formatInt(0), "0");
+    EXPECT_EQ(formatInt(-12), "-12");
+    EXPECT_EQ(formatFloat(2), "2.000000");
+    EXPECT_EQ(formatFloat(1.5f), "1.500000");
+    EXPECT_EQ(formatFloat2(2), "2.00");
+    EXPECT_EQ(formatFloat2(-3.4028235e38f).size(), 43u);
+}
+
+TEST(FileNames, ExtensionRules)
+{
+    struct Case { const char* name; const char* extension; } cases[] = {
+        {"Images/titre.png", "png"}, {"A.PNG", "PNG"},  {"noext", ""},      {"ends.", ""},
+        {".hidden", ""},             {"x", ""},         {"", ""},           {"dir.d/file", "d/file"},
+        {"a.tar.gz", "gz"},          {"..", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fileExtension(c.name), c.extension) << c.name;
+}
+
+TEST(FileNames, CaseChangesOnlyAsciiLetters)
+{
+    std::string text = "Picture0.PNG \xC9t\xE9";
+    toLowerCase(text);
+    EXPECT_EQ(text, "picture0.png \xC9t\xE9");
+    toUpperCase(text);
+    EXPECT_EQ(text, "PICTURE0.PNG \xC9T\xE9");
+    EXPECT_FALSE(fileExists("no/such/file"));
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// The X11 keyboard layer against a real X server (run under Xvfb): keys are typed
+// with xdotool into our own GLUT window and read back as virtual-key snapshots.
+#include <gtest/gtest.h>
+
+#include <GL/freeglut.h>
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/system.h"
+
+namespace {
+
+Window gameWindow = 0;
+
+void pump()
+{
+    for (int i = 0; i < 5; i++) {
+        glutMainLoopEvent();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+void xdotool(const std::string& arguments)
+{
+    std::string command = "xdotool " + arguments;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    pump();
+}
+
+void focusGameWindow() { xdotool("windowfocus --sync " + std::to_string(gameWindow)); }
+
+uint8_t keyState(int code)
+{
+    uint8_t state[256];
+    platformReadKeyboard(state);
+    return state[code];
+}
+
+struct Keyboard : ::testing::Test {
+    static void SetUpTestSuite()
+    {
+        static char name[] = "keyboard-test";
+        static char* arguments[] = {name, nullptr};
+        int count = 1;
+        glutInit(&count, arguments);
+        glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
+        glutInitWindowSize(320, 240);
+        glutCreateWindow("keyboard test");
+        glutDisplayFunc([] { glutSwapBuffers(); });
+        pump();
+        gameWindow = Window(glXGetCurrentDrawable());
+        ASSERT_TRUE(platformAttachWindow());
+    }
+    void SetUp() override { focusGameWindow(); }
+};
+
+TEST_F(Keyboard, PressAndReleaseSetBitSevenAndFlipTheToggle)
+{
+    uint8_t before = keyState('Q');
+    xdotool("keydown q");
+    uint8_t down = keyState('Q');
+    EXPECT_TRUE(down & 0x80);
+    EXPECT_NE(down & 1, before & 1);
+    xdotool("keyup q");
+    uint8_t up = keyState('Q');
+    EXPECT_FALSE(up & 0x80);
+    EXPECT_EQ(up & 1, down & 1);
+}
+
+TEST_F(Keyboard, AutoRepeatIsNotANewPress)
+{
+    xdotool("keydown z");
+    uint8_t first = keyState('Z');
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));  // past the repeat delay
+    pump();
+    uint8_t later = keyState('Z');
+    xdotool("keyup z");
+    EXPECT_TRUE(later & 0x80);
+    EXPECT_EQ(later & 1, first & 1);
+}
+
+TEST_F(Keyboard, KeyCodesByKey)
+{
+    // Keypad keys never read as digits or arrows.
+    struct Case { const char* key; int code; int notCode; } cases[] = {
+        {"KP_8", 104, 38}, {"KP_5", 101, '5'}, {"KP_4", 100, 37}, {"KP_6", 102, 39}, {"KP_2", 98, 40},
+        {"8", '8', 104}, {"Up", 38, 104}, {"Escape", 27, 0}, {"Return", 13, 0}, {"space", 32, 0},
+        {"F5", 0x74, 0}, {"Prior", 33, 0}, {"End", 35, 0}, {"Shift_L", 160, 0}, {"Control_R", 163, 0},
+        {"comma", 0xBC, 0}, {"BackSpace", 8, 0},
+    };
+    for (const Case& c : cases) {
+        xdotool(std::string("keydown ") + c.key);
+        EXPECT_TRUE(keyState(c.code) & 0x80) << c.key;
+        if (c.notCode) {
+            EXPECT_FALSE(keyState(c.notCode) & 0x80) << c.key;
+        }
+        xdotool(std::string("keyup ") + c.key);
+        EXPECT_FALSE(keyState(c.code) & 0x80) << c.key;
+    }
+}
+
+TEST_F(Keyboard, GenericModifierFollowsEitherSide)
+{
+    xdotool("keydown Shift_L");
+    EXPECT_TRUE(keyState(16) & 0x80);
+    xdotool("keydown Shift_R");
+    xdotool("keyup Shift_L");
+    EXPECT_TRUE(keyState(16) & 0x80);
+    xdotool("keyup Shift_R");
+    EXPECT_FALSE(keyState(16) & 0x80);
+}
+
+TEST_F(Keyboard, FocusLossReleasesEveryKey)
+{
+    xdotool("keydown d");
+    ASSERT_TRUE(keyState('D') & 0x80);
+    Display* display = glXGetCurrentDisplay();
+    XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XFlush(display);
+    pump();
+    EXPECT_FALSE(keyState('D') & 0x80);
+    focusGameWindow();
+    xdotool("keyup d");
+}
+
+}  // namespace

@@ -1,0 +1,297 @@
+// Pictures, BMP files and sprites on a real GL context (run under Xvfb).
+#include <gtest/gtest.h>
+
+#include <GL/freeglut.h>
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/input.h"
+#include "app/window.h"
+#include "media/bmp.h"
+#include "media/sprite.h"
+#include "media/texture.h"
+
+#ifndef TEST_DATA
+#error "TEST_DATA must name the tests/data folder"
+#endif
+
+namespace {
+
+std::string picture(const char* name) { return std::string(TEST_DATA) + "/pictures/" + name; }
+
+// The texel bytes of a texture, as RGBA.
+std::vector<uint8_t> readTexture(const Texture& texture)
+{
+    std::vector<uint8_t> bytes(size_t(texture.width) * texture.height * 4);
+    glBindTexture(GL_TEXTURE_2D, texture.glName);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+    return bytes;
+}
+
+// A BMP file in the reader's one layout: 54-byte header, B,G,R rows bottom first.
+void writeBmp(const std::string& path, int width, int height, const std::vector<uint8_t>& rgbTopFirst)
+{
+    std::vector<uint8_t> bytes(54, 0);
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    for (int i = 0; i < 4; i++) {
+        bytes[18 + i] = uint8_t(uint32_t(width) >> (8 * i));
+        bytes[22 + i] = uint8_t(uint32_t(height) >> (8 * i));
+    }
+    int padding = (4 - (3 * width) % 4) % 4;
+    for (int row = height - 1; row >= 0; row--) {
+        for (int x = 0; x < width; x++) {
+            const uint8_t* p = &rgbTopFirst[size_t(row * width + x) * 3];
+            bytes.push_back(p[2]);
+            bytes.push_back(p[1]);
+            bytes.push_back(p[0]);
+        }
+        for (int i = 0; i < padding; i++) bytes.push_back(0xEE);  // padding must never show
+    }
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+}
+
+// Reads the window's pixels and returns the box of pixels brighter than black.
+struct Box { int left = 1 << 30, right = -1, bottom = 1 << 30, top = -1; };
+Box litBox()
+{
+    std::vector<uint8_t> pixels(1024 * 768 * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    Box box;
+    for (int y = 0; y < 768; y++)
+        for (int x = 0; x < 1024; x++)
+            if (pixels[size_t(y * 1024 + x) * 4] > 0) {
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x + 1);
+                box.bottom = std::min(box.bottom, y);
+                box.top = std::max(box.top, y + 1);
+            }
+    return box;
+}
+
+struct Media : ::testing::Test {
+    static void SetUpTestSuite()
+    {
+        initInputAndClock();  // the frame the first event loop runs needs the clock
+        openWindow(1024, 768, "media test");
+        onReshape(1024, 768);
+        glutMainLoopEvent();
+    }
+    void SetUp() override
+    {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glColor3f(1, 1, 1);
+    }
+};
+
+TEST_F(Media, PngOfEveryLayoutUploadsAsRgba)
+{
+    // Each fixture is 5 x 3; column x has colour x of red, green, blue, yellow, black.
+    const uint8_t columns[5][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 0, 0}};
+    for (const char* name : {"rgba.png", "rgb.png", "palette.png"}) {
+        Texture texture{};
+        loadTexture(texture, picture(name), false);
+        ASSERT_EQ(texture.width, 5) << name;
+        ASSERT_EQ(texture.height, 3) << name;
+        EXPECT_TRUE(texture.blend) << name;
+        std::vector<uint8_t> texels = readTexture(texture);
+        for (int y = 0; y < 3; y++)
+            for (int x = 0; x < 5; x++)
+                for (int c = 0; c < 3; c++)
+                    EXPECT_EQ(texels[size_t(y * 5 + x) * 4 + c], columns[x][c]) << name << " at " << x << "," << y;
+    }
+    Texture rgba{};
+    loadTexture(rgba, picture("rgba.png"), false);
+    std::vector<uint8_t> texels = readTexture(rgba);
+    EXPECT_EQ(texels[3], 255);            // top row first: alpha 255, 128, 0 down the rows
+    EXPECT_EQ(texels[5 * 4 + 3], 128);
+    EXPECT_EQ(texels[10 * 4 + 3], 0);
+}
+
+TEST_F(Media, GreyPngKeepsItsLevels)
+{
+    Texture texture{};
+    loadTexture(texture, picture("grey.png"), true);
+    std::vector<uint8_t> texels = readTexture(texture);
+    for (int x = 0; x < 5; x++) {
+        EXPECT_EQ(texels[size_t(x) * 4], x * 60);
+        EXPECT_EQ(texels[size_t(x) * 4 + 3], 255);
+    }
+}
+
+TEST_F(Media, ExtensionDecidesTheBlendFlag)
+{
+    struct Case { const char* name; bool bmpBlend; bool blend; } cases[] = {
+        {"UPPER.PNG", false, true}, {"flat.jpg", true, false}, {"noext", true, false},
+    };
+    for (const Case& c : cases) {
+        Texture texture{};
+        loadTexture(texture, picture(c.name), c.bmpBlend);
+        EXPECT_EQ(texture.blend, c.blend) << c.name;
+        EXPECT_EQ(texture.width, c.blend ? 5 : 16) << c.name;
+        EXPECT_NE(texture.glName, 0u) << c.name;
+    }
+    Texture jpeg{};
+    loadTexture(jpeg, picture("flat.jpg"), true);
+    std::vector<uint8_t> texels = readTexture(jpeg);
+    EXPECT_NEAR(texels[0], 200, 4);
+    EXPECT_NEAR(texels[1], 40, 4);
+    EXPECT_NEAR(texels[2], 90, 4);
+    EXPECT_EQ(texels[3], 255);
+}
+
+TEST_F(Media, BmpPaddingAndTheBlackKey)
+{
+    // 5 wide: 15 bytes a row and 1 padding byte; 4 wide: no padding.
+    for (int width : {5, 4}) {
+        std::vector<uint8_t> rgb;
+        for (int y = 0; y < 2; y++)
+            for (int x = 0; x < width; x++) {
+                uint8_t v = uint8_t(10 * x + 100 * y);
+                rgb.insert(rgb.end(), {v, uint8_t(v + 1), uint8_t(v + 2)});
+            }
+        rgb[0] = rgb[1] = rgb[2] = 0;         // top left pure black
+        rgb[3] = rgb[4] = 0;                  // next one (0, 0, 1)
+        rgb[5] = 1;
+        std::string path = "padding" + std::to_string(width) + ".bmp";
+        writeBmp(path, width, 2, rgb);
+
+        Texture keyed{};
+        loadTexture(keyed, path, true);
+        EXPECT_TRUE(keyed.blend);
+        EXPECT_EQ(keyed.width, width);
+        EXPECT_EQ(keyed.height, 2);
+        std::vector<uint8_t> texels = readTexture(keyed);
+        for (int i = 0; i < width * 2; i++) {
+            for (int c = 0; c < 3; c++) EXPECT_EQ(texels[size_t(i) * 4 + c], rgb[size_t(i) * 3 + c]) << width << " " << i;
+            EXPECT_EQ(texels[size_t(i) * 4 + 3], i == 0 ? 0 : 255) << "alpha of texel " << i;
+        }
+
+        Texture opaque{};
+        loadTexture(opaque, path, false);
+        EXPECT_FALSE(opaque.blend);
+        texels = readTexture(opaque);
+        for (int i = 0; i < width * 2; i++)
+            for (int c = 0; c < 3; c++) EXPECT_EQ(texels[size_t(i) * 4 + c], rgb[size_t(i) * 3 + c]);
+        GLint alignment = 0;
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+        EXPECT_EQ(alignment, 4);  // restored after the packed upload
+        std::remove(path.c_str());
+    }
+}
+
+TEST_F(Media, BrightnessAlphaAndShortBmp)
+{
+    std::vector<uint8_t> rgb = {10, 200, 30, 0, 0, 0, 90, 20, 250};
+    writeBmp("bright.bmp", 3, 1, rgb);
+    uint32_t name = 0;
+    loadBmpTextureBrightnessAlpha("bright.bmp", name);
+    Texture texture{name, 3, 1, true};
+    std::vector<uint8_t> texels = readTexture(texture);
+    EXPECT_EQ(texels[3], 200);
+    EXPECT_EQ(texels[7], 0);
+    EXPECT_EQ(texels[11], 250);
+
+    // Header says 4 x 4, file holds one row: the missing rows read as zeros.
+    std::vector<uint8_t> oneRow(4 * 4 * 3, 77);
+    writeBmp("short.bmp", 4, 4, oneRow);
+    {
+        std::ifstream in("short.bmp", std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        bytes.resize(54 + 12);
+        std::ofstream("short.bmp", std::ios::binary).write(bytes.data(), long(bytes.size()));
+    }
+    uint8_t* pixels = nullptr;
+    int width = 0, height = 0;
+    readBmp("short.bmp", pixels, width, height, 3);
+    ASSERT_EQ(width, 4);
+    ASSERT_EQ(height, 4);
+    EXPECT_EQ(pixels[3 * 12], 77);  // the file's only row is the bottom row
+    for (int i = 0; i < 36; i++) EXPECT_EQ(pixels[i], 0) << i;
+    free(pixels);
+    std::remove("bright.bmp");
+    std::remove("short.bmp");
+}
+
+TEST_F(Media, SpriteCornersFollowTheScale)
+{
+    Texture white{};
+    std::vector<uint8_t> bytes(200 * 100 * 4, 255);
+    white.glName = makeTexture(GL_RGBA8, GL_RGBA, 200, 100, bytes.data());
+    white.width = 200;
+    white.height = 100;
+    struct Case { bool centred; float x, y, scaleX, scaleY; Box expected; } cases[] = {
+        {true, 512, 384, 0.5f, 0.5f, {462, 562, 359, 409}},
+        {false, 0, 0, 1, 1, {0, 200, 0, 100}},
+        {false, 300, 40, -1, 1, {100, 300, 40, 140}},   // a negative scale mirrors
+        {true, 512, 384, 0.7f, 0.7f, {442, 582, 349, 419}},
+    };
+    for (const Case& c : cases) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (c.centred)
+            drawSpriteCentered(white, c.x, c.y, c.scaleX, c.scaleY);
+        else
+            drawSpriteCorner(white, c.x, c.y, c.scaleX, c.scaleY);
+        Box box = litBox();
+        EXPECT_EQ(box.left, c.expected.left);
+        EXPECT_EQ(box.right, c.expected.right);
+        EXPECT_EQ(box.bottom, c.expected.bottom);
+        EXPECT_EQ(box.top, c.expected.top);
+    }
+}
+
+TEST_F(Media, SpriteTopRowIsThePictureTopRow)
+{
+    // Top row red, bottom row blue.
+    uint8_t bytes[2 * 4] = {255, 0, 0, 255, 0, 0, 255, 255};
+    Texture strip{makeTexture(GL_RGBA8, GL_RGBA, 1, 2, bytes), 1, 2, false};
+    drawSpriteCorner(strip, 10, 10, 20, 20);  // 20 x 40 pixels
+    uint8_t top[4], bottom[4];
+    glReadPixels(20, 45, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, top);
+    glReadPixels(20, 15, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, bottom);
+    EXPECT_EQ(top[0], 255);
+    EXPECT_EQ(top[2], 0);
+    EXPECT_EQ(bottom[0], 0);
+    EXPECT_EQ(bottom[2], 255);
+}
+
+TEST_F(Media, BlendStateFollowsTheLastTexture)
+{
+    uint8_t bytes[4] = {255, 255, 255, 255};
+    Texture blended{makeTexture(GL_RGBA8, GL_RGBA, 1, 1, bytes), 1, 1, true};
+    Texture opaque{blended.glName, 1, 1, false};
+    drawSpriteCorner(blended, 0, 0, 1, 1);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    GLint source = 0;
+    glGetIntegerv(GL_BLEND_SRC, &source);
+    EXPECT_EQ(source, GL_SRC_ALPHA);
+    drawSpriteCorner(opaque, 0, 0, 1, 1);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+}
+
+TEST_F(Media, NoTextureDrawsWithTheBoundOne)
+{
+    uint8_t green[4] = {0, 255, 0, 255};
+    uint32_t bound = makeTexture(GL_RGBA8, GL_RGBA, 1, 1, green);
+    glBindTexture(GL_TEXTURE_2D, bound);
+    Texture none{NO_TEXTURE, 50, 50, false};
+    drawSpriteCorner(none, 100, 100, 1, 1);
+    GLint current = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &current);
+    EXPECT_EQ(uint32_t(current), bound);
+    uint8_t pixel[4];
+    glReadPixels(120, 120, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[1], 255);
+    EXPECT_EQ(pixel[0], 0);
+}
+
+}  // namespace
