@@ -16,3 +16,8 @@ add_test(NAME foundation.media COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh $<
 add_executable(foundation_keyboard_test foundation_keyboard_test.cpp)
 target_link_libraries(foundation_keyboard_test PRIVATE vorlak_platform_x11 GLUT::GLUT GTest::gtest_main)
 add_test(NAME foundation.keyboard COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh $<TARGET_FILE:foundation_keyboard_test>)
+
+# The real binary: start-up failure, first frame and Escape.
+add_test(NAME foundation.startup
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/foundation_startup_test.sh
+          $<TARGET_FILE:vorlak> ${CMAKE_BINARY_DIR}/Images ${CMAKE_BINARY_DIR}/screenshots)

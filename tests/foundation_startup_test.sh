@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Start-up of the real binary under Xvfb (run through with_xvfb.sh):
+#  1. a missing picture stops it with status 1 and the file's name alone in ERROR.txt;
+#  2. with every picture it shows the "04-Vorlak" window; a screenshot of its first
+#     frames is saved as PNG; Escape in the menu ends it with status 0.
+# Usage: foundation_startup_test.sh VORLAK_BINARY STAGED_IMAGES_DIR SCREENSHOT_DIR
+set -u
+binary=$1 images=$2 shots=$3
+convert=/usr/bin/convert
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+mkdir -p "$work/missing" "$shots"
+cp -r "$images" "$work/missing/Images"
+rm "$work/missing/Images/terrain.jpg"
+(cd "$work/missing" && timeout 20 "$binary" 2>"$work/missing.err")
+status=$?
+[ $status -eq 1 ] || fail "missing picture: exit status $status, expected 1"
+[ "$(cat "$work/missing/ERROR.txt")" = "Images/terrain.jpg" ] || fail "ERROR.txt holds '$(cat "$work/missing/ERROR.txt")'"
+grep -q "Images/terrain.jpg" "$work/missing.err" || fail "the message is not on standard error"
+echo "ok: missing picture stops start-up with status 1"
+
+mkdir -p "$work/full"
+cp -r "$images" "$work/full/Images"
+cd "$work/full"
+"$binary" 2>"$work/full.err" &
+pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^04-Vorlak$' | head -1)
+[ -n "$window" ] || { kill $pid; fail "no visible window named 04-Vorlak"; }
+sleep 1
+geometry=$(xdotool getwindowgeometry "$window" | grep Geometry | awk '{print $2}')
+[ "$geometry" = "1024x768" ] || { kill $pid; fail "window size $geometry"; }
+import -window "$window" "$shots/first-frame.png" || { kill $pid; fail "no screenshot"; }
+mean=$("$convert" "$shots/first-frame.png" -colorspace gray -format '%[fx:mean]' info:)
+awk -v m="$mean" 'BEGIN { exit !(m > 0.05) }' || { kill $pid; fail "the first frame is black (mean $mean)"; }
+echo "ok: window shown, screenshot in $shots/first-frame.png (mean brightness $mean)"
+
+xdotool mousemove --window "$window" 512 384 windowfocus --sync "$window" key Escape
+for i in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+kill -0 $pid 2>/dev/null && { kill $pid; fail "Escape in the menu did not end the program"; }
+wait $pid
+status=$?
+[ $status -eq 0 ] || fail "Escape ended the program with status $status"
+[ ! -e ERROR.txt ] || fail "ERROR.txt written on a normal run"
+echo "ok: Escape in the menu ends the program with status 0"
