@@ -1,0 +1,236 @@
+// TrueType glyph fonts. FreeType is used only while a font is loaded: every code
+// becomes a luminance-alpha texture of power-of-two size and a display list that
+// draws it and moves the pen. Drawing is one glCallLists over the text's bytes.
+#include "media/glyph_font.h"
+
+#include <stdexcept>  // Required for: std::runtime_error
+#include <vector>     // Required for: std::vector (texel buffer)
+
+#include <GL/gl.h>   // Required for: textures, display lists, matrices, attribute stacks
+#include <GL/glu.h>  // Required for: gluOrtho2D()
+#include FT_GLYPH_H  // Required for: FT_Get_Glyph(), FT_Glyph_To_Bitmap(), FT_Done_Glyph()
+
+#include "media/fatal_error.h"  // Required for: fatalError()
+
+static_assert(sizeof(GLuint) == sizeof(uint32_t), "texture names are stored as uint32_t");
+static_assert(GLYPH_LAST_CODE < GLYPH_TEXTURE_COUNT, "every built code needs a texture name");
+static_assert(GLYPH_TEXTURE_COUNT < GLYPH_LIST_COUNT && GLYPH_LIST_COUNT == GLYPH_CODE_COUNT,
+              "every byte value needs a display list of its own font");
+
+constexpr float GLYPH_LINE_SPACING = 1.3f;  // line height as a multiple of the point size
+constexpr int GLYPH_DPI = 96;               // resolution handed to FT_Set_Char_Size
+
+// The records hold a std::string, which has a run-time constructor. The
+// program's static initialiser calls initGlyphFonts from another file, so the
+// table must be constructed before any ordinary static initialiser runs.
+GlyphFont fonts[FONT_COUNT] __attribute__((init_priority(101)));
+
+void initGlyphFonts()
+{
+    for (GlyphFont& font : fonts) {
+        font.charset = GLYPH_CHARSET;
+        font.glyphTextures = nullptr;
+        font.glyphsBuilt = false;
+        font.loaded = false;
+        font.lineSpacing = GLYPH_LINE_SPACING;
+    }
+}
+
+void loadGlyphFont(GlyphFont& font, const std::string& path, int pointSize)
+{
+    try {
+        if (FT_Init_FreeType(&font.ftLibrary) != 0) {
+            throw std::runtime_error("FT_Init_FreeType failed");
+        }
+        if (FT_New_Face(font.ftLibrary, path.c_str(), 0, &font.ftFace) != 0) {
+            throw std::runtime_error("FT_New_Face failed (there is probably a problem with your font file)");
+        }
+        FT_Set_Char_Size(font.ftFace, pointSize * 64, pointSize * 64, GLYPH_DPI, GLYPH_DPI);
+        font.loaded = true;
+        font.pointSize = pointSize;
+        buildGlyphs(font);
+    } catch (const std::runtime_error& error) {
+        fatalError(error.what());
+    }
+}
+
+void buildGlyphs(GlyphFont& font)
+{
+    font.glyphsBuilt = true;
+    font.listBase = glGenLists(GLYPH_LIST_COUNT);
+    font.glyphTextures = new uint32_t[GLYPH_TEXTURE_COUNT];
+    glGenTextures(GLYPH_TEXTURE_COUNT, font.glyphTextures);
+    for (int code = GLYPH_FIRST_CODE; code <= GLYPH_LAST_CODE; ++code) {
+        font.advance[code] = buildGlyph(font.ftFace, static_cast<uint8_t>(code), font.listBase, font.glyphTextures);
+    }
+}
+
+// Smallest power of two not below the size; sizes 0 and 1 give 1.
+static int glyphTextureSide(unsigned int sizePx)
+{
+    int side = 1;
+    while (static_cast<unsigned int>(side) < sizePx) {
+        side *= 2;
+    }
+    return side;
+}
+
+// Coverage 0-255 of pixel (column, row), row 0 at the top, of an 8-bit grey or
+// 1-bit bitmap; the pitch says how far apart rows are and whether they run upward.
+static uint8_t bitmapCoverage(const FT_Bitmap& bitmap, unsigned int column, unsigned int row)
+{
+    const int pitch = bitmap.pitch;
+    const unsigned int rowBytes = static_cast<unsigned int>(pitch < 0 ? -pitch : pitch);
+    const unsigned int storedRow = pitch < 0 ? bitmap.rows - 1 - row : row;
+    const unsigned char* line = bitmap.buffer + static_cast<size_t>(storedRow) * rowBytes;
+    if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
+        return (line[column / 8] & (0x80 >> (column % 8))) != 0 ? 255 : 0;
+    }
+    return line[column];
+}
+
+float buildGlyph(FT_Face face, uint8_t code, uint32_t listBase, uint32_t* glyphTextures)
+{
+    if (code <= GLYPH_FIRST_CODE) {
+        return 0;
+    }
+    const FT_UInt glyphIndex = FT_Get_Char_Index(face, code);
+    if (glyphIndex == 0) {
+        // No glyph for this character: the face's "missing" box is not drawn.
+        return 0;
+    }
+    if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_DEFAULT) != 0) {
+        throw std::runtime_error("FT_Load_Glyph failed");
+    }
+    FT_Glyph glyph;
+    if (FT_Get_Glyph(face->glyph, &glyph) != 0) {
+        throw std::runtime_error("FT_Get_Glyph failed");
+    }
+    if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0) {
+        FT_Done_Glyph(glyph);
+        throw std::runtime_error("FT_Glyph_To_Bitmap failed");
+    }
+    const FT_BitmapGlyph bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(glyph);
+    const FT_Bitmap& bitmap = bitmapGlyph->bitmap;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
+        FT_Done_Glyph(glyph);
+        throw std::runtime_error("FT_Glyph_To_Bitmap gave a bitmap that is neither 8-bit grey nor 1-bit");
+    }
+    const int left = bitmapGlyph->left;
+    const int top = bitmapGlyph->top;
+    const unsigned int width = bitmap.width;
+    const unsigned int rows = bitmap.rows;
+
+    // Texels (coverage, coverage) as luminance and alpha, transparent beyond the glyph.
+    const int texW = glyphTextureSide(width);
+    const int texH = glyphTextureSide(rows);
+    std::vector<uint8_t> texels(2 * static_cast<size_t>(texW) * texH, 0);
+    for (unsigned int j = 0; j < rows; ++j) {
+        for (unsigned int i = 0; i < width; ++i) {
+            const uint8_t coverage = bitmapCoverage(bitmap, i, j);
+            const size_t at = 2 * (i + static_cast<size_t>(texW) * j);
+            texels[at] = coverage;
+            texels[at + 1] = coverage;
+        }
+    }
+    FT_Done_Glyph(glyph);
+
+    glBindTexture(GL_TEXTURE_2D, glyphTextures[code]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    // Rows of a 1-texel-wide texture are 2 bytes: upload without row padding.
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texW, texH, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, texels.data());
+    glPopClientAttrib();
+
+    // 26.6 fixed point to whole pixels, rounding toward minus infinity.
+    const long adv = face->glyph->advance.x >> 6;
+    const float widthPx = static_cast<float>(width);
+    const float rowsPx = static_cast<float>(rows);
+    const double sx = static_cast<double>(width) / texW;
+    const double ty = static_cast<double>(rows) / texH;
+
+    // The bearing is applied outside the pushed matrix: the pen moves by left + adv.
+    glNewList(listBase + code, GL_COMPILE);
+    glBindTexture(GL_TEXTURE_2D, glyphTextures[code]);
+    glTranslatef(static_cast<float>(left), 0, 0);
+    glPushMatrix();
+    glTranslatef(0, static_cast<float>(top) - rowsPx, 0);
+    glBegin(GL_QUADS);
+    glTexCoord2d(0, 0);
+    glVertex2f(0, rowsPx);
+    glTexCoord2d(0, ty);
+    glVertex2f(0, 0);
+    glTexCoord2d(sx, ty);
+    glVertex2f(widthPx, 0);
+    glTexCoord2d(sx, 0);
+    glVertex2f(widthPx, rowsPx);
+    glEnd();
+    glPopMatrix();
+    glTranslatef(static_cast<float>(adv), 0, 0);
+    glEndList();
+
+    return static_cast<float>(adv);
+}
+
+float textWidth(const GlyphFont& font, const std::string& text, float scale)
+{
+    float sum = 0;
+    for (char byte : text) {
+        sum += font.advance[static_cast<unsigned char>(byte)];
+    }
+    return sum * scale;
+}
+
+void drawText(const GlyphFont& font, float x, float y, const std::string& text, float scale)
+{
+    // A projection in the viewport's own pixels.
+    glPushAttrib(GL_TRANSFORM_BIT);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluOrtho2D(viewport[0], viewport[2], viewport[1], viewport[3]);
+    glPopAttrib();
+
+    glPushAttrib(GL_LIST_BIT | GL_CURRENT_BIT | GL_ENABLE_BIT | GL_TRANSFORM_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glDisable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glListBase(font.listBase);
+
+    // Glyph points go through the scale, then the caller's model-view, then (x, y).
+    glScalef(scale, scale, 1);
+    GLfloat modelView[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+    glPushMatrix();
+    glLoadIdentity();
+    glTranslatef(x, y, 0);
+    glMultMatrixf(modelView);
+    glCallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_BYTE, text.data());
+    glPopMatrix();
+    glPopAttrib();
+
+    glPushAttrib(GL_TRANSFORM_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glPopAttrib();
+
+    glDisable(GL_BLEND);
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
+
+void drawTextCentered(const GlyphFont& font, float x, float y, const std::string& text, float scale)
+{
+    const float widthPx = textWidth(font, text, scale);
+    const float heightPx = scale * static_cast<float>(font.pointSize);
+    drawText(font, x - 0.5f * widthPx, y - 0.5f * heightPx, text, scale);
+}
