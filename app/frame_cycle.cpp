@@ -4,14 +4,19 @@
 #include <GL/freeglut.h>
 
 #include <cstdlib>  // Required for: exit(), getenv()
+#include <string>
 
 #include "app/frame_clock.h"
 #include "app/input.h"
 #include "app/settings.h"
 #include "app/window.h"
+#include "game/play_step.h"
+#include "game/player.h"
+#include "media/sound.h"
 #include "media/sprite.h"
 #include "media/texture.h"
 #include "platform/system.h"
+#include "screens/main_menu.h"
 
 bool frameWaitOn = true;
 static bool frameWaitAllowed = true;       // false when the environment turns the wait off
@@ -55,8 +60,13 @@ void drawScreen()
 {
     if (inGame) {
         drawSpriteCorner(textureSlots[SLOT_BACKGROUND_1], 0, 0, 1, 1);
+        std::string backLabel = "    Echap : retour";
+        drawMenuButton(850, windowHeight - 100, backLabel, BUTTON_BACK);
+        // A click on the return button has already cleared inGame: this frame's
+        // players still run and draw.
+        for (int i = 0; i < playerCount; i++) playerFrame(players[i]);
     } else {
-        drawSpriteCorner(textureSlots[SLOT_BACKGROUND_2], 0, 0, 1, 1);
+        drawMainMenu();
     }
     float titleX = float(inGame ? windowWidth / 2 - 150 : windowWidth / 2);
     drawSpriteCentered(textureSlots[SLOT_TITLE], titleX, float(windowHeight - 50), 0.7f, 0.5f);
@@ -73,6 +83,7 @@ void displayFrame()
     updateFrameClock(frameClock);
     updateKeyboard(frameClock);
     updateMouse(mouseState);
+    updateSounds(soundSystem);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();

@@ -2,11 +2,15 @@
 
 #include "app/input.h"
 #include "app/window.h"
+#include "media/glyph_font.h"
+#include "media/sound.h"
 #include "media/texture.h"
 
 void runStaticStartUp()
 {
     initInputAndClock();
+    initGlyphFonts();
+    initSoundSystem();
 }
 
 void loadGamePictures()
@@ -26,5 +30,7 @@ void runGame()
 {
     openWindow(1024, 768, "04-Vorlak");
     loadGamePictures();
+    loadGlyphFont(fonts[FONT_MENU], "Images/lego.ttf", 21);
+    loadGlyphFont(fonts[FONT_GAME], "Images/bebas.ttf", 21);
     runMainLoop();
 }

@@ -1,0 +1,93 @@
+// Main menu. A click counts only in the frame whose leftFrames is 1, and it acts
+// before the label is drawn, so the speed button shows the new word at once.
+#include "screens/main_menu.h"
+
+#include <GL/gl.h>
+
+#include <cstdlib>  // Required for: exit()
+
+#include "app/input.h"
+#include "app/settings.h"
+#include "game/player.h"
+#include "media/glyph_font.h"
+#include "media/sprite.h"
+#include "media/texture.h"
+
+const char* const SPEED_WORDS[3] = {"lent", "normal", "rapide"};
+
+// Buttons are drawn at 0.7 of their picture's size; the hover box is that area.
+static const float BUTTON_SCALE = 0.7f;
+
+static bool pointerOver(float centreX, float centreY)
+{
+    const Texture& bar = textureSlots[SLOT_BAR_3];
+    float halfWidth = 0.5f * (BUTTON_SCALE * float(bar.width));
+    float halfHeight = 0.5f * (BUTTON_SCALE * float(bar.height));
+    float mx = float(mouseState.x), my = float(mouseState.y);
+    return (mx - (centreX - halfWidth)) * (mx - (centreX + halfWidth)) <= 0 &&
+           (my - (centreY - halfHeight)) * (my - (centreY + halfHeight)) <= 0;
+}
+
+static void actOnClick(int buttonKind)
+{
+    if (buttonKind >= BUTTON_ONE_PLAYER && buttonKind <= BUTTON_THREE_PLAYERS) {
+        playerCount = buttonKind;  // newGame reads it
+        for (int i = 0; i < PLAYER_COUNT_MAX; i++) newGame(players[i], i);
+        inGame = true;
+    }
+    if (buttonKind == BUTTON_SPEED) speedLevel++;
+    if (speedLevel == 3) speedLevel = 0;
+    if (buttonKind == BUTTON_QUIT) std::exit(0);
+    if (buttonKind == BUTTON_BACK) inGame = false;
+}
+
+void drawMenuButton(int x, int y, std::string& label, int buttonKind)
+{
+    float fx = float(x), fy = float(y);
+    float textScale = 0.65f;
+    if (buttonKind != BUTTON_KEY_HELP) {
+        if (pointerOver(fx, fy)) {
+            glColor3f(0, 1, 1);
+            if (mouseState.leftFrames == 1) actOnClick(buttonKind);
+        }
+        textScale = 1.0f;
+        if (buttonKind == BUTTON_SPEED) {
+            label += SPEED_WORDS[speedLevel];
+            textScale = 0.8f;
+        }
+        drawSpriteCentered(textureSlots[SLOT_BAR_3], fx, fy, BUTTON_SCALE, BUTTON_SCALE);
+    } else {
+        drawSpriteCentered(textureSlots[SLOT_BAR_4], fx, fy, BUTTON_SCALE, BUTTON_SCALE);
+    }
+    glColor3f(0, 0, 1);
+    drawTextCentered(fonts[FONT_MENU], fx, fy, label, textScale);
+    glColor3f(1, 1, 1);
+}
+
+struct MenuEntry {
+    const char* label;
+    int x, y;
+    int kind;
+};
+
+static const int MENU_ENTRY_COUNT = 8;
+static const MenuEntry MENU_ENTRIES[MENU_ENTRY_COUNT] = {
+    {"1 JOUEUR", 300, 600, BUTTON_ONE_PLAYER},
+    {"  Touches J 1 : Z Q S D X", 700, 600, BUTTON_KEY_HELP},
+    {"2 JOUEURS", 300, 500, BUTTON_TWO_PLAYERS},
+    {"  Touches J2 : Y G H J B", 700, 500, BUTTON_KEY_HELP},
+    {"3 JOUEURS", 300, 400, BUTTON_THREE_PLAYERS},
+    {"  Touches J3 : 8 4 5 6 2", 700, 400, BUTTON_KEY_HELP},
+    {" Vitesse : ", 500, 250, BUTTON_SPEED},
+    {"QUITTER", 500, 100, BUTTON_QUIT},
+};
+static_assert(sizeof MENU_ENTRIES / sizeof MENU_ENTRIES[0] == MENU_ENTRY_COUNT, "menu table size");
+
+void drawMainMenu()
+{
+    drawSpriteCorner(textureSlots[SLOT_BACKGROUND_2], 0, 0, 1, 1);
+    for (const MenuEntry& entry : MENU_ENTRIES) {
+        std::string label = entry.label;  // fresh every frame: the speed word never piles up
+        drawMenuButton(entry.x, entry.y, label, entry.kind);
+    }
+}

@@ -1,0 +1,21 @@
+// The main menu and its immediate-mode buttons: every button tests the mouse and
+// acts in the same call that draws it, so the menu keeps no state between frames.
+#pragma once
+#include <string>
+
+const int BUTTON_KEY_HELP = 0;       // label on SLOT_BAR_4; never hovered, never clicked
+const int BUTTON_ONE_PLAYER = 1;     // kinds 1 to 3 are also the number of players
+const int BUTTON_TWO_PLAYERS = 2;
+const int BUTTON_THREE_PLAYERS = 3;
+const int BUTTON_SPEED = 4;          // next speed; the label gets the speed word
+const int BUTTON_QUIT = 5;           // ends the program
+const int BUTTON_BACK = 6;           // back to the menu from a game
+
+// Words of the three speeds, by speedLevel.
+extern const char* const SPEED_WORDS[3];
+
+// Draws one button centred on (x, y) and acts on a click of this frame. The speed
+// button appends the current speed word to label.
+void drawMenuButton(int x, int y, std::string& label, int buttonKind);
+// The whole menu for this frame: background and eight buttons.
+void drawMainMenu();
