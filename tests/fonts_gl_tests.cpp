@@ -372,6 +372,26 @@ TEST(FontsDrawing, BytesWithoutGlyphsDrawNothing)
     }
 }
 
+// Byte 255 calls list listBase + 255. Display lists made right after a font's own
+// (here one that fills the screen) must not be reached through it.
+TEST(FontsDrawing, Byte255NeverCallsAListOfSomeoneElse)
+{
+    GlyphFont& font = fonts[3];
+    loadGlyphFont(font, "Images/lego.ttf", 21);
+    const GLuint foreignList = glGenLists(1);
+    glNewList(foreignList, GL_COMPILE);
+    glDisable(GL_TEXTURE_2D);
+    glBegin(GL_QUADS);
+    glVertex2f(0, 0);
+    glVertex2f(SCREEN_WIDTH, 0);
+    glVertex2f(SCREEN_WIDTH, SCREEN_HEIGHT);
+    glVertex2f(0, SCREEN_HEIGHT);
+    glEnd();
+    glEndList();
+    EXPECT_EQ(litBox(screenOfText(font, 200, 300, "\xFF", 1.0f)).litCount, 0);
+    glDeleteLists(foreignList, 1);
+}
+
 TEST(FontsDrawing, AccentedLettersDrawTheirAccents)
 {
     for (int index : {FONT_MENU, FONT_GAME}) {
