@@ -34,6 +34,7 @@ TERRAIN_SIZE = (200, 400)   # drawn at 1 x 1 from the board's lower-left corner
 TITLE_SIZE = (770, 192)     # drawn at 0.7 x 0.5: 539 x 96 on screen
 TITLE_SCALE = (0.7, 0.5)
 BAR_2_SIZE = (480, 100)     # panels at 0.5 x 0.4 (240 x 40) and 0.4 x 0.3 (192 x 30)
+BAR_2_LEFT_PAD = 40         # transparent columns left of the panel: its texts start left of centre
 BAR_3_SIZE = (480, 80)      # buttons at 0.7 x 0.7: 336 x 56 on screen
 BAR_4_SIZE = (440, 64)      # key-help plates at 0.7 x 0.7: 308 x 45 on screen
 
@@ -334,11 +335,17 @@ def make_bar(size, radius, rim, stops, rim_colour, inner_line, alpha, gloss):
 
 
 def make_bar_2():
-    """barre2.png: dark glassy panel behind the white score and next-piece texts."""
-    return make_bar(BAR_2_SIZE, radius=30, rim=7,
-                    stops=[(0.0, (40, 58, 118)), (0.45, (16, 24, 58)), (1.0, (8, 12, 32))],
-                    rim_colour=(130, 170, 255), inner_line=((255, 255, 255), 0.10),
-                    alpha=228, gloss=0.22)
+    """barre2.png: dark glassy panel behind the white score and next-piece texts.
+    Both texts start left of the panel's centre and grow to the right, so the
+    panel sits in the right part of the picture and the left columns stay
+    transparent; this also keeps the panels of a board at x 30 on screen."""
+    panel = make_bar((BAR_2_SIZE[0] - BAR_2_LEFT_PAD, BAR_2_SIZE[1]), radius=30, rim=7,
+                     stops=[(0.0, (40, 58, 118)), (0.45, (16, 24, 58)), (1.0, (8, 12, 32))],
+                     rim_colour=(130, 170, 255), inner_line=((255, 255, 255), 0.10),
+                     alpha=228, gloss=0.22)
+    picture = Image.new("RGBA", BAR_2_SIZE, (0, 0, 0, 0))
+    picture.paste(panel, (BAR_2_LEFT_PAD, 0))
+    return picture
 
 
 def make_bar_3():
