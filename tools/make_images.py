@@ -140,7 +140,7 @@ def radial_mask(size, centre, radius, power=1.0):
     base = Image.radial_gradient("L")  # 256x256, 0 in the middle, 255 at radius 128
     lut = []
     for v in range(256):
-        d = min(1.0, v / 128.0 * 128.0 / 127.0)
+        d = min(1.0, v / 127.0)
         lut.append(int(round(255 * max(0.0, 1.0 - d) ** power)))
     base = base.point(lut)
     diameter = int(2 * radius)
