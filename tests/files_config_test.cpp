@@ -1,0 +1,117 @@
+// Configuration files: cutting into lines, entry rules, queries and the rewrite.
+#include "toolkit/files/config_file.h"
+
+#include "files_temp_dir.h"
+
+using Strings = std::vector<std::string>;
+using Entries = std::map<std::string, std::string>;
+
+TEST(FilesConfig, CuttingIntoLines)
+{
+    struct Case { std::string text; Strings lines; };
+    const Case cases[] = {
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"a\r\n", {"a"}},
+        {"\nabc", {"", "abc"}},
+        {"key\t= value", {"key", "= value"}},
+        {"a\n\n\n\nb", {"a", "", "", "", "b"}},
+        {std::string("a\nb\0c\nd", 7), {"a", "b"}},
+        {"caf\xE9=cr\xE8me", {"caf\xE9=cr\xE8me"}},
+        {"a\x01\x0E" "b\x0F", {"a", "b\x0F"}},
+    };
+    for (const Case& c : cases) {
+        ConfigFile config;
+        config.lines = {"stale"};
+        loadConfigText(config, c.text, false);
+        EXPECT_EQ(config.lines, c.lines) << "text \"" << c.text << "\"";
+    }
+}
+
+TEST(FilesConfig, EntryRules)
+{
+    struct Case { std::string text; Entries entries; };
+    const Case cases[] = {
+        {"width = 1024 // screen", {{"width", "1024"}}},
+        {"url = http://x", {{"url", "http:"}}},
+        {"key =", {{"key", ""}}},
+        {"key  = ", {{"key", " "}}},
+        {"a==b", {{"a", "b"}}},
+        {"=5", {}},
+        {"a=b=c", {}},
+        {"no equals", {}},
+        {"key\t= value", {}},
+        {"k=1\r\nk=2", {{"k", "2"}}},
+        {"// only a comment\r\n\r\n  x = y  ", {{"x", "y"}}},
+        {"Key=1\r\nkey=2", {{"Key", "1"}, {"key", "2"}}},
+    };
+    for (const Case& c : cases) {
+        ConfigFile config;
+        loadConfigText(config, c.text, true);
+        EXPECT_EQ(config.entries, c.entries) << "text \"" << c.text << "\"";
+    }
+}
+
+TEST(FilesConfig, StripLineComment)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"a // b // c", "a "}, {"//", ""}, {"/", "/"}, {"a/b", "a/b"}, {"x///", "x"},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.first;
+        stripLineComment(text);
+        EXPECT_EQ(text, c.second) << c.first;
+    }
+}
+
+class FilesConfigFile : public FilesTempDir {};
+
+TEST_F(FilesConfigFile, QueriesReadTheFileEachTime)
+{
+    writeBytes("game.cfg", "width = 1024 // screen\r\nscale=1,5\r\nlist = 3, -4 ;5\r\n");
+    EXPECT_EQ(getConfigValue("game.cfg", "width"), "1024");
+    EXPECT_EQ(getConfigInt("game.cfg", "width"), 1024);
+    EXPECT_FLOAT_EQ(getConfigFloat("game.cfg", "scale"), 1.5f);
+    std::vector<int32_t> values;
+    getConfigInts("game.cfg", "list", values);
+    EXPECT_EQ(values, (std::vector<int32_t>{3, -4, 5}));
+
+    EXPECT_EQ(getConfigValue("game.cfg", "missing"), "");
+    EXPECT_EQ(getConfigInt("game.cfg", "missing"), 0);
+    EXPECT_FLOAT_EQ(getConfigFloat("game.cfg", "missing"), 0.0f);
+    getConfigInts("game.cfg", "missing", values);
+    EXPECT_EQ(values, (std::vector<int32_t>{0}));
+
+    writeBytes("game.cfg", "width=640");
+    EXPECT_EQ(getConfigInt("game.cfg", "width"), 640);
+}
+
+TEST_F(FilesConfigFile, SetValueRewritesEveryLineOfTheKey)
+{
+    writeBytes("game.cfg",
+               "// screen settings\n"
+               "width=1024\n"
+               "\n"
+               "width = 1024 // again\n"
+               "height = 768\r\n"
+               "widthx = 1\n"
+               "absent key line\n");
+    setConfigValue("game.cfg", "width", "800");
+    EXPECT_EQ(readBytes("game.cfg"),
+              "width= 800\r\n"
+              "width = 800\r\n"
+              "height = 768\r\n"
+              "widthx = 1\r\n"
+              "absent key line\r\n");
+    setConfigValue("game.cfg", "depth", "32");  // not added
+    EXPECT_EQ(getConfigValue("game.cfg", "depth"), "");
+    EXPECT_EQ(getConfigInt("game.cfg", "width"), 800);
+}
+
+TEST_F(FilesConfigFile, MissingFileEndsTheProgramWithItsPath)
+{
+    EXPECT_EXIT(getConfigValue("none.cfg", "k"), ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(readBytes("ERROR.txt"), "none.cfg");
+    EXPECT_EXIT(setConfigValue("other.cfg", "k", "v"), ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(readBytes("ERROR.txt"), "other.cfg");
+    EXPECT_FALSE(exists("other.cfg"));
+}
