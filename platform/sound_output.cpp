@@ -595,18 +595,13 @@ int soundOutputClose(SoundOutput* output)
 {
     ++soundOutputCallCount;
     if (!output) return SOUND_ERR_INVALID_PARAM;
-    if (!output->initialised) return SOUND_ERR_NOT_INITIALISED;
     while (!output->sounds.empty()) releaseSoundRecord(output->sounds.back());
-    if (!output->silent) {
+    if (output->initialised && !output->silent) {
         for (OutputChannel& channel : output->channels) alDeleteSources(1, &channel.source);
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(output->context);
         alcCloseDevice(output->device);
     }
-    output->channels.clear();
-    output->context = nullptr;
-    output->device = nullptr;
-    output->silent = false;
-    output->initialised = false;
+    delete output;
     return SOUND_OK;
 }

@@ -70,7 +70,7 @@ int soundChannelSetPositionMs(OutputChannel* channel, uint32_t positionMs);
 // that ran dry and notes the channels that reached their end.
 int soundOutputUpdate(SoundOutput* output);
 
-// Stops every channel, releases every sound and closes the device; the output can
-// then be initialised again. The game never calls it (the process exit releases
-// everything); tests call it to finish a wave-file output.
+// Stops every channel, releases every sound, closes the device and frees the
+// output, whose handle is then gone. The game never calls it (the process exit
+// releases everything); tests call it to finish a wave-file output.
 int soundOutputClose(SoundOutput* output);

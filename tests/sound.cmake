@@ -1,0 +1,18 @@
+# Sound system tests, run twice: on OpenAL Soft writing a wave file (its file
+# backend, set up by the test program) and on the silent output (no device).
+add_library(sound_test_support STATIC ${CMAKE_CURRENT_SOURCE_DIR}/sound_support.cpp)
+target_link_libraries(sound_test_support PUBLIC vorlak_sound GTest::gtest)
+
+add_executable(sound_wave_tests
+  ${CMAKE_CURRENT_SOURCE_DIR}/sound_wave_main.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/sound_wave_tests.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/sound_system_tests.cpp)
+target_link_libraries(sound_wave_tests PRIVATE sound_test_support)
+gtest_discover_tests(sound_wave_tests TEST_PREFIX "sound.wave." DISCOVERY_TIMEOUT 30)
+
+add_executable(sound_silent_tests
+  ${CMAKE_CURRENT_SOURCE_DIR}/sound_silent_main.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/sound_silent_tests.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/sound_system_tests.cpp)
+target_link_libraries(sound_silent_tests PRIVATE sound_test_support)
+gtest_discover_tests(sound_silent_tests TEST_PREFIX "sound.silent." DISCOVERY_TIMEOUT 30)
