@@ -101,6 +101,15 @@ TEST_F(FilesFields, TruncatedFieldsReportFailure)
     EXPECT_FALSE(readCountedString(reader.file, text));
     EXPECT_EQ(text, "ab");
     closeFile(reader);
+
+    // A fixed field whose zero byte is missing gives its 100 bytes, no more.
+    writeBytes("nozero.bin", std::string(100, 'z') + "next");
+    ASSERT_TRUE(openForReading(reader, "nozero.bin"));
+    EXPECT_TRUE(readFixedString(reader.file, text));
+    EXPECT_EQ(text, std::string(100, 'z'));
+    EXPECT_FALSE(readFixedString(reader.file, text));
+    EXPECT_EQ(text, "next");
+    closeFile(reader);
 }
 
 TEST_F(FilesFields, EmptyHolderWritesAndReadsNothing)
