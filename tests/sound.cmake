@@ -1,7 +1,8 @@
 # Sound system tests, run twice: on OpenAL Soft writing a wave file (its file
 # backend, set up by the test program) and on the silent output (no device).
 add_library(sound_test_support STATIC ${CMAKE_CURRENT_SOURCE_DIR}/sound_support.cpp)
-target_link_libraries(sound_test_support PUBLIC vorlak_sound GTest::gtest)
+# libsndfile here only writes tone fixtures in FLAC, OGG and MP3.
+target_link_libraries(sound_test_support PUBLIC vorlak_sound GTest::gtest PkgConfig::SNDFILE)
 
 add_executable(sound_wave_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/sound_wave_main.cpp

@@ -12,6 +12,7 @@
 #include <unistd.h> // Required for: chdir()
 
 #include <gtest/gtest.h>
+#include <sndfile.h>  // Required for: sf_open(), sf_writef_short() (fixtures in other formats)
 
 #include "media/sound.h"
 
@@ -121,6 +122,30 @@ std::string writeToneWav(const std::string& name, const std::vector<TonePart>& p
         std::fwrite(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
     }
+    return path;
+}
+
+std::string writeToneFile(const std::string& name, const std::vector<TonePart>& parts, int format)
+{
+    constexpr int sampleRate = 44100;
+    SF_INFO info{};
+    info.samplerate = sampleRate;
+    info.channels = 1;
+    info.format = format;
+    if (!sf_format_check(&info)) return "";
+    std::string path = soundTestFolder + "/" + name;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!file) return "";
+    double phase = 0.0;
+    std::vector<short> frames;
+    for (const TonePart& part : parts) {
+        for (int64_t i = 0; i < int64_t(part.lengthMs) * sampleRate / 1000; ++i) {
+            frames.push_back(short(std::lround(std::sin(phase) * part.amplitude * 32767.0)));
+            phase += 2.0 * M_PI * part.frequencyHz / sampleRate;
+        }
+    }
+    sf_writef_short(file, frames.data(), sf_count_t(frames.size()));
+    sf_close(file);
     return path;
 }
 

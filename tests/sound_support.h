@@ -27,6 +27,10 @@ struct TonePart {
 std::string writeToneWav(const std::string& name, const std::vector<TonePart>& parts,
                          int sampleRate = 44100, int channelCount = 1);
 
+// Writes the same tone through libsndfile in another container (SF_FORMAT_* major
+// and sub-type); returns "" when this libsndfile cannot write that format.
+std::string writeToneFile(const std::string& name, const std::vector<TonePart>& parts, int format);
+
 // Runs updateSounds every frameMs for durationMs of wall time.
 void runSoundFrames(int durationMs, int frameMs = 10);
 // Runs frames until the slot's channel is paused or timeoutMs passes; false on timeout.

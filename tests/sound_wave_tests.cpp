@@ -2,6 +2,8 @@
 // in real time: loudness, length and pitch of generated tones.
 #include <gtest/gtest.h>
 
+#include <sndfile.h>  // Required for: SF_FORMAT_* (fixtures in other formats)
+
 #include <string>
 
 #include "media/sound.h"
@@ -95,5 +97,37 @@ TEST_F(SoundWaveTest, FadeHalvesTheLoudnessMidwayEndsSilentAndRestoresTheVolume)
     ASSERT_GT(replayMs, endOfFadeMs) << "the range played after the fade was not heard";
     EXPECT_NEAR(peakBetween(recording, replayMs + 20, 100) / fullPeak, 1.0f, 0.05f);
 }
+
+struct FormatCase {
+    const char* fileName;
+    int format;
+};
+
+class SoundWaveFormatTest : public SoundWaveTest, public ::testing::WithParamInterface<FormatCase> {};
+
+TEST_P(SoundWaveFormatTest, StreamOfTheFormatIsHeard)
+{
+    std::string path = writeToneFile(GetParam().fileName, {{440, 0.5, 600}}, GetParam().format);
+    if (path.empty()) GTEST_SKIP() << "this libsndfile cannot write " << GetParam().fileName;
+    openStream(soundSystem, path, 4);
+    playSoundRange(soundSystem, 4, 100, 350);
+    runSoundFrames(400);
+    WaveRecording recording = finishRecording();
+
+    double onsetMs = firstLoudMs(recording, LOUD);
+    ASSERT_GE(onsetMs, 0.0) << "nothing was heard";
+    EXPECT_NEAR(loudLengthMs(recording, LOUD), 250.0, 45.0);
+    EXPECT_NEAR(peakBetween(recording, onsetMs + 50, 150), 0.5f, 0.1f);
+    EXPECT_NEAR(sineFrequencyHz(recording, onsetMs + 50, 150), 440.0, 15.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, SoundWaveFormatTest,
+                         ::testing::Values(FormatCase{"tone.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+                                           FormatCase{"tone.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+                                           FormatCase{"tone.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III}),
+                         [](const ::testing::TestParamInfo<FormatCase>& info) {
+                             std::string name = info.param.fileName;
+                             return name.substr(name.find('.') + 1);
+                         });
 
 }  // namespace
