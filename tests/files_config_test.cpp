@@ -114,4 +114,7 @@ TEST_F(FilesConfigFile, MissingFileEndsTheProgramWithItsPath)
     EXPECT_EXIT(setConfigValue("other.cfg", "k", "v"), ::testing::ExitedWithCode(1), "");
     EXPECT_EQ(readBytes("ERROR.txt"), "other.cfg");
     EXPECT_FALSE(exists("other.cfg"));
+    std::filesystem::create_directory("folder.cfg");
+    EXPECT_EXIT(getConfigValue("folder.cfg", "k"), ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(readBytes("ERROR.txt"), "folder.cfg");
 }

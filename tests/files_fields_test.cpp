@@ -153,6 +153,8 @@ TEST_F(FilesFields, WholeFilesSizesAndCopies)
     EXPECT_FALSE(copyFile("missing.bin", "never.bin"));
     EXPECT_FALSE(exists("never.bin"));
     EXPECT_FALSE(copyFile("source.bin", "no_such_dir/copy.bin"));
+    EXPECT_FALSE(copyFile("sub", "dir_copy.bin"));
+    EXPECT_FALSE(exists("dir_copy.bin"));
 }
 
 TEST_F(FilesFields, DirectoriesCreateRemoveAndCurrent)

@@ -3,8 +3,6 @@
 #include "toolkit/files/config_file.h"
 
 #include "media/fatal_error.h"
-#include "media/file_names.h"
-#include "platform/file_system.h"
 #include "toolkit/files/file_routines.h"
 #include "toolkit/files/text_routines.h"
 
@@ -16,7 +14,7 @@ static bool isLineSeparator(unsigned char byte) { return byte >= 1 && byte <= 14
 void loadConfigFile(ConfigFile& config, const std::string& path, bool parseEntries)
 {
     FileBuffer whole;
-    if (!fileExists(nativePath(path)) || !readWholeFile(whole, path)) fatalError(path);
+    if (!canReadFile(path) || !readWholeFile(whole, path)) fatalError(path);
     loadConfigText(config, std::string(whole.data.begin(), whole.data.end()), parseEntries);
 }
 

@@ -140,6 +140,11 @@ void closeFile(FileBuffer& fileBuffer)
     closeFile(fileBuffer.file);
 }
 
+bool canReadFile(const std::string& path)
+{
+    return fileExists(nativePath(path)) && !platformIsDirectory(path);
+}
+
 int32_t fileSize(const std::string& path)
 {
     if (platformIsDirectory(path)) return 0;
@@ -166,7 +171,7 @@ bool readWholeFile(FileBuffer& fileBuffer, const std::string& path)
 
 bool copyFile(const std::string& sourcePath, const std::string& targetPath)
 {
-    if (!fileExists(nativePath(sourcePath))) return false;
+    if (!canReadFile(sourcePath)) return false;
     FileBuffer source;
     if (!readWholeFile(source, sourcePath)) return false;
     FILE* target = nullptr;

@@ -48,6 +48,8 @@ bool openForReading(FileBuffer& fileBuffer, const std::string& path);  // "rb"
 void closeFile(FILE*& file);
 void closeFile(FileBuffer& fileBuffer);
 
+// True when the path names a file (not a directory) that can be opened for reading.
+bool canReadFile(const std::string& path);
 // Size in bytes; 0 when the file cannot be opened or is a directory.
 int32_t fileSize(const std::string& path);
 // False when the file cannot be opened; otherwise data holds its bytes.

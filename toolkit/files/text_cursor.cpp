@@ -4,8 +4,6 @@
 #include "toolkit/files/text_cursor.h"
 
 #include "media/fatal_error.h"
-#include "media/file_names.h"
-#include "platform/file_system.h"
 #include "toolkit/files/file_routines.h"
 #include "toolkit/files/text_routines.h"
 
@@ -28,7 +26,7 @@ static bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool loadTextCursor(TextCursor& reader, const std::string& path)
 {
-    if (!fileExists(nativePath(path))) fatalError(path);
+    if (!canReadFile(path)) fatalError(path);
     FileBuffer whole;
     if (!readWholeFile(whole, path)) return false;
     loadTextCursorFromText(reader, std::string(whole.data.begin(), whole.data.end()));
