@@ -80,6 +80,20 @@ TEST_F(GamePlayStep, GravityFallsOnceAnIntervalAtEachSpeed)
     }
 }
 
+// A late frame takes one gravity step; the lost steps follow one a frame, since
+// each step moves the timer on by one interval only.
+TEST_F(GamePlayStep, LateFrameCatchesUpOneStepPerFrame)
+{
+    startGame(2);  // 300 ms; spawned at 1000 on row 16: steps due at 1300, 1600 and 1900
+    const int rows[] = {15, 14, 13, 13, 13};
+    for (int row : rows) {
+        frameAt(2000);
+        EXPECT_EQ(player().row, row);
+    }
+    frameAt(2201);
+    EXPECT_EQ(player().row, 12);
+}
+
 // The first soft-drop frame still tests gravity on the speed's interval, then the
 // timer is set back so the next later frame falls; on release the interval returns
 // to the speed's and the timer is left alone.
@@ -218,6 +232,14 @@ TEST_F(GamePlayStep, FinishedPlayerIsFrozenWhileOthersPlayOn)
     EXPECT_TRUE(players[2].score > 0 || players[2].row != rowsBefore[1]);
 }
 
+static int filledCells(const Player& player)
+{
+    int filled = 0;
+    for (int c = 0; c < BOARD_COLUMNS; c++)
+        for (int r = 0; r < BOARD_ROWS; r++) filled += player.cells[c][r] != EMPTY_CELL;
+    return filled;
+}
+
 // What is wrong with one player's record after a frame, or "" when nothing is.
 static std::string invariantProblem(const Player& before, const Player& p, bool dropPressed)
 {
@@ -249,17 +271,32 @@ TEST_F(GamePlayStep, LongRunKeepsTheInvariants)
     playerCount = 3;
     speedLevel = 0;
     nowMs = 0;
-    for (int i = 0; i < PLAYER_COUNT_MAX; i++) newGame(players[i], i);
+    // Each new game starts on a stack of rows with one hole each, the hole shared by
+    // a few rows at a time, so that random play also completes rows.
+    auto startGames = [&random]() {
+        for (int i = 0; i < PLAYER_COUNT_MAX; i++) {
+            newGame(players[i], i);
+            int hole = 0;
+            for (int r = 0; r < 10; r++) {
+                if (r % 3 == 0) hole = int(random() % BOARD_COLUMNS);
+                for (int c = 0; c < BOARD_COLUMNS; c++)
+                    players[i].cells[c][r] = c == hole ? EMPTY_CELL : int32_t(random() % PIECE_KINDS);
+            }
+        }
+    };
+    startGames();
     int games = 1;
     int gameOvers = 0;
+    int rowRemovals = 0;  // frames in which some player's rows vanished
     for (int frame = 0; frame < 200000; frame++) {
-        // Each key of a player goes down, stays down or comes up at random.
+        // Each key of a player goes down, stays down or comes up at random; the
+        // hard drop is pressed rarely, so that stacks grow and rows fill.
         for (const int32_t* keys : PLAYER_KEY_SETS)
             for (int k = 0; k < KEYS_PER_PLAYER; k++) {
                 int32_t& counter = keyCounters[keys[k]];
-                unsigned roll = random() % 100;
-                if (counter == 0) counter = roll < 8 ? 1 : 0;
-                else counter = roll < 85 ? counter + 1 : 0;
+                unsigned roll = random() % 1000;
+                if (counter == 0) counter = roll < (k == KEY_DROP ? 4u : 80u) ? 1 : 0;
+                else counter = roll < 850 ? counter + 1 : 0;
             }
         nowMs += float(random() % 40);
         Player before[PLAYER_COUNT_MAX];
@@ -273,16 +310,21 @@ TEST_F(GamePlayStep, LongRunKeepsTheInvariants)
             ASSERT_EQ(problem, "") << "frame " << frame << ", player index " << i << "\nbefore:\n"
                                    << boardPicture(before[i]) << "after:\n" << boardPicture(p);
             if (p.gameOver && !before[i].gameOver) gameOvers++;
+            // A frame adds at most two locked pieces (8 cells); a drop in filled cells
+            // means rows were removed.
+            if (filledCells(p) < filledCells(before[i])) rowRemovals++;
             allOver = allOver && p.gameOver;
         }
         if (allOver) {
             speedLevel = (speedLevel + 1) % SPEED_LEVELS;
-            for (int i = 0; i < PLAYER_COUNT_MAX; i++) newGame(players[i], i);
+            startGames();
             games++;
         }
     }
     // The run must have reached the endings it checks, many times over.
     EXPECT_GT(games, 10);
     EXPECT_GT(gameOvers, 30);
+    EXPECT_GT(rowRemovals, 30);
     RecordProperty("games", games);
+    RecordProperty("rowRemovals", rowRemovals);
 }
