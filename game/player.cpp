@@ -13,13 +13,26 @@
 
 Player players[PLAYER_COUNT_MAX];
 
-const int32_t PLAYER_KEY_SETS[PLAYER_COUNT_MAX][KEYS_PER_PLAYER] = {
-    {'Z', 'Q', 'S', 'D', 'X'},
+constexpr int32_t PLAYER_KEY_SETS[PLAYER_COUNT_MAX][KEYS_PER_PLAYER] = {
+    {'Z', 'Q', 'S', 'D', 'X'},  // a letter's virtual-key code is its upper-case ASCII code
     {'Y', 'G', 'H', 'J', 'B'},
     {104, 100, 101, 102, 98},  // numeric keypad 8, 4, 5, 6, 2
 };
 
-const float FALL_INTERVALS_MS[SPEED_LEVELS] = {900.0f, 600.0f, 300.0f};
+constexpr float FALL_INTERVALS_MS[SPEED_LEVELS] = {900.0f, 600.0f, 300.0f};
+
+// A missing initialiser would leave a zero: no key, or a piece that never waits.
+constexpr bool keySetsAreComplete()
+{
+    for (const auto& keys : PLAYER_KEY_SETS)
+        for (int32_t key : keys)
+            if (key <= 0 || key > 255) return false;
+    return true;
+}
+static_assert(keySetsAreComplete(), "every player needs five key codes 1 to 255");
+static_assert(FALL_INTERVALS_MS[SPEED_LEVELS - 1] > 0 && FALL_INTERVALS_MS[0] > FALL_INTERVALS_MS[1] &&
+                  FALL_INTERVALS_MS[1] > FALL_INTERVALS_MS[SPEED_LEVELS - 1],
+              "fall intervals shorten from \"lent\" to \"rapide\"");
 
 static int32_t randomKind()
 {
