@@ -10,12 +10,12 @@
 #include "app/input.h"
 #include "app/settings.h"
 #include "app/window.h"
-#include "game/play_step.h"
 #include "game/player.h"
 #include "media/sound.h"
 #include "media/sprite.h"
 #include "media/texture.h"
 #include "platform/system.h"
+#include "screens/game_screen.h"
 #include "screens/main_menu.h"
 
 bool frameWaitOn = true;

@@ -21,9 +21,3 @@ void updatePlayer(Player& player)
     // A fresh soft-drop press makes the next later frame take a gravity step.
     if (softDrop == 1) player.lastFallMs = nowMs - player.fallIntervalMs;
 }
-
-void playerFrame(Player& player)
-{
-    updatePlayer(player);
-    // The board and panels of this player are drawn here, after the update.
-}

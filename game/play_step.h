@@ -1,5 +1,6 @@
 // The per-frame play step of one player: gravity on nowMs and the player's five
-// keys read from keyCounters, applied in a fixed order, then the player's drawing.
+// keys read from keyCounters, applied in a fixed order. The screen's playerFrame
+// runs it and then draws the player.
 #pragma once
 
 #include "game/player.h"
@@ -9,7 +10,3 @@ constexpr int SIDE_REPEAT_FRAMES = 10;          // a held side key moves on fram
 
 // Gravity and keys for one frame; does nothing once the player's game is over.
 void updatePlayer(Player& player);
-
-// The whole frame of one active player: the update, then the drawing of its board
-// and panels.
-void playerFrame(Player& player);

@@ -6,6 +6,7 @@
 
 #include "app/frame_clock.h"
 #include "game/piece_catalogue.h"
+#include "game/play_step.h"
 #include "media/glyph_font.h"
 #include "media/number_text.h"
 #include "media/sprite.h"
@@ -62,4 +63,10 @@ void drawPlayer(Player& player)
         float s = float(std::sin(double(nowMs) / 1000 * 6.283));
         if (s >= 0) drawTextCentered(fonts[FONT_GAME], x + 100, y + 200, "Perdu !!!", 1.4f);
     }
+}
+
+void playerFrame(Player& player)
+{
+    updatePlayer(player);
+    drawPlayer(player);
 }

@@ -10,3 +10,5 @@ const int CELL_PIXELS = 20;  // one board cell on screen
 void drawCell(const Player& player, int column, int row, int kind);
 // The drawing part of a player's frame, right after its update.
 void drawPlayer(Player& player);
+// The whole frame of one active player: gravity and keys, then the drawing.
+void playerFrame(Player& player);

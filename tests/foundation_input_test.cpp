@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>  // Required for: chdir(), getcwd()
+
 #include "app/frame_clock.h"
 #include "app/input.h"
 #include "app/window.h"
@@ -253,6 +255,27 @@ TEST_F(Mouse, ButtonsCountFramesAndOtherButtonsOnlyMove)
     EXPECT_EQ(mouseState.rightFrames, 0);
 }
 
+// Runs a test in a folder of its own, so parallel tests never share "ERROR.txt".
+struct InTempFolder : ::testing::Test {
+    std::string previous;
+    std::string folder;
+    void SetUp() override
+    {
+        char here[4096];
+        previous = getcwd(here, sizeof here) ? here : ".";
+        char name[] = "/tmp/vorlak-test-XXXXXX";
+        folder = mkdtemp(name);
+        ASSERT_EQ(chdir(folder.c_str()), 0);
+    }
+    void TearDown() override
+    {
+        ASSERT_EQ(chdir(previous.c_str()), 0);
+        std::system(("rm -rf '" + folder + "'").c_str());
+    }
+};
+using FatalError = InTempFolder;
+using PictureErrors = InTempFolder;
+
 std::string readWholeFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -261,7 +284,7 @@ std::string readWholeFile(const std::string& path)
     return text.str();
 }
 
-TEST(FatalError, WritesOnlyTheMessageAndExitsWithOne)
+TEST_F(FatalError, WritesOnlyTheMessageAndExitsWithOne)
 {
     std::remove("ERROR.txt");
     EXPECT_EXIT(fatalError("first"), ::testing::ExitedWithCode(1), "first");
@@ -272,7 +295,7 @@ TEST(FatalError, WritesOnlyTheMessageAndExitsWithOne)
     std::remove("ERROR.txt");
 }
 
-TEST(FatalError, ExitsWithOneWhenTheFileCannotBeCreated)
+TEST_F(FatalError, ExitsWithOneWhenTheFileCannotBeCreated)
 {
     // A folder of that name makes the file impossible to create.
     ASSERT_EQ(std::system("rm -rf ERROR.txt && mkdir ERROR.txt"), 0);
@@ -293,7 +316,7 @@ void writeBmpHeader(const std::string& path, int32_t width, int32_t height, size
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-TEST(PictureErrors, EndThroughTheFatalExitWithAClearMessage)
+TEST_F(PictureErrors, EndThroughTheFatalExitWithAClearMessage)
 {
     writeBmpHeader("short.bmp", 4, 4, 40);
     writeBmpHeader("empty.bmp", 0, 7);
@@ -320,7 +343,7 @@ TEST(PictureErrors, EndThroughTheFatalExitWithAClearMessage)
     for (const char* name : {"short.bmp", "empty.bmp", "negative.bmp", "huge.bmp", "ERROR.txt"}) std::remove(name);
 }
 
-TEST(PictureErrors, SlotOutsideTheTableIsFatal)
+TEST_F(PictureErrors, SlotOutsideTheTableIsFatal)
 {
     for (int slot : {-1, 500}) {
         EXPECT_EXIT(loadTextureSlot(slot, "Images/titre.png", true), ::testing::ExitedWithCode(1), "outside 0 to 499");

@@ -225,7 +225,7 @@ TEST_F(GamePlayStep, FinishedPlayerIsFrozenWhileOthersPlayOn)
     for (int f = 1; f <= 40; f++) {
         for (int key = 0; key < 256; key++) keyCounters[key] = f % 3 == 1 ? 1 : f;  // every key, pressed and held
         nowMs = 1000 + 50.0f * f;
-        for (int i = 0; i < playerCount; i++) playerFrame(players[i]);
+        for (int i = 0; i < playerCount; i++) updatePlayer(players[i]);
         ASSERT_TRUE(sameRecord(players[1], frozen)) << "frame " << f << "\n" << boardPicture(players[1]);
     }
     EXPECT_TRUE(players[0].score > 0 || players[0].row != rowsBefore[0]);
@@ -301,7 +301,7 @@ TEST_F(GamePlayStep, LongRunKeepsTheInvariants)
         nowMs += float(random() % 40);
         Player before[PLAYER_COUNT_MAX];
         for (int i = 0; i < PLAYER_COUNT_MAX; i++) before[i] = players[i];
-        for (int i = 0; i < playerCount; i++) playerFrame(players[i]);
+        for (int i = 0; i < playerCount; i++) updatePlayer(players[i]);
 
         bool allOver = true;
         for (int i = 0; i < PLAYER_COUNT_MAX; i++) {
