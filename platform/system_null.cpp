@@ -25,7 +25,10 @@ void nullReleaseKey(int code)
     k = uint8_t(k & 1);
 }
 
-void nullResetKeyboard() { std::memset(nullKeyState, 0, sizeof nullKeyState); }
+void nullResetKeyboard()
+{
+    for (uint8_t& key : nullKeyState) key = uint8_t(key & 1);
+}
 
 void nullAdvanceMs(int64_t durationMs) { nullCounterTicks += durationMs * nullCounterFrequency / 1000; }
 

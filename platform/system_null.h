@@ -8,7 +8,7 @@ void nullSetKeyboard(const uint8_t keyState[256]);
 // Convenience: a key goes down (flipping its toggle bit) or up.
 void nullPressKey(int code);
 void nullReleaseKey(int code);
-// Clears all keys and toggle bits.
+// Releases every key; toggle bits stay, as on a real keyboard, so this is no tap.
 void nullResetKeyboard();
 
 // The performance counter reads nullCounterTicks; its frequency is nullCounterFrequency.

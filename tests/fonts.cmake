@@ -10,5 +10,5 @@ add_executable(fonts_gl_tests fonts_gl_tests.cpp)
 target_link_libraries(fonts_gl_tests PRIVATE vorlak_media GLUT::GLUT OpenGL::GLU OpenGL::GL
   PkgConfig::SDL2_IMAGE GTest::gtest)
 add_dependencies(fonts_gl_tests stage_fonts)
-add_test(NAME fonts_gl COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh $<TARGET_FILE:fonts_gl_tests>
+add_test(NAME fonts_gl COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gtest $<TARGET_FILE:fonts_gl_tests>
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -9,13 +9,13 @@ gtest_discover_tests(foundation_input_test TEST_PREFIX "foundation." DISCOVERY_M
 add_executable(foundation_media_test foundation_media_test.cpp)
 target_link_libraries(foundation_media_test PRIVATE vorlak_app vorlak_platform_null GTest::gtest_main)
 target_compile_definitions(foundation_media_test PRIVATE TEST_DATA="${VORLAK_TEST_DATA}")
-add_test(NAME foundation.media COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh $<TARGET_FILE:foundation_media_test>
+add_test(NAME foundation.media COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gtest $<TARGET_FILE:foundation_media_test>
   WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 
 # The real X11 keyboard layer, typed into with xdotool.
 add_executable(foundation_keyboard_test foundation_keyboard_test.cpp)
 target_link_libraries(foundation_keyboard_test PRIVATE vorlak_platform_x11 GLUT::GLUT GTest::gtest_main)
-add_test(NAME foundation.keyboard COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh $<TARGET_FILE:foundation_keyboard_test>)
+add_test(NAME foundation.keyboard COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gtest $<TARGET_FILE:foundation_keyboard_test>)
 
 # The real binary: start-up failure, first frame and Escape.
 add_test(NAME foundation.startup

@@ -8,3 +8,10 @@ endif()
 add_test(NAME screens.end_to_end
   COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/screens_end_to_end_test.sh
           $<TARGET_FILE:vorlak> ${CMAKE_BINARY_DIR}/Images ${CMAKE_BINARY_DIR}/screenshots ${SCREENS_DOCS_ARGUMENT})
+
+# Menu, game screen and frame cycle with scripted input, drawn under Xvfb.
+add_executable(screens_frame_test screens_frame_test.cpp)
+target_link_libraries(screens_frame_test PRIVATE vorlak_app vorlak_platform_null GTest::gtest_main)
+add_dependencies(screens_frame_test stage_images stage_fonts)
+add_test(NAME screens.frames COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gtest $<TARGET_FILE:screens_frame_test>
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -1,0 +1,293 @@
+// The menu, the game screen and the frame cycle with scripted input on the null
+// platform, drawn for real under Xvfb with the game's pictures and fonts. Every
+// check reads back the frame just drawn, before any swap.
+#include <gtest/gtest.h>
+
+#include <GL/freeglut.h>
+#include <GL/gl.h>
+
+#include <cstring>
+#include <vector>
+
+#include "app/frame_clock.h"
+#include "app/frame_cycle.h"
+#include "app/input.h"
+#include "app/settings.h"
+#include "app/startup.h"
+#include "app/window.h"
+#include "game/player.h"
+#include "media/glyph_font.h"
+#include "media/sprite.h"
+#include "media/texture.h"
+#include "platform/system_null.h"
+#include "screens/game_screen.h"
+#include "screens/main_menu.h"
+
+namespace {
+
+struct Rgb { int r, g, b; };
+
+Rgb pixelAt(int x, int y)
+{
+    uint8_t p[4];
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return {p[0], p[1], p[2]};
+}
+
+std::vector<uint8_t> readBox(int x, int y, int width, int height)
+{
+    std::vector<uint8_t> bytes(size_t(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+    return bytes;
+}
+
+struct Screens : ::testing::Test {
+    static void SetUpTestSuite()
+    {
+        runStaticStartUp();
+        openWindow(1024, 768, "screens test");
+        onReshape(1024, 768);
+        loadGamePictures();
+        loadGlyphFont(fonts[FONT_MENU], "Images/lego.ttf", 21);
+        loadGlyphFont(fonts[FONT_GAME], "Images/bebas.ttf", 21);
+    }
+    void SetUp() override
+    {
+        nullResetKeyboard();
+        initKeyboard(frameClock);  // a fresh snapshot: no tap left over from the last test
+        inGame = false;
+        speedLevel = 0;
+        playerCount = 0;
+        pointAt(900, 60);  // clear of every button
+        onMouseButton(GLUT_LEFT_BUTTON, GLUT_UP, 0, 0);
+        pointAt(900, 60);
+        frame();
+        frame();
+    }
+    // Moves the pointer to a logical position (y upward).
+    static void pointAt(int x, int y) { onMouseMove(x, 768 - y); }
+    static void press() { onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, mouseState.reportedX, 768 - mouseState.reportedY); }
+    static void release() { onMouseButton(GLUT_LEFT_BUTTON, GLUT_UP, mouseState.reportedX, 768 - mouseState.reportedY); }
+    // One frame as displayFrame runs it, stopped before the swap so the picture
+    // can be read back.
+    static void frame(int64_t elapsedMs = 16)
+    {
+        nullAdvanceMs(elapsedMs);
+        updateFrameClock(frameClock);
+        updateKeyboard(frameClock);
+        updateMouse(mouseState);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        drawScreen();
+    }
+    // A click held for one frame at a logical position.
+    static void clickAt(int x, int y)
+    {
+        pointAt(x, y);
+        press();
+        frame();
+        release();
+        frame();
+    }
+};
+
+TEST_F(Screens, HoverBoxEdgesCountAsInside)
+{
+    // The speed button at (500, 250): its picture drawn at 0.7 gives the hover box.
+    const Texture& bar = textureSlots[SLOT_BAR_3];
+    int halfWidth = int(0.5f * 0.7f * float(bar.width));
+    int halfHeight = int(0.5f * 0.7f * float(bar.height));
+    ASSERT_EQ(float(halfWidth), 0.5f * 0.7f * float(bar.width)) << "the test wants whole-pixel edges";
+    ASSERT_EQ(float(halfHeight), 0.5f * 0.7f * float(bar.height));
+    struct Case { int x, y; bool inside; } cases[] = {
+        {500 - halfWidth, 250, true},     {500 + halfWidth, 250, true},
+        {500 - halfWidth - 1, 250, false}, {500 + halfWidth + 1, 250, false},
+        {500, 250 - halfHeight, true},    {500, 250 + halfHeight, true},
+        {500, 250 + halfHeight + 1, false}, {500 + halfWidth, 250 - halfHeight, true},
+    };
+    for (const Case& c : cases) {
+        int before = speedLevel;
+        clickAt(c.x, c.y);
+        EXPECT_EQ(speedLevel != before, c.inside) << "pointer at " << c.x << ", " << c.y;
+    }
+}
+
+TEST_F(Screens, HeldButtonActsOnceAndPressingOutsideDoesNothing)
+{
+    pointAt(500, 250);
+    press();
+    for (int i = 0; i < 5; i++) frame();
+    release();
+    frame();
+    EXPECT_EQ(speedLevel, 1);
+
+    pointAt(500, 150);  // between the speed and quit buttons
+    press();
+    frame();
+    pointAt(500, 250);
+    frame();
+    frame();
+    release();
+    frame();
+    EXPECT_EQ(speedLevel, 1);
+}
+
+TEST_F(Screens, SpeedCyclesBackToLentAndTheLabelFollows)
+{
+    // The speed word is drawn in the frame of the click: compare the label area
+    // with the frames after each click.
+    std::vector<std::vector<uint8_t>> labels;
+    for (int expected : {1, 2, 0}) {
+        pointAt(500, 250);
+        press();
+        frame();
+        EXPECT_EQ(speedLevel, expected);
+        labels.push_back(readBox(400, 240, 200, 20));
+        release();
+        frame();
+        EXPECT_EQ(readBox(400, 240, 200, 20), labels.back()) << "label changed after the click frame";
+    }
+    EXPECT_NE(labels[0], labels[1]);
+    EXPECT_NE(labels[1], labels[2]);
+}
+
+TEST_F(Screens, KeyHelpLinesNeverReact)
+{
+    pointAt(700, 600);
+    frame();
+    std::vector<uint8_t> before = readBox(550, 580, 300, 40);
+    press();
+    frame();
+    release();
+    frame();
+    EXPECT_FALSE(inGame);
+    EXPECT_EQ(readBox(550, 580, 300, 40), before);
+}
+
+TEST_F(Screens, PlayerButtonStartsAGameForThatManyPlayers)
+{
+    for (int count : {1, 2, 3}) {
+        inGame = false;
+        frame();
+        clickAt(300, 700 - 100 * count);
+        ASSERT_TRUE(inGame) << count;
+        EXPECT_EQ(playerCount, count);
+        for (int i = 0; i < 3; i++) {
+            EXPECT_EQ(players[i].score, 0);
+            EXPECT_FALSE(players[i].gameOver);
+        }
+    }
+    // Three boards, each showing its playfield picture at its own origin.
+    Rgb terrain = pixelAt(players[0].originX + 5, players[0].originY + 5);
+    for (int x : {30, 380, 730}) {
+        Rgb p = pixelAt(x + 5, 45);
+        EXPECT_EQ(p.r, terrain.r) << "board at " << x;
+        EXPECT_EQ(p.g, terrain.g) << "board at " << x;
+    }
+}
+
+TEST_F(Screens, OnlyActivePlayersAreUpdated)
+{
+    clickAt(300, 600);
+    ASSERT_EQ(playerCount, 1);
+    Player second = players[1];
+    nullPressKey(players[0].dropKey);
+    frame();
+    nullReleaseKey(players[0].dropKey);
+    for (int i = 0; i < 100; i++) frame(50);
+    EXPECT_GT(players[0].score, 0);
+    EXPECT_EQ(std::memcmp(&second, &players[1], sizeof second), 0);
+}
+
+TEST_F(Screens, ReturnClickStillDrawsThisFramesPlayersWithTheMenuBanner)
+{
+    clickAt(300, 600);
+    ASSERT_TRUE(inGame);
+    frame();
+    std::vector<uint8_t> playingBoard = readBox(300, 40, 200, 300);
+    std::vector<uint8_t> playingBannerLeft = readBox(100, 700, 120, 30);
+    std::vector<uint8_t> playingBannerRight = readBox(660, 700, 100, 30);
+
+    pointAt(850, 668);
+    press();
+    frame(0);  // the same clock reading: the piece does not move
+    EXPECT_FALSE(inGame);
+    EXPECT_EQ(readBox(300, 40, 200, 300), playingBoard) << "the players were not drawn in the click frame";
+    EXPECT_NE(readBox(100, 700, 120, 30), playingBannerLeft) << "the banner is still at the game position";
+    EXPECT_NE(readBox(660, 700, 100, 30), playingBannerRight);
+    release();
+    frame();
+    EXPECT_NE(readBox(300, 40, 200, 300), playingBoard) << "the menu is not shown after the click frame";
+}
+
+TEST_F(Screens, EscapeInTheClickFrameKeepsTheMenu)
+{
+    pointAt(300, 600);
+    press();
+    nullPressKey(27);
+    frame();
+    EXPECT_FALSE(inGame);
+    EXPECT_EQ(playerCount, 1);
+    EXPECT_EQ(players[0].originX, 300);
+    release();
+    nullReleaseKey(27);
+    frame();
+}
+
+TEST_F(Screens, HeldEscapeLeavesTheGameOnlyAndASecondPressEndsTheProgram)
+{
+    clickAt(300, 600);
+    ASSERT_TRUE(inGame);
+    nullPressKey(27);
+    frame();
+    EXPECT_FALSE(inGame);
+    for (int i = 0; i < 10; i++) frame();  // still held in the menu: counter above 1
+    nullReleaseKey(27);
+    frame();
+    nullPressKey(27);
+    // The exit runs the window and sound libraries' exit handlers, whose threads
+    // a forked child would not have: the death test re-runs the program instead.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(frame(), ::testing::ExitedWithCode(0), "");
+    nullReleaseKey(27);
+}
+
+TEST_F(Screens, PreviewShowsTheUprightBar)
+{
+    clickAt(300, 600);
+    Player& player = players[0];
+    player.nextKind = 0;
+    frame();
+    Rgb cyan = pixelAt(player.originX + 180 + 10, player.originY + 410 + 10);
+    Rgb beside = pixelAt(player.originX + 200 + 10, player.originY + 410 + 10);
+    EXPECT_GT(cyan.g + cyan.b - 2 * cyan.r, 150) << "no cyan bar cell at x offset 180";
+    EXPECT_NE(beside.g, cyan.g);
+    for (int yOffset : {430, 450, 470}) {
+        Rgb p = pixelAt(player.originX + 180 + 10, player.originY + yOffset + 10);
+        EXPECT_EQ(p.g, cyan.g) << "y offset " << yOffset;
+        EXPECT_EQ(p.b, cyan.b) << "y offset " << yOffset;
+    }
+    EXPECT_EQ(player.column, SPAWN_COLUMN);  // the record is put back
+}
+
+TEST_F(Screens, LostPlayerBlinksPerdu)
+{
+    clickAt(300, 600);
+    Player& player = players[0];
+    player.gameOver = true;
+    // sin(nowMs / 1000 * 6.283) >= 0 in the first half of each period.
+    std::vector<uint8_t> shown, hidden;
+    nullCounterTicks = 0;
+    initFrameClock(frameClock);
+    frame(1250);  // 1250 ms: sine of 7.85 > 0
+    shown = readBox(player.originX + 40, player.originY + 180, 120, 40);
+    frame(500);   // 1750 ms: sine of 11.0 < 0
+    hidden = readBox(player.originX + 40, player.originY + 180, 120, 40);
+    EXPECT_NE(shown, hidden);
+    frame(1000);  // 2750 ms: hidden again
+    EXPECT_EQ(readBox(player.originX + 40, player.originY + 180, 120, 40), hidden);
+}
+
+}  // namespace
