@@ -15,3 +15,7 @@ target_link_libraries(screens_frame_test PRIVATE vorlak_app vorlak_platform_null
 add_dependencies(screens_frame_test stage_images stage_fonts)
 add_test(NAME screens.frames COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gtest $<TARGET_FILE:screens_frame_test>
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# cmake --install into a scratch prefix, then the launcher starts the game.
+add_test(NAME screens.install
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/screens_install_test.sh ${CMAKE_BINARY_DIR})

@@ -1,0 +1,105 @@
+// Frame-cycle benchmark: the real displayFrame under Xvfb, input scripted on the
+// null platform, with no frame-rate wait. Prints the time from process start to
+// the first frame shown, then wall and CPU milliseconds per frame for the menu
+// and for games of 1, 2 and 3 players on nearly full boards.
+// Usage: frame_bench STARTED_REALTIME_NS [FRAMES]   (run through bench/run_frame_bench.sh)
+#include <GL/freeglut.h>
+#include <GL/gl.h>
+
+#include <cstdio>   // Required for: printf()
+#include <cstdlib>  // Required for: atoll(), setenv()
+#include <ctime>    // Required for: clock_gettime()
+
+#include "app/frame_clock.h"
+#include "app/frame_cycle.h"
+#include "app/input.h"
+#include "app/settings.h"
+#include "app/startup.h"
+#include "app/window.h"
+#include "game/player.h"
+#include "media/glyph_font.h"
+#include "platform/system_null.h"
+
+static double secondsOf(clockid_t clock)
+{
+    timespec now;
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// The null counter follows the real clock, so gravity runs at its real pace.
+static void syncCounter() { nullCounterTicks = int64_t(secondsOf(CLOCK_MONOTONIC) * 1e6); }
+
+// Rows 0 to 14 full but for one hole each, so nothing is cleared and every cell draws.
+static void fillBoard(Player& player, int seed)
+{
+    for (int row = 0; row < 15; row++)
+        for (int column = 0; column < BOARD_COLUMNS; column++)
+            player.cells[column][row] = column == (row + seed) % BOARD_COLUMNS ? EMPTY_CELL : (row + column) % 7;
+}
+
+static void runScenario(const char* name, int players_, int frames)
+{
+    inGame = players_ > 0;
+    if (inGame) {
+        playerCount = players_;
+        for (int i = 0; i < 3; i++) {
+            newGame(players[i], i);
+            fillBoard(players[i], i);
+        }
+    }
+    glFinish();
+    double wallStart = secondsOf(CLOCK_MONOTONIC), cpuStart = secondsOf(CLOCK_PROCESS_CPUTIME_ID);
+    for (int frame = 0; frame < frames; frame++) {
+        // Keys: every player turns and shifts now and then; the menu gets pointer moves.
+        nullReleaseKey('Z');
+        nullReleaseKey('D');
+        nullReleaseKey(104);
+        if (frame % 7 == 0) nullPressKey('Z');
+        if (frame % 11 == 0) nullPressKey('D');
+        if (frame % 13 == 0) nullPressKey(104);
+        onMouseMove(frame % 1024, 768 - (frame * 7) % 768);
+        if (inGame)
+            for (int i = 0; i < players_; i++)
+                if (players[i].gameOver) {
+                    newGame(players[i], i);
+                    fillBoard(players[i], frame);
+                }
+        syncCounter();
+        displayFrame();
+        glutMainLoopEvent();
+    }
+    glFinish();
+    double wall = secondsOf(CLOCK_MONOTONIC) - wallStart, cpu = secondsOf(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
+    std::printf("%-10s %6d frames  %8.3f ms/frame  %8.3f ms CPU/frame  %7.1f frames/s\n", name, frames,
+                1000 * wall / frames, 1000 * cpu / frames, frames / wall);
+}
+
+int main(int argumentCount, char** arguments)
+{
+    if (argumentCount < 2) {
+        std::fprintf(stderr, "usage: frame_bench STARTED_REALTIME_NS [FRAMES]\n");
+        return 2;
+    }
+    long long startedNs = std::atoll(arguments[1]);
+    int frames = argumentCount > 2 ? std::atoi(arguments[2]) : 600;
+    setenv("VORLAK_NO_FRAME_WAIT", "1", 1);
+    syncCounter();
+    runStaticStartUp();
+    openWindow(1024, 768, "04-Vorlak");
+    loadGamePictures();
+    loadGlyphFont(fonts[FONT_MENU], "Images/lego.ttf", 21);
+    loadGlyphFont(fonts[FONT_GAME], "Images/bebas.ttf", 21);
+    onReshape(1024, 768);
+    syncCounter();
+    displayFrame();
+    glFinish();
+    double firstFrameNs = secondsOf(CLOCK_REALTIME) * 1e9;
+    std::printf("start-up   %8.1f ms from process start to the first frame shown\n",
+                (firstFrameNs - double(startedNs)) / 1e6);
+    runScenario("menu", 0, frames);
+    runScenario("1 player", 1, frames);
+    runScenario("2 players", 2, frames);
+    runScenario("3 players", 3, frames);
+    return 0;
+}
