@@ -10,6 +10,7 @@
 
 #include "app/frame_cycle.h"
 #include "app/input.h"
+#include "media/glyph_font.h"
 #include "platform/system.h"
 
 int windowWidth = 0;
@@ -36,6 +37,8 @@ void openWindow(int width, int height, const char* title)
     viewHeight = float(height);
     windowPixelWidth = width;
     windowPixelHeight = height;
+    textAreaWidth = float(width);  // text stretches with the pictures in a resized window
+    textAreaHeight = float(height);
     glutMouseFunc(onMouseButton);
     glutMotionFunc(onMouseMove);
     glutPassiveMotionFunc(onMouseMove);

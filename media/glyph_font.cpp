@@ -183,16 +183,22 @@ float textWidth(const GlyphFont& font, const std::string& text, float scale)
     return sum * scale;
 }
 
+float textAreaWidth = 0;
+float textAreaHeight = 0;
+
 void drawText(const GlyphFont& font, float x, float y, const std::string& text, float scale)
 {
-    // A projection in the viewport's own pixels.
+    // A projection in the viewport's own pixels, or in the text area's.
     glPushAttrib(GL_TRANSFORM_BIT);
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    gluOrtho2D(viewport[0], viewport[2], viewport[1], viewport[3]);
+    if (textAreaWidth > 0 && textAreaHeight > 0)
+        gluOrtho2D(0, textAreaWidth, 0, textAreaHeight);
+    else
+        gluOrtho2D(viewport[0], viewport[2], viewport[1], viewport[3]);
     glPopAttrib();
 
     glPushAttrib(GL_LIST_BIT | GL_CURRENT_BIT | GL_ENABLE_BIT | GL_TRANSFORM_BIT);

@@ -73,8 +73,14 @@ float buildGlyph(FT_Face face, uint8_t code, uint32_t listBase, uint32_t* glyphT
 // Scale times the sum of the advances of the text's bytes; 0 for "".
 float textWidth(const GlyphFont& font, const std::string& text, float scale);
 
+// Size of the pixel area that drawText maps onto the viewport. 0 by 0, the start
+// value, means the viewport's own pixels; a window whose projection always spans a
+// fixed logical area sets that area here, so its text stretches with its pictures.
+extern float textAreaWidth;
+extern float textAreaHeight;
+
 // Draws the text with its pen starting at (x, y), the left end of the baseline,
-// in pixels of the current viewport, in the current colour, glyphs scaled by scale.
+// in pixels of the current viewport (or of the text area, when one is set), in the current colour, glyphs scaled by scale.
 // Afterwards blending is off, the matrix mode is GL_MODELVIEW, everything else
 // (colour, lighting, texturing, alpha test, matrices) is as before.
 void drawText(const GlyphFont& font, float x, float y, const std::string& text, float scale);

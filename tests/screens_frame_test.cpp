@@ -272,6 +272,27 @@ TEST_F(Screens, PreviewShowsTheUprightBar)
     EXPECT_EQ(player.column, SPAWN_COLUMN);  // the record is put back
 }
 
+TEST_F(Screens, TextStretchesWithTheButtonsInAResizedWindow)
+{
+    // The window at half size: the whole picture, labels included, at half scale.
+    onReshape(512, 384);
+    frame();
+    // "QUITTER" in blue on its button centred at (500, 100), now (250, 50).
+    int inside = 0, outside = 0;
+    std::vector<uint8_t> pixels = readBox(0, 0, 512, 384);
+    for (int y = 0; y < 384; y++)
+        for (int x = 0; x < 512; x++) {
+            const uint8_t* p = &pixels[size_t(y * 512 + x) * 4];
+            bool label = p[2] > 150 && p[0] < 60 && p[1] < 60;
+            bool onQuit = x > 250 - 84 && x < 250 + 84 && y > 50 - 14 && y < 50 + 14;
+            if (label && onQuit) inside++;
+            if (label && y < 70) outside += !onQuit;
+        }
+    onReshape(1024, 768);
+    EXPECT_GT(inside, 50);
+    EXPECT_LT(outside, inside / 10);
+}
+
 TEST_F(Screens, LostPlayerBlinksPerdu)
 {
     clickAt(300, 600);
