@@ -10,6 +10,7 @@ int64_t nullCounterFrequency = 1000000;
 int nullDesktopWidthPx = 0;
 int nullDesktopHeightPx = 0;
 double nullSleptMs = 0;
+bool nullVsyncAvailable = false;
 
 void nullSetKeyboard(const uint8_t keyState[256]) { std::memcpy(nullKeyState, keyState, 256); }
 
@@ -43,7 +44,7 @@ void platformDesktopSize(int& widthPx, int& heightPx)
     heightPx = nullDesktopHeightPx;
 }
 
-bool platformEnableVsync() { return false; }
+bool platformEnableVsync() { return nullVsyncAvailable; }
 void platformSleepMs(double durationMs)
 {
     if (durationMs > 0) nullSleptMs += durationMs;

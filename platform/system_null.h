@@ -22,3 +22,5 @@ extern int nullDesktopWidthPx;
 extern int nullDesktopHeightPx;
 // Total of the sleeps asked for, in milliseconds; nothing really sleeps.
 extern double nullSleptMs;
+// What platformEnableVsync answers; false by default.
+extern bool nullVsyncAvailable;

@@ -10,6 +10,7 @@
 #include <unistd.h>  // Required for: chdir(), getcwd()
 
 #include "app/frame_clock.h"
+#include "app/frame_cycle.h"
 #include "app/input.h"
 #include "app/window.h"
 #include "media/bmp.h"
@@ -275,6 +276,54 @@ struct InTempFolder : ::testing::Test {
 };
 using FatalError = InTempFolder;
 using PictureErrors = InTempFolder;
+
+using FramePacing = ShellFixture;
+
+TEST_F(FramePacing, WaitsOutTheMinimumIntervalWithoutVsync)
+{
+    nullVsyncAvailable = false;
+    startFramePacing();
+    EXPECT_TRUE(frameWaitOn);
+    nullSleptMs = 0;
+    nullAdvanceMs(5);
+    paceFrame();
+    EXPECT_NEAR(nullSleptMs, MIN_FRAME_INTERVAL_MS - 5, 0.01);
+    nullAdvanceMs(30);  // a slow frame waits nothing
+    paceFrame();
+    EXPECT_NEAR(nullSleptMs, MIN_FRAME_INTERVAL_MS - 5, 0.01);
+}
+
+TEST_F(FramePacing, VsyncThatDoesNotBlockTurnsTheWaitOn)
+{
+    struct Case { int64_t frameMs; bool waitAfterwards; } cases[] = {{1, true}, {16, false}};
+    for (const Case& c : cases) {
+        nullVsyncAvailable = true;
+        startFramePacing();
+        EXPECT_FALSE(frameWaitOn);
+        nullSleptMs = 0;
+        for (int i = 0; i < 100; i++) {
+            nullAdvanceMs(c.frameMs);
+            paceFrame();
+        }
+        EXPECT_EQ(frameWaitOn, c.waitAfterwards) << c.frameMs << " ms frames";
+        EXPECT_EQ(nullSleptMs > 0, c.waitAfterwards);
+    }
+    nullVsyncAvailable = false;
+}
+
+TEST_F(FramePacing, TheBenchmarkVariableTurnsTheWaitOff)
+{
+    setenv("VORLAK_NO_FRAME_WAIT", "1", 1);
+    startFramePacing();
+    unsetenv("VORLAK_NO_FRAME_WAIT");
+    nullSleptMs = 0;
+    for (int i = 0; i < 100; i++) {
+        nullAdvanceMs(1);
+        paceFrame();
+    }
+    EXPECT_FALSE(frameWaitOn);
+    EXPECT_EQ(nullSleptMs, 0);
+}
 
 std::string readWholeFile(const std::string& path)
 {
