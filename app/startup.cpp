@@ -26,11 +26,16 @@ void loadGamePictures()
     loadTexture(textureSlots[SLOT_BAR_4], "Images/barre4.png", true);
 }
 
-void runGame()
+void loadGameAssets()
 {
-    openWindow(1024, 768, "04-Vorlak");
     loadGamePictures();
     loadGlyphFont(fonts[FONT_MENU], "Images/lego.ttf", 21);
     loadGlyphFont(fonts[FONT_GAME], "Images/bebas.ttf", 21);
+}
+
+void runGame()
+{
+    openWindow(1024, 768, "04-Vorlak");
+    loadGameAssets();
     runMainLoop();
 }

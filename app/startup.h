@@ -6,5 +6,7 @@
 void runStaticStartUp();
 // Fills texture slots 0 to 13 from the folder Images, in the fixed order.
 void loadGamePictures();
+// The pictures, then the menu and game fonts; needs the window's GL context.
+void loadGameAssets();
 // Opens the window, loads the pictures and fonts, and enters the main loop.
 [[noreturn]] void runGame();

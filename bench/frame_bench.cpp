@@ -17,7 +17,6 @@
 #include "app/startup.h"
 #include "app/window.h"
 #include "game/player.h"
-#include "media/glyph_font.h"
 #include "platform/system_null.h"
 
 static double secondsOf(clockid_t clock)
@@ -87,9 +86,7 @@ int main(int argumentCount, char** arguments)
     syncCounter();
     runStaticStartUp();
     openWindow(1024, 768, "04-Vorlak");
-    loadGamePictures();
-    loadGlyphFont(fonts[FONT_MENU], "Images/lego.ttf", 21);
-    loadGlyphFont(fonts[FONT_GAME], "Images/bebas.ttf", 21);
+    loadGameAssets();
     onReshape(1024, 768);
     syncCounter();
     displayFrame();

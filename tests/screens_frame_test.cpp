@@ -48,9 +48,7 @@ struct Screens : ::testing::Test {
         runStaticStartUp();
         openWindow(1024, 768, "screens test");
         onReshape(1024, 768);
-        loadGamePictures();
-        loadGlyphFont(fonts[FONT_MENU], "Images/lego.ttf", 21);
-        loadGlyphFont(fonts[FONT_GAME], "Images/bebas.ttf", 21);
+        loadGameAssets();
     }
     void SetUp() override
     {
