@@ -6,9 +6,9 @@
 #include <cstdlib>  // Required for: exit(), getenv()
 #include <string>
 
-#include "app/frame_clock.h"
-#include "app/input.h"
-#include "app/settings.h"
+#include "app/state/frame_clock.h"
+#include "app/state/input.h"
+#include "app/state/settings.h"
 #include "app/window.h"
 #include "game/player.h"
 #include "media/sound.h"

@@ -1,6 +1,6 @@
 #include "app/startup.h"
 
-#include "app/input.h"
+#include "app/state/input.h"
 #include "app/window.h"
 #include "media/glyph_font.h"
 #include "media/sound.h"

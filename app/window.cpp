@@ -9,7 +9,7 @@
 #include <cstdlib>  // Required for: exit()
 
 #include "app/frame_cycle.h"
-#include "app/input.h"
+#include "app/state/input.h"
 #include "media/glyph_font.h"
 #include "platform/system.h"
 

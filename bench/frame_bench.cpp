@@ -10,10 +10,10 @@
 #include <cstdlib>  // Required for: atoll(), setenv()
 #include <ctime>    // Required for: clock_gettime()
 
-#include "app/frame_clock.h"
+#include "app/state/frame_clock.h"
 #include "app/frame_cycle.h"
-#include "app/input.h"
-#include "app/settings.h"
+#include "app/state/input.h"
+#include "app/state/settings.h"
 #include "app/startup.h"
 #include "app/window.h"
 #include "game/player.h"

@@ -3,8 +3,8 @@
 // from the next frame on the record no longer changes.
 #include "game/play_step.h"
 
-#include "app/frame_clock.h"
-#include "app/input.h"
+#include "app/state/frame_clock.h"
+#include "app/state/input.h"
 #include "game/rules.h"
 
 void updatePlayer(Player& player)

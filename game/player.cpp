@@ -5,8 +5,8 @@
 #include <cstdlib>  // Required for: rand()
 #include <string>   // Required for: std::to_string()
 
-#include "app/frame_clock.h"
-#include "app/settings.h"
+#include "app/state/frame_clock.h"
+#include "app/state/settings.h"
 #include "game/piece_catalogue.h"
 #include "game/rules.h"
 #include "media/fatal_error.h"

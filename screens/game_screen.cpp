@@ -4,7 +4,7 @@
 
 #include <cmath>  // Required for: sin()
 
-#include "app/frame_clock.h"
+#include "app/state/frame_clock.h"
 #include "game/piece_catalogue.h"
 #include "game/play_step.h"
 #include "media/glyph_font.h"

@@ -6,8 +6,8 @@
 
 #include <cstdlib>  // Required for: exit()
 
-#include "app/input.h"
-#include "app/settings.h"
+#include "app/state/input.h"
+#include "app/state/settings.h"
 #include "game/player.h"
 #include "media/glyph_font.h"
 #include "media/sprite.h"

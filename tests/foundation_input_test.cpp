@@ -9,9 +9,9 @@
 
 #include <unistd.h>  // Required for: chdir(), getcwd()
 
-#include "app/frame_clock.h"
+#include "app/state/frame_clock.h"
 #include "app/frame_cycle.h"
-#include "app/input.h"
+#include "app/state/input.h"
 #include "app/window.h"
 #include "media/bmp.h"
 #include "media/fatal_error.h"

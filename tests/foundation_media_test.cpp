@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/input.h"
+#include "app/state/input.h"
 #include "app/window.h"
 #include "media/bmp.h"
 #include "media/sprite.h"

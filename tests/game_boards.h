@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/input.h"
+#include "app/state/input.h"
 #include "game/piece_catalogue.h"
 #include "game/player.h"
 

@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "app/state/settings.h"
 
 bool inGame = false;
 int playerCount = 0;

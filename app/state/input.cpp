@@ -1,6 +1,6 @@
 // Keyboard and mouse counters. The keyboard snapshot comes from the platform;
 // the mouse fields are written by the window callbacks between frames.
-#include "app/input.h"
+#include "app/state/input.h"
 
 #include <cstdlib>  // Required for: abs()
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/frame_clock.h"
+#include "app/state/frame_clock.h"
 
 struct MouseState {
     int32_t x;             // pointer x from the left edge, this frame
