@@ -15,8 +15,6 @@
 
 int windowWidth = 0;
 int windowHeight = 0;
-float viewWidth = 0;
-float viewHeight = 0;
 int windowPixelWidth = 0;
 int windowPixelHeight = 0;
 
