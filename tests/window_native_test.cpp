@@ -6,31 +6,27 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/state/frame_clock.h"
 #include "app/state/input.h"
 #include "app/state/key_codes.h"
 #include "app/state/view_size.h"
+#include "tests/desktop_driver.h"
 #include "toolkit/window/native_window.h"
 
 namespace {
 
+using namespace desktop;
+
 const char* TITLE = "Vorlak native window test";
 std::string screenshotFolder = "screenshots";
-
-void sleepMs(int durationMs) { std::this_thread::sleep_for(std::chrono::milliseconds(durationMs)); }
 
 // Pumps until no message has come for quietMs (at most timeoutMs in all).
 void settle(int quietMs = 250, int timeoutMs = 3000)
@@ -40,17 +36,6 @@ void settle(int quietMs = 250, int timeoutMs = 3000)
         quiet = pumpNativeWindowMessages() > 0 ? 0 : quiet + 10;
         sleepMs(10);
     }
-}
-
-std::string run(const std::string& command)
-{
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (size_t count = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, count);
-        pclose(pipe);
-    }
-    return output;
 }
 
 void xdotool(const std::string& arguments)
@@ -70,52 +55,11 @@ void movePointer(int x, int y)
             std::to_string(y));
 }
 
-// The value part of one xprop line, e.g. "0x2, 0x0, 0x7e, 0x0, 0x0".
-std::string property(NativeWindowId window, const std::string& name)
-{
-    std::string line = run("xprop -id " + windowText(window) + " " + name + " 2>&1");
-    size_t equals = line.find(" = ");
-    if (equals == std::string::npos) return "";
-    std::string value = line.substr(equals + 3);
-    while (!value.empty() && value.back() == '\n') value.pop_back();
-    return value;
-}
-
-std::vector<long> numbers(const std::string& text)
-{
-    std::vector<long> values;
-    std::istringstream in(text);
-    std::string item;
-    while (std::getline(in, item, ',')) values.push_back(std::strtol(item.c_str(), nullptr, 0));
-    return values;
-}
-
-struct Geometry {
-    int x = -1, y = -1, width = -1, height = -1;
-};
-
-Geometry geometryOf(const std::string& xwininfoArguments)
-{
-    std::string text = run("xwininfo " + xwininfoArguments + " 2>&1");
-    Geometry g;
-    auto field = [&](const char* label) {
-        size_t at = text.find(label);
-        return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + std::strlen(label));
-    };
-    g.x = field("Absolute upper-left X:");
-    g.y = field("Absolute upper-left Y:");
-    g.width = field("Width:");
-    g.height = field("Height:");
-    return g;
-}
-
-Geometry clientGeometry() { return geometryOf("-id " + windowText(nativeWindow.window)); }
-Geometry screenGeometry() { return geometryOf("-root"); }
+Geometry clientGeometry() { return windowGeometry(nativeWindow.window); }
 
 void screenshot(const std::string& name)
 {
-    std::system(("mkdir -p " + screenshotFolder).c_str());
-    std::system(("import -window root " + screenshotFolder + "/" + name + ".png").c_str());
+    run("mkdir -p " + screenshotFolder + "; import -window root " + screenshotFolder + "/" + name + ".png");
 }
 
 // Redraws the test picture so screenshots show the client area.
@@ -499,62 +443,13 @@ TEST(NativeWindowTexts, MouseDescriptionsJoinLabelsAndNumbers)
 
 // --- programs that end on their own, in a child process ---
 
-struct Child {
-    pid_t pid = -1;
-    FILE* output = nullptr;
-};
-
-// Starts this binary with "--scenario name ...", its standard output piped to us.
-Child startScenario(const std::vector<std::string>& arguments, const char* display = nullptr)
+// Starts this binary with "--scenario" and the arguments.
+Child startScenario(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {},
+                    const std::string& errorFile = "")
 {
-    int pipeEnds[2];
-    Child child;
-    if (pipe(pipeEnds) != 0) return child;
-    child.pid = fork();
-    if (child.pid == 0) {
-        dup2(pipeEnds[1], 1);
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
-        if (display) setenv("DISPLAY", display, 1);
-        std::vector<char*> argv;
-        static char self[] = "/proc/self/exe";
-        static char flag[] = "--scenario";
-        argv.push_back(self);
-        argv.push_back(flag);
-        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(self, argv.data());
-        _exit(127);
-    }
-    close(pipeEnds[1]);
-    child.output = fdopen(pipeEnds[0], "r");
-    return child;
-}
-
-std::string readLine(Child& child)
-{
-    char line[512];
-    if (!child.output || !std::fgets(line, sizeof line, child.output)) return "";
-    std::string text = line;
-    while (!text.empty() && text.back() == '\n') text.pop_back();
-    return text;
-}
-
-// The exit status, or -1 when the child had to be killed after timeoutMs.
-int finish(Child& child, int timeoutMs = 5000)
-{
-    int status = 0;
-    for (int waited = 0; waited < timeoutMs; waited += 20) {
-        if (waitpid(child.pid, &status, WNOHANG) == child.pid) {
-            if (child.output) fclose(child.output);
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        sleepMs(20);
-    }
-    kill(child.pid, SIGKILL);
-    waitpid(child.pid, &status, 0);
-    if (child.output) fclose(child.output);
-    return -1;
+    std::vector<std::string> all = {"--scenario"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return start("/proc/self/exe", all, "", environment, errorFile);
 }
 
 NativeWindowId windowOfLine(const std::string& line)
@@ -571,7 +466,7 @@ TEST(NativeWindowProcess, TheCloseButtonEndsTheProgramWithStatusZero)
     ASSERT_NE(window, 0u) << ready;
     std::vector<long> extents = numbers(property(window, "_NET_FRAME_EXTENTS"));
     ASSERT_EQ(extents.size(), 4u);
-    Geometry client = geometryOf("-id " + std::to_string(window));
+    Geometry client = windowGeometry(window);
     // The close button is the rightmost one of the caption.
     int closeX = client.x + client.width + int(extents[1]) - 10;
     int closeY = client.y - int(extents[2]) / 2;
@@ -583,20 +478,17 @@ TEST(NativeWindowProcess, TheCloseButtonEndsTheProgramWithStatusZero)
 
 TEST(NativeWindowProcess, NoServerGivesTheRegistrationMessageAndNoWindow)
 {
-    int errorPipe[2];
-    ASSERT_EQ(pipe(errorPipe), 0);
-    int savedError = dup(2);
-    dup2(errorPipe[1], 2);
-    Child child = startScenario({"run", "640", "480", "0"}, ":9999");
-    dup2(savedError, 2);
-    close(savedError);
-    close(errorPipe[1]);
+    char errorFile[] = "/tmp/native-window-error-XXXXXX";
+    int fd = mkstemp(errorFile);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    Child child = startScenario({"run", "640", "480", "0"}, {"DISPLAY=:9999"}, errorFile);
     std::string report = readLine(child);
     EXPECT_EQ(finish(child), 3);
-    char text[256] = {0};
-    ssize_t count = read(errorPipe[0], text, sizeof text - 1);
-    close(errorPipe[0]);
-    EXPECT_EQ(std::string(text, count > 0 ? size_t(count) : 0), "ERROR: Failed To Register The Window Class.\n");
+    std::ifstream error(errorFile);
+    std::string text((std::istreambuf_iterator<char>(error)), std::istreambuf_iterator<char>());
+    std::remove(errorFile);
+    EXPECT_EQ(text, "ERROR: Failed To Register The Window Class.\n");
     EXPECT_EQ(report, "no window");
 }
 
@@ -630,7 +522,7 @@ TEST(NativeWindowProcess, CreatedFullScreenWhenTheModeExistsElseFramed)
         EXPECT_NE(ready.find(c.fullscreen ? "fullscreen=1" : "fullscreen=0"), std::string::npos) << ready;
         std::vector<long> extents = numbers(property(window, "_NET_FRAME_EXTENTS"));
         ASSERT_EQ(extents.size(), 4u);
-        Geometry client = geometryOf("-id " + std::to_string(window));
+        Geometry client = windowGeometry(window);
         EXPECT_EQ(client.width, c.width);
         EXPECT_EQ(client.height, c.height);
         if (c.fullscreen) {
