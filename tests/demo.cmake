@@ -13,3 +13,8 @@ add_test(NAME demo.end_to_end
   COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gtest ${CMAKE_SOURCE_DIR}/tests/with_window_manager.sh
           $<TARGET_FILE:demo_end_to_end_test>)
 set_tests_properties(demo.end_to_end PROPERTIES ENVIRONMENT "${DEMO_ENVIRONMENT}")
+
+# cmake --install into a scratch prefix, then the launcher starts the demo.
+add_test(NAME demo.install
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/with_window_manager.sh
+          ${CMAKE_SOURCE_DIR}/tests/demo_install_test.sh ${CMAKE_BINARY_DIR})
