@@ -200,16 +200,25 @@ TEST_F(SceneDemo, SaveThenLoadBringsBackAMovedCamera)
     EXPECT_LT(changedFraction(atSave, back), 0.1) << "only the animations differ";
 }
 
-// L without a saved camera says so and leaves the camera alone.
-TEST_F(SceneDemo, LoadingWithoutAFileLeavesTheCamera)
+// L without a saved camera, or with a file too short for a record, says so and
+// leaves the camera alone.
+TEST_F(SceneDemo, LoadingWithoutAWholeRecordLeavesTheCamera)
 {
     Picture before = picture();
+    int planet = countPixels(before, isPlanet, 0.35, 0.65);
     xdotool("key l");
     EXPECT_EQ(readLine(demo), "No camera.node to load (P saves one)");
+    if (FILE* file = std::fopen((folder + "/camera.node").c_str(), "wb")) {
+        std::fwrite("\0\0\0\0\0\0\0\0\0\0", 1, 10, file);  // posX and posY at 0, then nothing
+        std::fclose(file);
+    }
+    sleepMs(200);  // a release and a new tap within one frame would read as no press
+    xdotool("key l");
+    EXPECT_EQ(readLine(demo), "camera.node is not a camera record");
     sleepMs(300);
     Picture after = picture();
-    EXPECT_NEAR(countPixels(after, isPlanet, 0.35, 0.65), countPixels(before, isPlanet, 0.35, 0.65),
-                countPixels(before, isPlanet, 0.35, 0.65) * 0.03);
+    EXPECT_NEAR(countPixels(after, isPlanet, 0.35, 0.65), planet, planet * 0.03);
+    EXPECT_LT(changedFraction(before, after), 0.1);
 }
 
 // T covers the scene with the tunnel, which shortens and is gone after its 2.5 s.
