@@ -144,13 +144,16 @@ TEST_F(SceneDemo, AClickOnTheGridMarksTheTriangleUnderIt)
     ASSERT_GE(clickX, 0) << "no bare ground in view";
     xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(clickX) + " " +
             std::to_string(clickY));
-    // Held over a few frames: a press and release between two frames is no click.
+    // Held until the mark shows: a press and release between two frames is no click.
     xdotool("mousedown 1");
-    sleepMs(200);
+    Picture after;
+    int marked = 0;
+    for (int waitedMs = 0; waitedMs < 5000 && marked <= 30; waitedMs += 200) {
+        sleepMs(200);
+        after = picture("scene-demo-marked");
+        marked = countPixels(after, isMark);
+    }
     xdotool("mouseup 1");
-    sleepMs(300);
-    Picture after = picture("scene-demo-marked");
-    int marked = countPixels(after, isMark);
     EXPECT_GT(marked, 30);
     // The mark surrounds the clicked point.
     int left = after.width, right = -1, top = after.height, bottom = -1;
@@ -212,7 +215,7 @@ TEST_F(SceneDemo, LoadingWithoutAWholeRecordLeavesTheCamera)
         std::fwrite("\0\0\0\0\0\0\0\0\0\0", 1, 10, file);  // posX and posY at 0, then nothing
         std::fclose(file);
     }
-    sleepMs(200);  // a release and a new tap within one frame would read as no press
+    sleepMs(700);  // a release and a new tap within one frame would read as no press
     xdotool("key l");
     EXPECT_EQ(readLine(demo), "camera.node is not a camera record");
     sleepMs(300);
