@@ -203,6 +203,35 @@ TEST_F(SceneDemo, SaveThenLoadBringsBackAMovedCamera)
     EXPECT_LT(changedFraction(atSave, back), 0.1) << "only the animations differ";
 }
 
+// Changed pixels in the rows of the key row, as a fraction of the whole picture.
+double keyRowChange(const Picture& a, const Picture& b)
+{
+    Picture bandA = a;
+    Picture bandB = b;
+    for (int y = 0; y < a.height; y++) {
+        if (y >= int(0.68 * a.height) && y < int(0.82 * a.height)) continue;
+        for (int x = 0; x < a.width; x++) {
+            std::copy(a.at(x, y), a.at(x, y) + 3, &bandA.rgb[(size_t(y) * size_t(a.width) + size_t(x)) * 3]);
+            std::copy(a.at(x, y), a.at(x, y) + 3, &bandB.rgb[(size_t(y) * size_t(a.width) + size_t(x)) * 3]);
+        }
+    }
+    return changedFraction(bandA, bandB);
+}
+
+// A number key sinks its key of the row while held; it comes back afterwards.
+TEST_F(SceneDemo, ANumberKeySinksItsKey)
+{
+    Picture before = picture();
+    xdotool("keydown 5");
+    sleepMs(500);
+    Picture pressed = picture("scene-demo-key-5");
+    xdotool("keyup 5");
+    sleepMs(800);
+    Picture after = picture();
+    EXPECT_GT(keyRowChange(before, pressed), 0.002);
+    EXPECT_LT(keyRowChange(before, after), 0.0005);
+}
+
 // L without a saved camera, or with a file too short for a record, says so and
 // leaves the camera alone.
 TEST_F(SceneDemo, LoadingWithoutAWholeRecordLeavesTheCamera)
