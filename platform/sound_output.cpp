@@ -22,7 +22,8 @@ constexpr int STREAM_BUFFER_FRAMES = 2048;   // frames per stream buffer (about 
 constexpr int MAX_CHANNEL_COUNT = 4096;      // largest pool soundOutputInit accepts
 constexpr int SAMPLE_BYTES = 2;              // everything is decoded to 16-bit samples
 
-const char* const RESULT_TEXTS[SOUND_RESULT_COUNT] = {
+// Sized by its rows, so that the assert below catches a missing or extra text.
+const char* const RESULT_TEXTS[] = {
     "no error",
     "invalid parameter",
     "sound output not initialised",
