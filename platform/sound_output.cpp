@@ -6,13 +6,16 @@
 // same records run on a steady clock instead of sources.
 #include "platform/sound_output.h"
 
-#include <AL/al.h>    // Required for: alGenSources(), alSourcePlay(), alSourceQueueBuffers()
-#include <AL/alc.h>   // Required for: alcOpenDevice(), alcCreateContext()
-#include <sndfile.h>  // Required for: sf_open(), sf_readf_short(), sf_seek(), sf_close()
+#include <AL/al.h>       // Required for: alGenSources(), alSourcePlay(), alSourceQueueBuffers()
+#include <AL/alc.h>      // Required for: alcOpenDevice(), alcCreateContext()
+#include <cstdarg>       // Required for: va_list (alsa/error.h needs it first)
+#include <alsa/error.h>  // Required for: snd_lib_error_set_handler()
+#include <sndfile.h>     // Required for: sf_open(), sf_readf_short(), sf_seek(), sf_close()
 
 #include <algorithm>  // Required for: std::find(), std::min()
 #include <chrono>     // Required for: std::chrono::steady_clock (silent output)
 #include <cstdio>     // Required for: fprintf()
+#include <cstdlib>    // Required for: getenv(), setenv()
 #include <vector>     // Required for: std::vector
 
 namespace {
@@ -82,6 +85,10 @@ struct SoundOutput {
 uint64_t soundOutputCallCount = 0;
 
 namespace {
+
+// ALSA's error lines are dropped: the library's own look for a sound card is no
+// failure of ours, and its absence is said in one line of our own.
+void quietAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 double steadyNowMs()
 {
@@ -320,6 +327,35 @@ int decodeWholeFile(SNDFILE* file, const SF_INFO& info, std::vector<short>& samp
     return SOUND_OK;
 }
 
+// Quiets OpenAL Soft's log and the ALSA library's error lines, which it prints
+// while it looks for a sound card, unless the user asked for the log by setting
+// ALSOFT_LOGLEVEL. OpenAL Soft reads that variable when it is first called.
+void quietLibraryLogging()
+{
+    if (std::getenv("ALSOFT_LOGLEVEL")) return;
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    snd_lib_error_set_handler(quietAlsaError);
+}
+
+// Releases what the output holds of OpenAL: the channels' sources, the context
+// and the device; a silent output or one never opened holds nothing.
+void closeDevice(SoundOutput& output)
+{
+    if (output.context) {
+        alcMakeContextCurrent(output.context);  // the sources belong to it
+        for (OutputChannel& channel : output.channels) {
+            if (channel.source != 0) alDeleteSources(1, &channel.source);
+            channel.source = 0;
+        }
+        alGetError();
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(output.context);
+    }
+    if (output.device) alcCloseDevice(output.device);
+    output.context = nullptr;
+    output.device = nullptr;
+}
+
 }  // namespace
 
 const char* soundResultText(int result)
@@ -348,6 +384,7 @@ int soundOutputInit(SoundOutput* output, int channelCount, int flags)
         channel.output = output;
         channel.volume = 1.0f;
     }
+    quietLibraryLogging();
     output->device = alcOpenDevice(nullptr);
     if (!output->device) {
         output->silent = true;
@@ -359,10 +396,7 @@ int soundOutputInit(SoundOutput* output, int channelCount, int flags)
     const ALCint attributes[] = {ALC_MONO_SOURCES, channelCount, ALC_STEREO_SOURCES, 0, 0};
     output->context = alcCreateContext(output->device, attributes);
     if (!output->context || !alcMakeContextCurrent(output->context)) {
-        if (output->context) alcDestroyContext(output->context);
-        alcCloseDevice(output->device);
-        output->context = nullptr;
-        output->device = nullptr;
+        closeDevice(*output);
         return SOUND_ERR_INIT;
     }
     alGetError();
@@ -370,6 +404,7 @@ int soundOutputInit(SoundOutput* output, int channelCount, int flags)
         alGenSources(1, &channel.source);
         if (alFailed()) {
             std::fprintf(stderr, "Vorlak: the audio output gave fewer than %d channels.\n", channelCount);
+            closeDevice(*output);
             return SOUND_ERR_INIT;
         }
         // Every channel plays at the listener, unattenuated.
@@ -377,7 +412,10 @@ int soundOutputInit(SoundOutput* output, int channelCount, int flags)
         alSource3f(channel.source, AL_POSITION, 0.0f, 0.0f, 0.0f);
         alSourcef(channel.source, AL_ROLLOFF_FACTOR, 0.0f);
     }
-    if (alFailed()) return SOUND_ERR_INIT;
+    if (alFailed()) {
+        closeDevice(*output);
+        return SOUND_ERR_INIT;
+    }
     output->initialised = true;
     return SOUND_OK;
 }
@@ -597,12 +635,7 @@ int soundOutputClose(SoundOutput* output)
     ++soundOutputCallCount;
     if (!output) return SOUND_ERR_INVALID_PARAM;
     while (!output->sounds.empty()) releaseSoundRecord(output->sounds.back());
-    if (output->initialised && !output->silent) {
-        for (OutputChannel& channel : output->channels) alDeleteSources(1, &channel.source);
-        alcMakeContextCurrent(nullptr);
-        alcDestroyContext(output->context);
-        alcCloseDevice(output->device);
-    }
+    closeDevice(*output);
     delete output;
     return SOUND_OK;
 }
