@@ -4,6 +4,19 @@
 // the frames already unqueued plus the source's offset in the queue; a seek stops
 // the source, empties the queue, seeks the file and refills. With no device the
 // same records run on a steady clock instead of sources.
+//
+// Sections:
+//   1. Constants and result texts
+//   2. Records: sounds, channels and the output
+//   3. Small helpers: clock, OpenAL errors, channel state
+//   4. Device: the libraries' logging, closing
+//   5. Streams: the buffer queue, its refill, seeking
+//   6. Positions: the silent clock, default-mode sounds
+//   7. Releasing channels and sounds
+//   8. Sound files: opening, decoding
+//   9. Operations on the output and its sounds
+//  10. Operations on channels
+//  11. Per-frame update and closing
 #include "platform/sound_output.h"
 
 #include <AL/al.h>       // Required for: alGenSources(), alSourcePlay(), alSourceQueueBuffers()
@@ -17,6 +30,9 @@
 #include <cstdio>     // Required for: fprintf()
 #include <cstdlib>    // Required for: getenv(), setenv()
 #include <vector>     // Required for: std::vector
+
+// --------------------------------------------------------------------------
+// 1. Constants and result texts
 
 namespace {
 
@@ -41,6 +57,9 @@ static_assert(sizeof(RESULT_TEXTS) / sizeof(RESULT_TEXTS[0]) == SOUND_RESULT_COU
               "one text per result code");
 
 }  // namespace
+
+// --------------------------------------------------------------------------
+// 2. Records: sounds, channels and the output
 
 struct OutputSound {
     SoundOutput* output;
@@ -86,9 +105,8 @@ uint64_t soundOutputCallCount = 0;
 
 namespace {
 
-// ALSA's error lines are dropped: the library's own look for a sound card is no
-// failure of ours, and its absence is said in one line of our own.
-void quietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+// --------------------------------------------------------------------------
+// 3. Small helpers: clock, OpenAL errors, channel state
 
 double steadyNowMs()
 {
@@ -113,6 +131,45 @@ ALint sourceState(const OutputChannel& channel)
     alGetSourcei(channel.source, AL_SOURCE_STATE, &state);
     return state;
 }
+
+// --------------------------------------------------------------------------
+// 4. Device: the libraries' logging, closing
+
+// ALSA's error lines are dropped: the library's own look for a sound card is no
+// failure of ours, and its absence is said in one line of our own.
+void quietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Quiets OpenAL Soft's log and the ALSA library's error lines, which it prints
+// while it looks for a sound card, unless the user asked for the log by setting
+// ALSOFT_LOGLEVEL. OpenAL Soft reads that variable when it is first called.
+void quietLibraryLogging()
+{
+    if (std::getenv("ALSOFT_LOGLEVEL")) return;
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    snd_lib_error_set_handler(quietAlsaError);
+}
+
+// Releases what the output holds of OpenAL: the channels' sources, the context
+// and the device; a silent output or one never opened holds nothing.
+void closeDevice(SoundOutput& output)
+{
+    if (output.context) {
+        alcMakeContextCurrent(output.context);  // the sources belong to it
+        for (OutputChannel& channel : output.channels) {
+            if (channel.source != 0) alDeleteSources(1, &channel.source);
+            channel.source = 0;
+        }
+        alGetError();
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(output.context);
+    }
+    if (output.device) alcCloseDevice(output.device);
+    output.context = nullptr;
+    output.device = nullptr;
+}
+
+// --------------------------------------------------------------------------
+// 5. Streams: the buffer queue, its refill, seeking
 
 // Queues one more buffer of the stream's file; false when no buffer is free or the
 // file has ended.
@@ -215,6 +272,9 @@ int seekStream(OutputSound& sound, OutputChannel& channel, int64_t frame)
     return result;
 }
 
+// --------------------------------------------------------------------------
+// 6. Positions: the silent clock, default-mode sounds
+
 // Position in frames of a channel whose output is silent: it moves with the clock
 // while not paused and ends at the sound's length.
 int64_t silentPositionFrames(OutputChannel& channel)
@@ -266,6 +326,9 @@ int channelPositionFrames(OutputChannel& channel, int64_t& frame)
     return SOUND_OK;
 }
 
+// --------------------------------------------------------------------------
+// 7. Releasing channels and sounds
+
 // Stops a channel and frees it for another sound.
 void unbindChannel(OutputChannel& channel)
 {
@@ -299,6 +362,9 @@ void releaseSoundRecord(OutputSound* sound)
     delete sound;
 }
 
+// --------------------------------------------------------------------------
+// 8. Sound files: opening, decoding
+
 // Opens the file and checks what the output can play: one or two channels, some frames.
 int openSoundFile(const char* path, SNDFILE*& file, SF_INFO& info)
 {
@@ -327,36 +393,10 @@ int decodeWholeFile(SNDFILE* file, const SF_INFO& info, std::vector<short>& samp
     return SOUND_OK;
 }
 
-// Quiets OpenAL Soft's log and the ALSA library's error lines, which it prints
-// while it looks for a sound card, unless the user asked for the log by setting
-// ALSOFT_LOGLEVEL. OpenAL Soft reads that variable when it is first called.
-void quietLibraryLogging()
-{
-    if (std::getenv("ALSOFT_LOGLEVEL")) return;
-    setenv("ALSOFT_LOGLEVEL", "0", 0);
-    snd_lib_error_set_handler(quietAlsaError);
-}
-
-// Releases what the output holds of OpenAL: the channels' sources, the context
-// and the device; a silent output or one never opened holds nothing.
-void closeDevice(SoundOutput& output)
-{
-    if (output.context) {
-        alcMakeContextCurrent(output.context);  // the sources belong to it
-        for (OutputChannel& channel : output.channels) {
-            if (channel.source != 0) alDeleteSources(1, &channel.source);
-            channel.source = 0;
-        }
-        alGetError();
-        alcMakeContextCurrent(nullptr);
-        alcDestroyContext(output.context);
-    }
-    if (output.device) alcCloseDevice(output.device);
-    output.context = nullptr;
-    output.device = nullptr;
-}
-
 }  // namespace
+
+// --------------------------------------------------------------------------
+// 9. Operations on the output and its sounds
 
 const char* soundResultText(int result)
 {
@@ -511,6 +551,9 @@ int soundOutputPlaySound(SoundOutput* output, int channelIndex, OutputSound* sou
     return alFailed() ? SOUND_ERR_OUTPUT : SOUND_OK;
 }
 
+// --------------------------------------------------------------------------
+// 10. Operations on channels
+
 int soundChannelSetPaused(OutputChannel* channel, bool paused)
 {
     ++soundOutputCallCount;
@@ -613,6 +656,9 @@ int soundChannelSetPositionMs(OutputChannel* channel, uint32_t positionMs)
     else channel->startFrame = frame;
     return alFailed() ? SOUND_ERR_OUTPUT : SOUND_OK;
 }
+
+// --------------------------------------------------------------------------
+// 11. Per-frame update and closing
 
 int soundOutputUpdate(SoundOutput* output)
 {
