@@ -14,6 +14,8 @@ void readBmpSize(const std::string& fileName, int& width, int& height);
 void readBmp(const std::string& fileName, uint8_t*& pixels, int& width, int& height, int bytesPerPixel);
 // Replaces the buffer by one with the rows in reverse order and frees the old one.
 void flipRows(uint8_t*& pixels, int width, int height, int bytesPerPixel);
+// The three makers stop through checkTextureSize (texture.h) when the header's
+// size exceeds the GL's texture limit, before any pixel is read.
 // New RGB texture.
 void loadBmpTextureOpaque(const std::string& fileName, uint32_t& glName);
 // New RGBA texture where exactly the pixels (0,0,0) are transparent.
