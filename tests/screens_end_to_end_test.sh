@@ -109,7 +109,7 @@ for missing in barre4.png bebas.ttf; do
     message=$(cat "$work/no-$missing/ERROR.txt")
     case $missing in
         *.png) [ "$message" = "Images/$missing" ] || fail "without $missing: ERROR.txt holds '$message'" ;;
-        *.ttf) [[ "$message" == FT_New_Face* ]] || fail "without $missing: ERROR.txt holds '$message'" ;;
+        *.ttf) [[ "$message" == "Images/$missing: FT_New_Face failed"* ]] || fail "without $missing: ERROR.txt holds '$message'" ;;
     esac
     echo "ok: without $missing the program stops with status 1: $message"
 done
