@@ -145,6 +145,22 @@ static void drainKeyboardEvents()
     updateGenericModifiers();
 }
 
+// Once another program destroys the window, GLUT's and GL's later requests on it
+// fail with BadWindow or BadDrawable. Those errors only confirm that the window is
+// gone and the game is ending; every other error goes to the handler before ours.
+static XErrorHandler previousErrorHandler = nullptr;
+
+static int onXError(Display* display, XErrorEvent* error)
+{
+    bool windowGone = keyboardWindow != 0 && error->resourceid == keyboardWindow &&
+                      (error->error_code == BadWindow || error->error_code == BadDrawable);
+    if (windowGone) {
+        keyboardWindowDestroyed = true;
+        return 0;
+    }
+    return previousErrorHandler ? previousErrorHandler(display, error) : 0;
+}
+
 bool platformAttachWindow()
 {
     if (keyboardDisplay) return true;
@@ -160,6 +176,7 @@ bool platformAttachWindow()
         return false;
     }
     keyboardWindow = Window(window);
+    previousErrorHandler = XSetErrorHandler(onXError);
     Bool supported = False;
     XkbSetDetectableAutoRepeat(keyboardDisplay, True, &supported);
     if (!supported)
