@@ -127,4 +127,52 @@ TEST_F(Keyboard, FocusLossReleasesEveryKey)
     xdotool("keyup d");
 }
 
+// Without a window manager the focus is PointerRoot and the keyboard follows the
+// pointer. Where the window holds the focus itself, the keyboard stays with it.
+TEST_F(Keyboard, PointerLeavingTakesTheKeyboardOnlyWhenItFollowsThePointer)
+{
+    Display* display = glXGetCurrentDisplay();
+    struct Case { bool focusFollowsPointer; bool heldAfterLeaving; } cases[] = {{true, false}, {false, true}};
+    for (const Case& c : cases) {
+        if (c.focusFollowsPointer) {
+            XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+            XFlush(display);
+        }
+        xdotool("mousemove --window " + std::to_string(gameWindow) + " 160 120");
+        xdotool("keydown d");
+        ASSERT_TRUE(keyState('D') & 0x80) << "follows pointer " << c.focusFollowsPointer;
+        xdotool("mousemove 1200 1000");  // outside the 320 x 240 window
+        EXPECT_EQ(bool(keyState('D') & 0x80), c.heldAfterLeaving) << "follows pointer " << c.focusFollowsPointer;
+        xdotool("keyup d");  // out there, the release goes to another window or ours
+        EXPECT_FALSE(keyState('D') & 0x80) << "follows pointer " << c.focusFollowsPointer;
+        xdotool("mousemove --window " + std::to_string(gameWindow) + " 160 120");
+        EXPECT_FALSE(keyState('D') & 0x80) << "follows pointer " << c.focusFollowsPointer;
+        focusGameWindow();
+    }
+}
+
+// A window of its own, then a keyboard connection to a display that is not there.
+[[noreturn]] void attachOnAMissingDisplay()
+{
+    static char name[] = "keyboard-test";
+    static char* arguments[] = {name, nullptr};
+    int count = 1;
+    glutInit(&count, arguments);
+    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
+    glutCreateWindow("attach test");
+    setenv("DISPLAY", ":4093", 1);
+    bool attached = platformAttachWindow();
+    std::_Exit(attached ? 1 : 0);
+}
+
+// Fresh processes, so that nothing is attached yet: each failure leaves one line.
+TEST(KeyboardAttach, FailuresSayWhyOnStandardError)
+{
+    ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+    EXPECT_EXIT(std::_Exit(platformAttachWindow() ? 1 : 0), ::testing::ExitedWithCode(0),
+                "Vorlak: no window to read the keyboard of; the keyboard is off\\.");
+    EXPECT_EXIT(attachOnAMissingDisplay(), ::testing::ExitedWithCode(0),
+                "Vorlak: cannot open a keyboard connection to the X display \":4093\"; the keyboard is off\\.");
+}
+
 }  // namespace
