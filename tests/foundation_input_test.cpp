@@ -12,6 +12,7 @@
 #include "app/state/frame_clock.h"
 #include "app/frame_cycle.h"
 #include "app/state/input.h"
+#include "app/state/key_codes.h"
 #include "app/window.h"
 #include "media/bmp.h"
 #include "media/fatal_error.h"
@@ -115,7 +116,7 @@ TEST_F(KeyCounters, EveryKeyReadsUpAfterFocusLoss)
 
 TEST_F(KeyCounters, PageUpHeldHundredFramesRaisesTuneA)
 {
-    nullPressKey(33);
+    nullPressKey(KEY_PAGE_UP);
     for (int i = 0; i < 100; i++) frame();
     EXPECT_NEAR(frameClock.tuneA, 1.5f, 0.001f);
     EXPECT_FLOAT_EQ(frameClock.tuneB, 1.0f);
@@ -123,8 +124,8 @@ TEST_F(KeyCounters, PageUpHeldHundredFramesRaisesTuneA)
 
 TEST_F(KeyCounters, FirstKeyPressedSkipsModifiersOnRequest)
 {
-    nullPressKey(16);
-    nullPressKey('A');
+    nullPressKey(KEY_SHIFT);
+    nullPressKey(KEY_A);
     frame();
     EXPECT_EQ(firstKeyPressed(true), 65);
     EXPECT_EQ(firstKeyPressed(false), 16);

@@ -1,5 +1,6 @@
 // The X11 keyboard layer against a real X server (run under Xvfb): keys are typed
 // with xdotool into our own GLUT window and read back as virtual-key snapshots.
+// There is no window manager, as on a bare X server.
 #include <gtest/gtest.h>
 
 #include <GL/freeglut.h>
@@ -85,7 +86,8 @@ TEST_F(Keyboard, AutoRepeatIsNotANewPress)
 
 TEST_F(Keyboard, KeyCodesByKey)
 {
-    // Keypad keys never read as digits or arrows.
+    // Keypad keys never read as digits or arrows. The codes are written out as
+    // numbers on purpose: they are the virtual-key numbers the game is built on.
     struct Case { const char* key; int code; int notCode; } cases[] = {
         {"KP_8", 104, 38}, {"KP_5", 101, '5'}, {"KP_4", 100, 37}, {"KP_6", 102, 39}, {"KP_2", 98, 40},
         {"8", '8', 104}, {"Up", 38, 104}, {"Escape", 27, 0}, {"Return", 13, 0}, {"space", 32, 0},
