@@ -9,7 +9,8 @@
 #include <GL/glu.h>
 #include <SDL_image.h>
 
-#include <cstdlib>  // Required for: exit()
+#include <algorithm>  // Required for: copy()
+#include <cstdlib>    // Required for: exit()
 #include <string>
 #include <vector>
 
@@ -47,8 +48,9 @@ static void decodeWindowIcon(std::vector<uint32_t>& pixels, int& widthPx, int& h
     heightPx = argb->h;
     pixels.resize(size_t(widthPx) * size_t(heightPx));
     SDL_LockSurface(argb);
+    const uint8_t* rows = static_cast<const uint8_t*>(argb->pixels);
     for (int row = 0; row < heightPx; row++) {
-        const uint32_t* source = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + row * argb->pitch);
+        const uint32_t* source = reinterpret_cast<const uint32_t*>(rows + size_t(row) * size_t(argb->pitch));
         std::copy(source, source + widthPx, pixels.begin() + size_t(row) * size_t(widthPx));
     }
     SDL_UnlockSurface(argb);

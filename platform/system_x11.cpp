@@ -171,7 +171,8 @@ bool platformAttachWindow()
     }
     keyboardDisplay = XOpenDisplay(nullptr);
     if (!keyboardDisplay) {
-        std::fprintf(stderr, "Vorlak: cannot open a keyboard connection to the X display \"%s\"; the keyboard is off.\n",
+        std::fprintf(stderr,
+                     "Vorlak: cannot open a keyboard connection to the X display \"%s\"; the keyboard is off.\n",
                      XDisplayName(nullptr));
         return false;
     }
@@ -180,7 +181,8 @@ bool platformAttachWindow()
     Bool supported = False;
     XkbSetDetectableAutoRepeat(keyboardDisplay, True, &supported);
     if (!supported)
-        std::fprintf(stderr, "Vorlak: the X server has no detectable auto-repeat; a held key reads as repeated presses.\n");
+        std::fprintf(stderr,
+                     "Vorlak: the X server has no detectable auto-repeat; a held key may read as repeated presses.\n");
     XSelectInput(keyboardDisplay, keyboardWindow,
                  KeyPressMask | KeyReleaseMask | FocusChangeMask | LeaveWindowMask | StructureNotifyMask);
     XFlush(keyboardDisplay);
