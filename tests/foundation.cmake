@@ -21,3 +21,12 @@ add_test(NAME foundation.keyboard COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh
 add_test(NAME foundation.startup
   COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/foundation_startup_test.sh
           $<TARGET_FILE:vorlak> ${CMAKE_BINARY_DIR}/Images ${CMAKE_BINARY_DIR}/screenshots)
+
+# The real binary's window with no window manager: quick clicks, a window
+# destroyed by another client, no display or no GLX, class and icon.
+foreach(part clicks destroyed display identity)
+  add_test(NAME foundation.window_${part}
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/foundation_window_test.sh ${part}
+            $<TARGET_FILE:vorlak> ${CMAKE_BINARY_DIR}/Images ${CMAKE_BINARY_DIR}/screenshots
+            ${CMAKE_SOURCE_DIR}/app/vorlak.desktop ${CMAKE_SOURCE_DIR}/app/vorlak.png)
+endforeach()

@@ -12,6 +12,7 @@
 #include "app/state/frame_clock.h"
 #include "app/frame_cycle.h"
 #include "app/state/input.h"
+#include "app/state/key_codes.h"
 #include "app/window.h"
 #include "media/bmp.h"
 #include "media/fatal_error.h"
@@ -116,7 +117,7 @@ TEST_F(KeyCounters, EveryKeyReadsUpAfterFocusLoss)
 
 TEST_F(KeyCounters, PageUpHeldHundredFramesRaisesTuneA)
 {
-    nullPressKey(33);
+    nullPressKey(KEY_PAGE_UP);
     for (int i = 0; i < 100; i++) frame();
     EXPECT_NEAR(frameClock.tuneA, 1.5f, 0.001f);
     EXPECT_FLOAT_EQ(frameClock.tuneB, 1.0f);
@@ -124,8 +125,8 @@ TEST_F(KeyCounters, PageUpHeldHundredFramesRaisesTuneA)
 
 TEST_F(KeyCounters, FirstKeyPressedSkipsModifiersOnRequest)
 {
-    nullPressKey(16);
-    nullPressKey('A');
+    nullPressKey(KEY_SHIFT);
+    nullPressKey(KEY_A);
     frame();
     EXPECT_EQ(firstKeyPressed(true), 65);
     EXPECT_EQ(firstKeyPressed(false), 16);
@@ -189,6 +190,25 @@ TEST_F(Clock, FpsWindowClosesAtExactlyOneSecond)
     EXPECT_FLOAT_EQ(frameClock.fpsWindowStartMs, 1000);
 }
 
+TEST_F(Clock, NanosecondCounterStaysRightAfterMonthsOfRunning)
+{
+    // At 10^9 ticks a second, ticks * 1000 passes the int64 range after about 106 days.
+    struct Case { int64_t ticks; double ms; } cases[] = {
+        {int64_t(200) * 86400 * 1000000000, 17280000000.0},             // 200 days
+        {int64_t(200) * 86400 * 1000000000 + 999999, 17280000000.0},    // and 0.999999 ms
+        {int64_t(9000000000000000000), 9000000000000.0},               // near the int64 limit
+        {int64_t(123456789), 123.0},
+    };
+    nullCounterFrequency = 1000000000;
+    for (const Case& c : cases) {
+        nullCounterTicks = 0;
+        initFrameClock(frameClock);
+        nullCounterTicks = c.ticks;
+        EXPECT_DOUBLE_EQ(readClockMs(frameClock), c.ms) << c.ticks << " ticks";
+    }
+    nullCounterFrequency = 1000000;
+}
+
 TEST_F(Clock, ZeroFrequencyDoesNotDivideByZero)
 {
     nullCounterFrequency = 0;
@@ -250,11 +270,45 @@ TEST_F(Mouse, ButtonsCountFramesAndOtherButtonsOnlyMove)
     EXPECT_EQ(mouseState.x, 40);
     EXPECT_EQ(mouseState.y, 68);
     onMouseButton(0, 1, 40, 700);
-    onMouseButton(2, 0, 40, 700);
-    onMouseButton(2, 1, 40, 700);  // a right click inside one frame is not seen
     frame();
     EXPECT_EQ(mouseState.leftFrames, 0);
     EXPECT_EQ(mouseState.rightFrames, 0);
+}
+
+TEST_F(Mouse, ClickBetweenTwoFramesReadsOneFrameThenUp)
+{
+    // Press and release both before the frame samples: the button still reads as
+    // pressed for exactly one frame, each of the three.
+    struct Case { int button; int32_t MouseState::*frames; } cases[] = {
+        {0, &MouseState::leftFrames}, {1, &MouseState::middleFrames}, {2, &MouseState::rightFrames},
+    };
+    for (const Case& c : cases) {
+        frame();
+        onMouseButton(c.button, 0, 300, 168);
+        onMouseButton(c.button, 1, 300, 168);
+        frame();
+        EXPECT_EQ(mouseState.*c.frames, 1) << "button " << c.button;
+        EXPECT_EQ(mouseState.leftFrames + mouseState.middleFrames + mouseState.rightFrames, 1) << "button " << c.button;
+        frame();
+        EXPECT_EQ(mouseState.*c.frames, 0) << "button " << c.button;
+    }
+}
+
+TEST_F(Mouse, HeldButtonKeepsCountingAndAReleaseReadsUp)
+{
+    onMouseButton(0, 0, 300, 168);
+    frame();
+    frame();
+    EXPECT_EQ(mouseState.leftFrames, 2);
+    onMouseButton(0, 1, 300, 168);  // up and down again between frames: held on
+    onMouseButton(0, 0, 300, 168);
+    frame();
+    EXPECT_EQ(mouseState.leftFrames, 3);
+    onMouseButton(0, 1, 300, 168);  // a plain release, no new press
+    frame();
+    EXPECT_EQ(mouseState.leftFrames, 0);
+    frame();
+    EXPECT_EQ(mouseState.leftFrames, 0);
 }
 
 // Runs a test in a folder of its own, so parallel tests never share "ERROR.txt".

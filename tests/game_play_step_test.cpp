@@ -295,7 +295,7 @@ TEST_F(GamePlayStep, LongRunKeepsTheInvariants)
             for (int k = 0; k < KEYS_PER_PLAYER; k++) {
                 int32_t& counter = keyCounters[keys[k]];
                 unsigned roll = random() % 1000;
-                if (counter == 0) counter = roll < (k == KEY_DROP ? 4u : 80u) ? 1 : 0;
+                if (counter == 0) counter = roll < (k == ROLE_DROP ? 4u : 80u) ? 1 : 0;
                 else counter = roll < 850 ? counter + 1 : 0;
             }
         nowMs += float(random() % 40);
