@@ -21,3 +21,7 @@ add_test(NAME foundation.keyboard COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh
 add_test(NAME foundation.startup
   COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/foundation_startup_test.sh
           $<TARGET_FILE:vorlak> ${CMAKE_BINARY_DIR}/Images ${CMAKE_BINARY_DIR}/screenshots)
+
+# tests/with_xvfb.sh itself: stopped by TERM, it leaves no command and no server.
+add_test(NAME foundation.with_xvfb
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/foundation_with_xvfb_test.sh ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh)
