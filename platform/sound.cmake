@@ -1,4 +1,4 @@
 # Sound output: our own small sound library on OpenAL Soft, with libsndfile for
 # decoding. Only this library talks to them.
 add_library(vorlak_platform_sound STATIC ${CMAKE_CURRENT_SOURCE_DIR}/sound_output.cpp)
-target_link_libraries(vorlak_platform_sound PUBLIC PkgConfig::OPENAL PkgConfig::SNDFILE)
+target_link_libraries(vorlak_platform_sound PUBLIC vorlak_source_root PkgConfig::OPENAL PkgConfig::SNDFILE)

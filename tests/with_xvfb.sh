@@ -13,6 +13,9 @@ if [ "${1:-}" = "--gtest" ]; then
 fi
 export LIBGL_ALWAYS_SOFTWARE=1
 export GALLIUM_DRIVER=llvmpipe
+# The X, GL and font libraries keep allocations to the end of the process, which
+# LeakSanitizer would report: off for the tests with a display, on for all others.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 xvfbPid=
 commandPid=
 report=""
