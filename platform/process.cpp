@@ -103,7 +103,12 @@ std::string batchLineToShell(const std::string& batchLine)
             quoted = true;
         } else if (c == '^') {
             // The caret makes the next byte text; a caret at the end escapes nothing.
-            if (i + 1 < batchLine.size()) appendShellLiteral(shellLine, batchLine[++i]);
+            // An escaped blank still separates the words a program reads.
+            if (next == ' ' || next == '\t') {
+                shellLine += batchLine[++i];
+            } else if (i + 1 < batchLine.size()) {
+                appendShellLiteral(shellLine, batchLine[++i]);
+            }
         } else if (c == '&') {
             // "&&" runs on success as in the shell; one '&' runs the next command
             // after this one, which is the shell's ';' (its '&' would not wait).

@@ -126,6 +126,7 @@ TEST_F(FilesRunner, ShellSyntaxInABatchLineIsPlainText)
         {"echo a;touch made4 * ? [x] ~ #c {y} (z) !w 'q' x=1", "a;touch made4 * ? [x] ~ #c {y} (z) !w 'q' x=1\n"},
         {"printf [%%s] C:\\dir \"two  words\" \"it's\" \"\" a\"b c\"d \"^&$x|", "[C:\\dir][two  words][it's][][ab cd][^&$x|]"},
         {"echo caret^^ ^\"quote end^", "caret^ \"quote end\n"},
+        {"printf [%%s] a^ b^\tc", "[a][b][c]"},
         {"echo one & echo two && echo three || echo never", "one\ntwo\nthree\n"},
         {"echo piped | tr p P", "PiPed\n"},
         {"echo into> f.txt & cat < f.txt & echo more>>f.txt & cat f.txt", "into\ninto\nmore\n"},
