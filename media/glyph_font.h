@@ -23,7 +23,7 @@ constexpr int GLYPH_LAST_CODE = 254;   // the last code that gets a glyph
 // The characters every font is expected to have, as Latin-1 bytes: punctuation,
 // the at sign, A-Z, a-z, 0-9, the French accented letters, then |{} ² £ _ § µ " \.
 constexpr int GLYPH_CHARSET_LENGTH = 106;
-constexpr char GLYPH_CHARSET[GLYPH_CHARSET_LENGTH + 1] =
+constexpr char GLYPH_CHARSET[] =
     "!?#$%&'()*+,-./:;<=>[]@"
     "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
     "abcdefghijklmnopqrstuvwxyz"

@@ -3,4 +3,4 @@
 add_library(vorlak_platform_sound STATIC ${CMAKE_CURRENT_SOURCE_DIR}/sound_output.cpp)
 # ALSA only to quiet the error lines it prints while OpenAL Soft looks for a card.
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
-target_link_libraries(vorlak_platform_sound PUBLIC PkgConfig::OPENAL PkgConfig::SNDFILE PkgConfig::ALSA)
+target_link_libraries(vorlak_platform_sound PUBLIC vorlak_source_root PkgConfig::OPENAL PkgConfig::SNDFILE PkgConfig::ALSA)

@@ -109,6 +109,14 @@ TEST_F(FilesFields, TruncatedFieldsReportFailure)
     EXPECT_EQ(text, "ab");
     closeFile(reader);
 
+    // A long field (count 1200) that ends after 1100 of its bytes: the kept 999
+    // are there, the rest is cut short.
+    writeBytes("cutlong.bin", std::string("\xB0\x04\x00\x00", 4) + std::string(1100, 'q'));
+    ASSERT_TRUE(openForReading(reader, "cutlong.bin"));
+    EXPECT_FALSE(readCountedString(reader.file, text));
+    EXPECT_EQ(text, std::string(999, 'q'));
+    closeFile(reader);
+
     // A fixed field whose zero byte is missing gives its 100 bytes, no more.
     writeBytes("nozero.bin", std::string(100, 'z') + "next");
     ASSERT_TRUE(openForReading(reader, "nozero.bin"));

@@ -221,12 +221,15 @@ static bool writePng(const Screen& screen, const char* path)
 // ---------------------------------------------------------------------------
 // Glyphs.
 
+// 21 points at 96 dots per inch: 21 * 96 / 72 = 28 pixels to the em.
 TEST(FontsGlyphs, LoadedFontsAreMarkedAtTheirSize)
 {
     for (int index : {FONT_MENU, FONT_GAME}) {
         EXPECT_TRUE(fonts[index].loaded);
         EXPECT_TRUE(fonts[index].glyphsBuilt);
-        EXPECT_EQ(fonts[index].pointSize, 21);
+        ASSERT_NE(fonts[index].ftFace, nullptr);
+        EXPECT_EQ(fonts[index].ftFace->size->metrics.x_ppem, 28);
+        EXPECT_EQ(fonts[index].ftFace->size->metrics.y_ppem, 28);
         EXPECT_NE(fonts[index].glyphTextures, nullptr);
     }
 }

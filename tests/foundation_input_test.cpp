@@ -100,20 +100,8 @@ TEST_F(KeyCounters, TwoTapsBetweenFramesReadZero)
     EXPECT_EQ(keyCounters['D'], 0);
 }
 
-TEST_F(KeyCounters, EveryKeyReadsUpAfterFocusLoss)
-{
-    // Focus loss is the platform releasing every key at once.
-    nullPressKey('Z');
-    nullPressKey(104);
-    frame();
-    nullReleaseKey('Z');
-    nullReleaseKey(104);
-    frame();
-    EXPECT_EQ(keyCounters['Z'], 0);
-    EXPECT_EQ(keyCounters[104], 0);
-    frame();
-    EXPECT_EQ(keyCounters['Z'], 0);
-}
+// Focus loss is platform behaviour: the keyboard test covers it on the real X11
+// layer (Keyboard.FocusLossReleasesEveryKey).
 
 TEST_F(KeyCounters, PageUpHeldHundredFramesRaisesTuneA)
 {

@@ -56,7 +56,7 @@ TEST_F(GamePlayStep, GravityFallsOnceAnIntervalAtEachSpeed)
             // Held since an earlier frame: the fresh-press timer reset is behind us.
             keyCounters[player().softDropKey] = 2;
             frameAt(1000);
-            player().lastFallMs = float(1000 - 0.0001);
+            player().lastFallMs = 999.9999f;  // as a spawn at 1000 ms leaves it
         }
         std::vector<int> fallTimesMs;
         int row = player().row;

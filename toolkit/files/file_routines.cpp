@@ -103,7 +103,16 @@ bool readCountedString(FILE* file, std::string& text)
     size_t got = std::fread(bytes, 1, kept, file);
     text = upToZero(bytes, got);
     if (got != kept) return false;
-    if (size_t(count) > kept) return std::fseek(file, long(size_t(count) - kept), SEEK_CUR) == 0;
+    // The bytes past the kept text are read, not skipped with a seek, so a file
+    // that ends inside them is a short field like any other.
+    size_t skipped = kept;
+    while (skipped < size_t(count)) {
+        size_t chunk = size_t(count) - skipped;
+        if (chunk > sizeof bytes) chunk = sizeof bytes;
+        size_t read = std::fread(bytes, 1, chunk, file);
+        skipped += read;
+        if (read != chunk) return false;
+    }
     return true;
 }
 
