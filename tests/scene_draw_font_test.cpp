@@ -80,6 +80,7 @@ TEST(SceneDrawFontDescription, SecondBlockAndPercentGlyphGoIntoTheSameTable)
                              "yup    =60\n"
                              "yalign =100\n"
                              "ydown  =115\n"
+                             "C 40 41\n"
                              "% 2 9 8\n"
                              "\xE9 10 35 26.25\n";
     static BitmapFont font;
@@ -178,6 +179,17 @@ TEST(SceneDrawFontMeasure, GlyphsThatCannotBeScaledMeasureAsNothing)
         EXPECT_TRUE(std::isfinite(width));
         EXPECT_FLOAT_EQ(width, 3.0f);  // the space alone
     }
+}
+
+TEST(SceneDrawFontMeasure, AGlyphLineWithoutHeightBesideOthersMeasuresAsNothing)
+{
+    static BitmapFont font;
+    font = BitmapFont{};
+    readBitmapFontDescription(font, std::string(EXAMPLE_BLOCK) + "%%%% LIGNE 2 %%%%\nyup =60\nyalign =60\nydown =60\nC 1 9\n");
+    EXPECT_EQ(font.glyphs['C'].leftColumn, 1);
+    EXPECT_EQ(font.maxLineHeight, 40);
+    EXPECT_FLOAT_EQ(measureBitmapText(font, 10.0f, "C"), 0.0f);
+    EXPECT_FLOAT_EQ(measureBitmapText(font, 10.0f, "ACA"), 21.4f);
 }
 
 TEST(SceneDrawFontMeasure, NeverLoadedFontMeasuresSpacesOnlyAndDrawsNothing)

@@ -758,6 +758,20 @@ TEST(SceneDrawBitmapFont, PixelSizesAdvanceByPixelAdvance)
     EXPECT_TRUE(near(triangles[2].vertices[0], 7 * 0.05f, -10 * 0.05f, 0)) << where(triangles[2].vertices[0]);
 }
 
+TEST(SceneDrawBitmapFont, GlyphWithoutHeightDrawsNothing)
+{
+    resetGl();
+    static BitmapFont font;
+    font = exampleFont;
+    readBitmapFontDescription(font, std::string(EXAMPLE_FONT_TEXT) + "%%%% LIGNE 2 %%%%\nyup =60\nyalign =60\nydown =60\nC 1 9\n");
+    for (float size : {1.0f, -1.0f}) {
+        float travel = -1;
+        EXPECT_EQ(primitivesSent([&] { travel = drawBitmapText(font, 0, 0, 0, size, size, "C", 0.0f); }), 0u);
+        EXPECT_EQ(travel, 0.0f);
+    }
+    EXPECT_EQ(primitivesSent([&] { drawBitmapText(font, 0, 0, 0, 1, 1, "ACA", 0.0f); }), 2u);
+}
+
 TEST(SceneDrawBitmapFont, StyleNumberPicksTheGradient)
 {
     exampleFont.styles[2].topColour = 0xFF0000;
@@ -1137,6 +1151,7 @@ TEST(SceneDrawMarkers, TunnelRowsFollowTheClock)
         {1500, 1000, 1000, false, 15}, {2001, 1000, 1000, true, 0},  {2000, 1000, 1000, false, 0},
         {1000, 1000, 1000, false, 31}, {5000, 0, 0, false, 31},      {999999, 0, 10, false, 31},
         {500, 1000, 1000, false, 31},  {1000, 1000, 0, false, 0},    {1250, 1000, 1000, false, 23},
+        {500, 1000, 0, false, 31},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("now " + std::to_string(c.nowMs) + ", start " + std::to_string(c.startMs) + ", duration " +
@@ -1180,6 +1195,26 @@ TEST(SceneDrawMarkers, TunnelPutsTheModelViewAndStateBackAndTints)
     glGetFloatv(GL_CURRENT_COLOR, colour);
     EXPECT_NEAR(colour[0], 0.5f, 1e-6f);
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+
+    // Tinted, the rows beyond the fifteenth darken towards the far end; untinted
+    // every row has the current colour. (Smooth shading gives the vertices that
+    // clipping makes an interpolated colour; flat shading leaves theirs undefined.)
+    glShadeModel(GL_SMOOTH);
+    for (bool tint : {false, true}) {
+        SCOPED_TRACE(tint ? "tint" : "no tint");
+        float darkest = 1, brightest = 0;
+        for (const Primitive& p : feedback([&] { drawTunnel(NO_TEXTURE, false, 10, false, 0, 0, 0, tint); }))
+            for (const Vertex& v : p.vertices) {
+                darkest = std::min(darkest, v.colour[0]);
+                brightest = std::max(brightest, v.colour[0]);
+            }
+        EXPECT_NEAR(brightest, 0.5f, 1e-3f);
+        if (tint) {
+            EXPECT_LT(darkest, 0.2f);
+        } else {
+            EXPECT_NEAR(darkest, 0.5f, 1e-3f);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------
