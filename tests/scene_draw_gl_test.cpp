@@ -3,7 +3,8 @@
 // clipping) and positions, colours and texture coordinates from feedback mode
 // (after transformation, as triangles). Screenshots of every shape family and
 // of bitmap-font text go to scene_draw_shapes.png and scene_draw_text.png in
-// the working folder, checked on pixels that a wrong shape would change.
+// the working folder, checked on pixels that a wrong shape would change. Font
+// and picture files of the tests are written to the temporary folder.
 #include <gtest/gtest.h>
 
 #define GL_GLEXT_PROTOTYPES 1
@@ -22,6 +23,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>  // Required for: getpid()
 
 #include "app/state/frame_clock.h"
 #include "app/window.h"
@@ -284,7 +287,8 @@ void writeBmp(const std::string& path, int width, int height,
 
 std::string tempBase(const std::string& name)
 {
-    return (std::filesystem::temp_directory_path() / ("vorlak_scene_draw_" + name)).string();
+    return (std::filesystem::temp_directory_path() / ("vorlak_scene_draw_" + std::to_string(getpid()) + "_" + name))
+        .string();
 }
 
 // The example font, its sheet all white.
@@ -1378,5 +1382,11 @@ int main(int argc, char** argv)
     windowHeight = SCREEN_HEIGHT;
     loadExampleFont(exampleFont);
     loadBitmapFont(generatedFont, VORLAK_SCENE_FONT);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    for (const char* name : {"example", "second", "frame1", "frame2"}) {
+        std::error_code ignored;
+        std::filesystem::remove(tempBase(name) + ".txt", ignored);
+        std::filesystem::remove(tempBase(name) + ".bmp", ignored);
+    }
+    return status;
 }
