@@ -499,6 +499,35 @@ TEST(SceneDrawShapes, RoundedRectOutlineAndTextureCoordinates)
     }
 }
 
+TEST(SceneDrawShapes, RoundedBoxFacesSidesAndEdges)
+{
+    resetGl();
+    // Two faces of 2 x 8 + 3 quads, four flat sides, four edges of 8 quads; the
+    // faces' arrays stop at 30 segments, the edges do not.
+    EXPECT_EQ(primitivesSent([] { drawRoundedBox(0, 0, 0, 2, 1, 1, 0.5f, 8, 0, 0, 0, NO_TEXTURE, NO_TEXTURE); }),
+              2u * 19 + 4 + 4 * 8);
+    EXPECT_EQ(primitivesSent([] { drawRoundedBox(0, 0, 0, 2, 1, 1, 0.5f, 40, 0, 0, 0, NO_TEXTURE, NO_TEXTURE); }),
+              2u * 63 + 4 + 4 * 40);
+    // Unturned, a box of depth -1 at z 2 spans z 1 .. 2 round (1, -1).
+    float low[3] = {99, 99, 99};
+    float high[3] = {-99, -99, -99};
+    for (const Primitive& p :
+         feedback([] { drawRoundedBox(1, -1, 2, 2, 1, -1, 0.5f, 8, 0, 0, 0, NO_TEXTURE, NO_TEXTURE); }))
+        for (const Vertex& v : p.vertices) {
+            const float xyz[3] = {v.x, v.y, v.z};
+            for (int k = 0; k < 3; k++) {
+                low[k] = std::min(low[k], xyz[k]);
+                high[k] = std::max(high[k], xyz[k]);
+            }
+        }
+    const float expectedLow[3] = {0, -1.5f, 1};
+    const float expectedHigh[3] = {2, -0.5f, 2};
+    for (int k = 0; k < 3; k++) {
+        EXPECT_NEAR(low[k], expectedLow[k], 2e-3f) << "axis " << k;
+        EXPECT_NEAR(high[k], expectedHigh[k], 2e-3f) << "axis " << k;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Boxes, quads, sky box.
 
