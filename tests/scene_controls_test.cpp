@@ -150,8 +150,10 @@ TEST_F(Controls, FlyMovesAddUpFromTargetsAndTakeTheirDuration)
 TEST_F(Controls, FlyKeysSpareEntryGlidesPosY)
 {
     hold(KEY_X);
+    keyCounters[KEY_NONE] = 1;  // code 0 is no key, whatever its counter says
     flyKeys(node);
-    expectPosition(0, 0, 0);  // code 0 by default: no key
+    EXPECT_EQ(node.posY.to, 0.0f);
+    keyCounters[KEY_NONE] = 0;
 
     cameraKeys[11] = KEY_X;
     flyKeys(node);

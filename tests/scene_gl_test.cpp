@@ -1,15 +1,17 @@
 // The scene toolkit against a real GL (run under tests/with_xvfb.sh): picking on
 // gluUnProject with the current matrices, node placement read back from the
 // matrix stacks, the 2D projection, draw-state notes, debug drawing and the
-// stream texture. Writes scene_debug.png into the working folder.
+// stream texture. Writes scene_debug.png into SCREENSHOT_DIR.
 #include <gtest/gtest.h>
 
 #include <GL/glut.h>    // Required for: the window and its GL context
 #include <SDL_image.h>  // Required for: IMG_SavePNG()
+#include <sys/stat.h>   // Required for: mkdir()
 
 #include <algorithm>  // Required for: std::copy_n()
 #include <cmath>      // Required for: M_PI, tan()
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/state/frame_clock.h"
@@ -639,7 +641,9 @@ TEST(GlState, DebugDrawingOnScreen)
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << "the pick ray leaves texturing off";
 
     const Screen screen = readScreen();
-    EXPECT_TRUE(writePng(screen, "scene_debug.png")) << IMG_GetError();
+    mkdir(SCREENSHOT_DIR, 0755);
+    const std::string path = std::string(SCREENSHOT_DIR) + "/scene_debug.png";
+    EXPECT_TRUE(writePng(screen, path.c_str())) << path << ": " << IMG_GetError();
     struct Probe {
         int x, y;
         uint8_t r, g, b;

@@ -192,7 +192,7 @@ void fillRecordNode(SceneNode& node)
     node.posZ.to = 0.5f;     // 3F000000
     node.pitch.to = 0.25f;   // 3E800000
     node.yaw.to = 2.0f;      // 40000000
-    node.roll.to = -1.0f;    // BF800000
+    node.roll.to = 1.2345678f;  // 3F9E0651: four different bytes
     node.cameraMode = true;
     node.spareFlag = 0x7F;
     node.scale = 4.0f;       // 40800000
@@ -203,7 +203,7 @@ void fillRecordNode(SceneNode& node)
 
 const unsigned char RECORD_BYTES[NODE_FILE_SIZE] = {
     0x00, 0x00, 0x80, 0x3F,  0x00, 0x00, 0x00, 0xC0,  0x00, 0x00, 0x00, 0x3F,
-    0x00, 0x00, 0x80, 0x3E,  0x00, 0x00, 0x00, 0x40,  0x00, 0x00, 0x80, 0xBF,
+    0x00, 0x00, 0x80, 0x3E,  0x00, 0x00, 0x00, 0x40,  0x51, 0x06, 0x9E, 0x3F,
     0x01, 0x7F,
     0x00, 0x00, 0x80, 0x40,  0x00, 0x00, 0x40, 0x40,  0x00, 0x00, 0xC0, 0x3F,  0x00, 0x00, 0x00, 0x3E};
 
@@ -243,7 +243,7 @@ TEST_F(Node, LoadReadsTheHandWrittenRecordIntoTargets)
     EXPECT_EQ(animatedValue(node.posZ), 0.5f);
     EXPECT_EQ(animatedValue(node.pitch), 0.25f);
     EXPECT_EQ(animatedValue(node.yaw), 2.0f);
-    EXPECT_EQ(animatedValue(node.roll), -1.0f);
+    EXPECT_EQ(animatedValue(node.roll), 1.2345678f);
     EXPECT_TRUE(node.cameraMode);
     EXPECT_EQ(node.spareFlag, 0x7F);
     EXPECT_EQ(node.scale, 4.0f);

@@ -1,7 +1,7 @@
 # The native OpenGL window under Xvfb and Openbox, driven with xdotool and xrandr.
 add_executable(window_native_test window_native_test.cpp)
-# The platform follows the shell state, whose keyboard and desktop calls it provides.
-target_link_libraries(window_native_test PRIVATE vorlak_toolkit_window vorlak_shell_state vorlak_platform_x11 GTest::gtest)
+# The real X11 keyboard: the window's keys must reach updateKeyboard.
+target_link_libraries(window_native_test PRIVATE vorlak_toolkit_window vorlak_platform_x11 GTest::gtest)
 add_test(NAME window.native
   COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gtest ${CMAKE_SOURCE_DIR}/tests/with_window_manager.sh
           $<TARGET_FILE:window_native_test>)

@@ -23,9 +23,9 @@ enum CameraEntry {
     ENTRY_STRAFE_E = 4,     // E
     ENTRY_STRAFE_A = 5,     // A
     ENTRY_RISE_W = 6,       // W
-    ENTRY_RISE_SPACE = 7,       // space
-    ENTRY_PAGE_UP = 8,     // Page Up: in the table, read by no control
-    ENTRY_PAGE_DOWN = 9,   // Page Down: the same
+    ENTRY_RISE_SPACE = 7,   // space
+    ENTRY_PAGE_UP = 8,      // Page Up: in the table, read by no control
+    ENTRY_PAGE_DOWN = 9,    // Page Down: the same
     ENTRY_LEVEL = 10,       // 2
     ENTRY_GLIDE_Y = 11,     // no key by default
     ENTRY_TURN_HOME = 12,   // Home

@@ -5,7 +5,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>  // Required for: gluOrtho2D()
 
-#include <cmath>  // Required for: trunc()
+#include <cmath>    // Required for: trunc()
+#include <cstddef>  // Required for: ptrdiff_t
 
 void saveDrawState(DrawState& state)
 {
@@ -175,12 +176,11 @@ void colourToPacked(const Float3& colour, int32_t& out)
 
 void swapRedBlue(uint8_t* pixels, int count, int stride)
 {
-    uint8_t* pixel = pixels;
     for (int i = 0; i < count; ++i) {
+        uint8_t* pixel = pixels + ptrdiff_t(i) * stride;
         const uint8_t red = pixel[0];
         pixel[0] = pixel[2];
         pixel[2] = red;
-        pixel += stride;
     }
 }
 
