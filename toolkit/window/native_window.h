@@ -74,8 +74,9 @@ void setFullscreen(bool on, int width, int height);
 intptr_t nativeWindowProc(NativeWindowId window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 // Turns every pending event of the window into nativeWindowProc calls; returns
-// how many messages it sent. Keys reach the platform keyboard on their own, so
-// updateKeyboard reads this window's keys.
+// how many messages it sent. Keys go to the platform keyboard, which
+// createNativeWindow attaches to the window (the first window of the program
+// only), so updateKeyboard reads this window's keys.
 int pumpNativeWindowMessages();
 // Shows the frame drawn in the back buffer.
 void swapNativeWindow();
