@@ -203,6 +203,29 @@ TEST_F(SceneDemo, SaveThenLoadBringsBackAMovedCamera)
     EXPECT_LT(changedFraction(atSave, back), 0.1) << "only the animations differ";
 }
 
+// The wheel moves the camera along the view: notches away from the user bring
+// the sphere nearer. A middle-button drag turns the view.
+TEST_F(SceneDemo, TheWheelZoomsAndAMiddleDragLooks)
+{
+    const std::string id = std::to_string(window);
+    int start = countPixels(picture(), isPlanet, 0.35, 0.65);
+    xdotool("mousemove --window " + id + " 600 400 click --repeat 12 --delay 40 4");
+    sleepMs(300);
+    int nearer = countPixels(picture("scene-demo-wheel"), isPlanet, 0.35, 0.65);
+    EXPECT_GT(nearer, start * 1.08) << "start " << start;
+
+    Picture before = picture();
+    xdotool("mousedown 2");
+    for (int step = 1; step <= 10; step++) {
+        xdotool("mousemove --window " + id + " " + std::to_string(600 + 20 * step) + " 400");
+        sleepMs(40);
+    }
+    xdotool("mouseup 2");
+    sleepMs(300);
+    Picture turned = picture("scene-demo-look");
+    EXPECT_GT(changedFraction(before, turned), 0.2);
+}
+
 // Changed pixels in the rows of the key row, as a fraction of the whole picture.
 double keyRowChange(const Picture& a, const Picture& b)
 {
