@@ -233,6 +233,24 @@ TEST_F(NativeWindowTest, ButtonsSetTheirOwnFlagOnly)
     }
 }
 
+// A click whose press and release both arrive between two frames reads as a
+// press for one frame, then up.
+TEST_F(NativeWindowTest, AClickBetweenTwoFramesReadsOneFrame)
+{
+    movePointer(500, 400);
+    for (int button : {1, 2, 3}) {
+        updateMouse(mouseState);
+        xdotool("click " + std::to_string(button));
+        updateMouse(mouseState);
+        const int32_t frames[] = {mouseState.leftFrames, mouseState.middleFrames, mouseState.rightFrames};
+        EXPECT_EQ(frames[button - 1], 1) << "button " << button;
+        EXPECT_EQ(frames[0] + frames[1] + frames[2], 1) << "button " << button;
+        updateMouse(mouseState);
+        EXPECT_EQ(mouseState.leftFrames + mouseState.middleFrames + mouseState.rightFrames, 0)
+            << "button " << button;
+    }
+}
+
 TEST_F(NativeWindowTest, WheelNotchesAdd120EachWay)
 {
     movePointer(520, 410);

@@ -154,12 +154,13 @@ intptr_t nativeWindowProc(NativeWindowId window, uint32_t message, uintptr_t wPa
         mouseState.reportedX = signedLowWord(lParam);
         mouseState.reportedY = int(viewHeight - float(int32_t(lParam) >> 16));
         break;
-    case WM_LBUTTONDOWN: mouseState.leftDown = true; break;
-    case WM_LBUTTONUP: mouseState.leftDown = false; break;
-    case WM_RBUTTONDOWN: mouseState.rightDown = true; break;
-    case WM_RBUTTONUP: mouseState.rightDown = false; break;
-    case WM_MBUTTONDOWN: mouseState.middleDown = true; break;
-    case WM_MBUTTONUP: mouseState.middleDown = false; break;
+    // A press and release between two frames still reads as a press for one frame.
+    case WM_LBUTTONDOWN: reportMouseButton(mouseState, MOUSE_BUTTON_LEFT, true); break;
+    case WM_LBUTTONUP: reportMouseButton(mouseState, MOUSE_BUTTON_LEFT, false); break;
+    case WM_RBUTTONDOWN: reportMouseButton(mouseState, MOUSE_BUTTON_RIGHT, true); break;
+    case WM_RBUTTONUP: reportMouseButton(mouseState, MOUSE_BUTTON_RIGHT, false); break;
+    case WM_MBUTTONDOWN: reportMouseButton(mouseState, MOUSE_BUTTON_MIDDLE, true); break;
+    case WM_MBUTTONUP: reportMouseButton(mouseState, MOUSE_BUTTON_MIDDLE, false); break;
     case WM_MOUSEWHEEL: mouseWheel += signedHighWord(intptr_t(wParam)); break;
     default: break;
     }
