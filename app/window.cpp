@@ -27,8 +27,6 @@ extern const size_t WINDOW_ICON_PNG_SIZE;
 // How often the main loop looks whether another program destroyed the window.
 static const unsigned WINDOW_WATCH_INTERVAL_MS = 100;
 
-int windowWidth = 0;
-int windowHeight = 0;
 int windowPixelWidth = 0;
 int windowPixelHeight = 0;
 

@@ -26,8 +26,7 @@
 #include "app/state/frame_clock.h"
 #include "app/state/input.h"
 #include "app/state/key_codes.h"
-#include "app/state/view_size.h"
-#include "app/window.h"  // windowWidth, windowHeight: the area of window-pixel text
+#include "app/state/view_size.h"  // windowWidth, windowHeight: the area of window-pixel text
 #include "demo/demo_pictures.h"
 #include "toolkit/scene/bitmap_font.h"
 #include "toolkit/scene/camera_controls.h"

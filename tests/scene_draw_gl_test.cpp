@@ -27,7 +27,7 @@
 #include <unistd.h>  // Required for: getpid()
 
 #include "app/state/frame_clock.h"
-#include "app/window.h"
+#include "app/state/view_size.h"
 #include "toolkit/scene/bitmap_font.h"
 #include "toolkit/scene/gl_state.h"
 #include "toolkit/scene/markers.h"

@@ -7,7 +7,7 @@
 
 #include <cmath>  // Required for: std::trunc(), std::fmod(), std::isnan()
 
-#include "app/window.h"           // windowWidth, windowHeight
+#include "app/state/view_size.h"  // windowWidth, windowHeight
 #include "media/bmp.h"
 #include "media/fatal_error.h"
 #include "media/file_names.h"
