@@ -27,7 +27,7 @@
 #include "app/state/input.h"
 #include "app/state/key_codes.h"
 #include "app/state/view_size.h"  // windowWidth, windowHeight: the area of window-pixel text
-#include "demo/demo_pictures.h"
+#include "media/texture.h"
 #include "toolkit/scene/bitmap_font.h"
 #include "toolkit/scene/camera_controls.h"
 #include "toolkit/scene/gl_state.h"
@@ -111,6 +111,20 @@ static void buildGrid()
             scene.gridIndices[k++] = strip * GRID_COLUMNS + column;
         }
     }
+}
+
+// A new texture from one of the demo's pictures (made by
+// tools/make_demo_pictures.py); smooth gives linear filtering, else nearest. A
+// missing or broken picture ends the program through fatalError with its name.
+static uint32_t loadDemoPicture(const std::string& fileName, bool smooth)
+{
+    Texture texture{};
+    loadTexture(texture, fileName, false);
+    glBindTexture(GL_TEXTURE_2D, texture.glName);
+    GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    return texture.glName;
 }
 
 static void loadScene()

@@ -13,10 +13,10 @@
 
 #include <GL/gl.h>  // Required for: GLboolean, GLint, GLfloat
 
+#include "media/texture.h"  // NO_TEXTURE, the texture name that binds nothing
 #include "toolkit/scene/picking.h"
 #include "toolkit/scene/scene_node.h"
 
-const uint32_t NO_TEXTURE = 0xFFFFFFFFu;  // as a texture: bind nothing
 const int CONE_SEGMENTS = 10;             // rim steps of drawCone (11 rim points, the last on the first)
 const float GIZMO_LENGTH = 0.4f;          // arrow length of the node gizmos
 const int ROUNDED_MAX_SEGMENTS = 30;      // arc steps of drawRoundedRect's vertex arrays
