@@ -158,7 +158,7 @@ static void loadScene()
     row.fullTexture = loadDemoPicture(DATA + "key_full.png", true);
 
     scene.font = &bitmapFonts[0];
-    loadBitmapFont(*scene.font, DATA + "roboto_condensed_24");
+    loadBitmapFont(*scene.font, DATA + "bebas_neue_24");
     scene.font->styles[1].topColour = 0xFFE070;     // gold at the top of the glyphs
     scene.font->styles[1].bottomColour = 0xE04818;  // to red at their foot
 
@@ -401,7 +401,7 @@ static void drawTitle()
     float sizeX = 0.55f;
     float sizeY = 0.75f;
     float x = -0.5f * measureBitmapText(font, sizeX, title);
-    drawBitmapTextEcho(font, x, 2.3f, -3.0f, sizeX, sizeY, title, 0.1f, 0.35f, 1.5f, -1.5f);
+    drawBitmapTextEcho(font, x, 2.3f, -3.0f, sizeX, sizeY, title, 0.1f, 0.35f, 0.5f, -0.5f);
 }
 
 // Started by T: the tunnel covers the scene and shortens until it is gone.

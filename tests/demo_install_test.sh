@@ -12,8 +12,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "install"
 for f in bin/vorlak-scene-demo libexec/vorlak/vorlak-scene-demo share/vorlak/SceneDemo/planet.png \
-         share/vorlak/SceneDemo/marker8.bmp share/vorlak/SceneDemo/roboto_condensed_24.txt \
-         share/vorlak/SceneDemo/roboto_condensed_24.bmp share/applications/vorlak-scene-demo.desktop \
+         share/vorlak/SceneDemo/marker8.bmp share/vorlak/SceneDemo/bebas_neue_24.txt \
+         share/vorlak/SceneDemo/bebas_neue_24.bmp share/applications/vorlak-scene-demo.desktop \
          share/icons/hicolor/64x64/apps/vorlak-scene-demo.png bin/vorlak; do
     [ -e "$prefix/$f" ] || fail "not installed: $f"
 done

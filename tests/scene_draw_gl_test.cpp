@@ -974,10 +974,12 @@ TEST(SceneDrawBitmapFont, ScreenshotOfGeneratedFont)
     EXPECT_EQ(litInRow(118), 0);  // nothing of a T below its base line
 
     // The title's gradient: yellow near the glyph tops, red near the base line.
+    // The line band's 25 sheet rows are 0.9 units, 115 pixels, high; the capitals'
+    // 17 rows reach 78 pixels above the base line, so 70 is just under their tops.
     int yellowish = 0, reddish = 0;
     const int baseY = int((1.6f + 3) * PIXELS_PER_UNIT);
     for (int x = 200; x < 824; x++) {
-        const Screen::Pixel top = screen.at(x, baseY + 60);
+        const Screen::Pixel top = screen.at(x, baseY + 70);
         const Screen::Pixel low = screen.at(x, baseY + 6);
         if (top.r > 200 && top.g > 150) yellowish++;
         if (low.r > 200 && low.g < 120) reddish++;

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Makes a bitmap font (glyph sheet and description) from a TrueType font.
+"""Makes a bitmap font (glyph sheet and description) from a TrueType or OpenType font.
 
 Writes BASE.bmp, an uncompressed 24-bit BMP of white glyphs on black (the
 loader turns brightness into alpha), and BASE.txt, the description the scene
@@ -26,9 +26,11 @@ Needs Python 3 and Pillow (Debian package python3-pil):
     /usr/bin/python3 tools/make_bitmap_font.py [--font FILE.ttf] [--size PX]
         [--width PX] [--out BASE]
 
-The defaults make toolkit/scene/fonts/roboto_condensed_24 from the game
-screen's font as Debian installs it (fonts-roboto-unhinted), which the build
-stages as Images/bebas.ttf.
+The defaults make toolkit/scene/fonts/bebas_neue_24 from the game screen's
+font, Bebas Neue Regular as Debian installs it (fonts-bebas-neue), the file the
+build stages as Images/bebas.ttf; --font build/dev/Images/bebas.ttf reads the
+staged copy and gives the same files. Bebas Neue has capitals only: the lower
+case letters are drawn as capitals too.
 """
 
 import argparse
@@ -38,9 +40,9 @@ import sys
 
 from PIL import Image, ImageDraw, ImageFont
 
-DEFAULT_FONT = "/usr/share/fonts/truetype/roboto/unhinted/RobotoCondensed-Bold.ttf"
-DEFAULT_OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
-                           "toolkit", "scene", "fonts", "roboto_condensed_24")
+DEFAULT_FONT = "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Regular.otf"
+DEFAULT_OUT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
+                                            "toolkit", "scene", "fonts", "bebas_neue_24"))
 
 FIRST_COLUMN = 2     # left margin; column 0 would read as "no glyph"
 GLYPH_GAP = 2        # blank columns between two glyphs on the sheet
@@ -135,13 +137,13 @@ def description_bytes(lines):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--font", default=DEFAULT_FONT, help="TrueType file (default: %(default)s)")
+    parser.add_argument("--font", default=DEFAULT_FONT, help="TrueType or OpenType file (default: %(default)s)")
     parser.add_argument("--size", type=int, default=24, help="pixel size of the em (default: %(default)s)")
     parser.add_argument("--width", type=int, default=512, help="sheet width in pixels (default: %(default)s)")
     parser.add_argument("--out", default=DEFAULT_OUT, help="base name of the two files written")
     args = parser.parse_args()
     if not os.path.isfile(args.font):
-        sys.exit("make_bitmap_font: font %s not found (Debian: apt-get install fonts-roboto-unhinted)" % args.font)
+        sys.exit("make_bitmap_font: font %s not found (Debian: apt-get install fonts-bebas-neue)" % args.font)
 
     font = ImageFont.truetype(args.font, args.size)
     boxes = glyph_boxes(font)

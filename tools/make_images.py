@@ -655,7 +655,7 @@ def preview_fonts(images_dir):
     menu = os.path.join(images_dir, "lego.ttf")
     game = os.path.join(images_dir, "bebas.ttf")
     fallback_menu = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-    fallback_game = "/usr/share/fonts/truetype/roboto/unhinted/RobotoCondensed-Bold.ttf"
+    fallback_game = "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Regular.otf"
     return (menu if os.path.exists(menu) else fallback_menu,
             game if os.path.exists(game) else fallback_game)
 
