@@ -78,7 +78,7 @@ void drawScreen()
     }
 }
 
-void displayFrame()
+void drawFrame()
 {
     updateFrameClock(frameClock);
     updateKeyboard(frameClock);
@@ -88,7 +88,17 @@ void displayFrame()
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     drawScreen();
+}
+
+void presentFrame()
+{
     glutSwapBuffers();
     paceFrame();
     glutPostRedisplay();
+}
+
+void displayFrame()
+{
+    drawFrame();
+    presentFrame();
 }
