@@ -2,3 +2,7 @@
 add_executable(frame_bench ${CMAKE_CURRENT_LIST_DIR}/frame_bench.cpp)
 target_link_libraries(frame_bench PRIVATE vorlak_app vorlak_platform_null)
 add_dependencies(frame_bench stage_images stage_fonts)
+
+# The reference: one full-screen picture per frame, with GLUT and GL alone.
+add_executable(reference_frame ${CMAKE_CURRENT_LIST_DIR}/reference_frame.cpp)
+target_link_libraries(reference_frame PRIVATE GLUT::GLUT OpenGL::GL)

@@ -1,14 +1,20 @@
 // Frame-cycle benchmark: the real displayFrame under Xvfb, input scripted on the
-// null platform, with no frame-rate wait. Prints the time from process start to
-// the first frame shown, then wall and CPU milliseconds per frame for the menu
-// and for games of 1, 2 and 3 players on nearly full boards.
-// Usage: frame_bench STARTED_REALTIME_NS [FRAMES]   (run through bench/run_frame_bench.sh)
+// null platform. Prints the time from process start to the first frame shown,
+// then wall and CPU milliseconds per frame for the menu and for games of 1, 2 and
+// 3 players on nearly full boards, and the peak resident size.
+// Usage: frame_bench STARTED_REALTIME_NS [FRAMES] [paced]   (run through bench/run_frame_bench.sh)
+// Without "paced" frames follow each other at once. With it each frame starts
+// 1/60 s after the previous one, the game's frame wait: the null platform's own
+// wait only counts, so the benchmark sleeps the same way itself.
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 
 #include <cstdio>   // Required for: printf()
 #include <cstdlib>  // Required for: atoll(), setenv()
-#include <ctime>    // Required for: clock_gettime()
+#include <cstring>  // Required for: strcmp()
+#include <ctime>    // Required for: clock_gettime(), clock_nanosleep()
+
+#include <sys/resource.h>  // Required for: getrusage()
 
 #include "app/state/frame_clock.h"
 #include "app/frame_cycle.h"
@@ -25,6 +31,21 @@ static double secondsOf(clockid_t clock)
     clock_gettime(clock, &now);
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
+
+// Sleeps until `interval` seconds after `previousStart`, then returns the time.
+static double waitFrame(double previousStart, double interval)
+{
+    double wake = previousStart + interval;
+    if (secondsOf(CLOCK_MONOTONIC) < wake) {
+        timespec at;
+        at.tv_sec = time_t(wake);
+        at.tv_nsec = long((wake - double(at.tv_sec)) * 1e9);
+        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
+    }
+    return secondsOf(CLOCK_MONOTONIC);
+}
+
+static bool paced = false;
 
 // The null counter follows the real clock, so gravity runs at its real pace.
 static void syncCounter() { nullCounterTicks = int64_t(secondsOf(CLOCK_MONOTONIC) * 1e6); }
@@ -49,7 +70,9 @@ static void runScenario(const char* name, int players_, int frames)
     }
     glFinish();
     double wallStart = secondsOf(CLOCK_MONOTONIC), cpuStart = secondsOf(CLOCK_PROCESS_CPUTIME_ID);
+    double frameStart = wallStart;
     for (int frame = 0; frame < frames; frame++) {
+        if (paced) frameStart = waitFrame(frameStart, MIN_FRAME_INTERVAL_MS / 1000);
         // Keys: every player turns and shifts now and then; the menu gets pointer moves.
         nullReleaseKey('Z');
         nullReleaseKey('D');
@@ -77,11 +100,12 @@ static void runScenario(const char* name, int players_, int frames)
 int main(int argumentCount, char** arguments)
 {
     if (argumentCount < 2) {
-        std::fprintf(stderr, "usage: frame_bench STARTED_REALTIME_NS [FRAMES]\n");
+        std::fprintf(stderr, "usage: frame_bench STARTED_REALTIME_NS [FRAMES] [paced]\n");
         return 2;
     }
     long long startedNs = std::atoll(arguments[1]);
     int frames = argumentCount > 2 ? std::atoi(arguments[2]) : 600;
+    paced = argumentCount > 3 && std::strcmp(arguments[3], "paced") == 0;
     setenv("VORLAK_NO_FRAME_WAIT", "1", 1);
     syncCounter();
     runStaticStartUp();
@@ -98,5 +122,8 @@ int main(int argumentCount, char** arguments)
     runScenario("1 player", 1, frames);
     runScenario("2 players", 2, frames);
     runScenario("3 players", 3, frames);
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak RSS   %8.1f MB\n", double(usage.ru_maxrss) / 1024.0);
     return 0;
 }
