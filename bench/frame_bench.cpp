@@ -2,7 +2,9 @@
 // null platform. Prints the time from process start to the first frame shown,
 // then wall and CPU milliseconds per frame for the menu and for games of 1, 2 and
 // 3 players on nearly full boards, and the peak resident size.
-// Usage: frame_bench STARTED_REALTIME_NS [FRAMES] [paced]   (run through bench/run_frame_bench.sh)
+// Usage: frame_bench STARTED_REALTIME_NS [FRAMES] [paced|unpaced] [SCENE]
+// (run through bench/run_frame_bench.sh); SCENE, 0 for the menu or 1 to 3
+// players, runs that scene alone, for a profiler.
 // Without "paced" frames follow each other at once. With it each frame starts
 // 1/60 s after the previous one, the game's frame wait: the null platform's own
 // wait only counts, so the benchmark sleeps the same way itself.
@@ -100,12 +102,13 @@ static void runScenario(const char* name, int players_, int frames)
 int main(int argumentCount, char** arguments)
 {
     if (argumentCount < 2) {
-        std::fprintf(stderr, "usage: frame_bench STARTED_REALTIME_NS [FRAMES] [paced]\n");
+        std::fprintf(stderr, "usage: frame_bench STARTED_REALTIME_NS [FRAMES] [paced|unpaced] [SCENE]\n");
         return 2;
     }
     long long startedNs = std::atoll(arguments[1]);
     int frames = argumentCount > 2 ? std::atoi(arguments[2]) : 600;
     paced = argumentCount > 3 && std::strcmp(arguments[3], "paced") == 0;
+    int onlyScene = argumentCount > 4 ? std::atoi(arguments[4]) : -1;
     setenv("VORLAK_NO_FRAME_WAIT", "1", 1);
     syncCounter();
     runStaticStartUp();
@@ -118,10 +121,9 @@ int main(int argumentCount, char** arguments)
     double firstFrameNs = secondsOf(CLOCK_REALTIME) * 1e9;
     std::printf("start-up   %8.1f ms from process start to the first frame shown\n",
                 (firstFrameNs - double(startedNs)) / 1e6);
-    runScenario("menu", 0, frames);
-    runScenario("1 player", 1, frames);
-    runScenario("2 players", 2, frames);
-    runScenario("3 players", 3, frames);
+    const char* const SCENE_NAMES[4] = {"menu", "1 player", "2 players", "3 players"};
+    for (int scene = 0; scene < 4; scene++)
+        if (onlyScene < 0 || onlyScene == scene) runScenario(SCENE_NAMES[scene], scene, frames);
     rusage usage;
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak RSS   %8.1f MB\n", double(usage.ru_maxrss) / 1024.0);
