@@ -48,6 +48,14 @@ static double waitFrame(double previousStart, double interval)
 }
 
 static bool paced = false;
+static int framesShown = 0;
+
+// The display callback: the game's own displayFrame, counted.
+static void countedDisplayFrame()
+{
+    displayFrame();
+    framesShown++;
+}
 
 // The null counter follows the real clock, so gravity runs at its real pace.
 static void syncCounter() { nullCounterTicks = int64_t(secondsOf(CLOCK_MONOTONIC) * 1e6); }
@@ -73,6 +81,7 @@ static void runScenario(const char* name, int players_, int frames)
     glFinish();
     double wallStart = secondsOf(CLOCK_MONOTONIC), cpuStart = secondsOf(CLOCK_PROCESS_CPUTIME_ID);
     double frameStart = wallStart;
+    int shownBefore = framesShown;
     for (int frame = 0; frame < frames; frame++) {
         if (paced) frameStart = waitFrame(frameStart, MIN_FRAME_INTERVAL_MS / 1000);
         // Keys: every player turns and shifts now and then; the menu gets pointer moves.
@@ -90,10 +99,13 @@ static void runScenario(const char* name, int players_, int frames)
                     fillBoard(players[i], frame);
                 }
         syncCounter();
-        displayFrame();
-        glutMainLoopEvent();
+        glutMainLoopEvent();  // the window's events, then the redisplay the last frame asked for
     }
     glFinish();
+    if (framesShown - shownBefore != frames) {
+        std::fprintf(stderr, "frame_bench: %d frames shown for %d asked\n", framesShown - shownBefore, frames);
+        std::exit(1);
+    }
     double wall = secondsOf(CLOCK_MONOTONIC) - wallStart, cpu = secondsOf(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
     std::printf("%-10s %6d frames  %8.3f ms/frame  %8.3f ms CPU/frame  %7.1f frames/s\n", name, frames,
                 1000 * wall / frames, 1000 * cpu / frames, frames / wall);
@@ -115,8 +127,9 @@ int main(int argumentCount, char** arguments)
     openWindow(1024, 768, "04-Vorlak");
     loadGameAssets();
     onReshape(1024, 768);
+    glutDisplayFunc(countedDisplayFrame);
     syncCounter();
-    displayFrame();
+    displayFrame();  // it asks for the next redisplay, which the first scene's first event loop runs
     glFinish();
     double firstFrameNs = secondsOf(CLOCK_REALTIME) * 1e9;
     std::printf("start-up   %8.1f ms from process start to the first frame shown\n",

@@ -64,7 +64,10 @@ static uint32_t makePicture()
     return name;
 }
 
-static void drawFrame()
+static int framesShown = 0;
+
+// The display callback: one frame, then the next one is asked for, as in the game.
+static void displayFrame()
 {
     glClear(GL_COLOR_BUFFER_BIT);
     glBegin(GL_QUADS);
@@ -78,9 +81,9 @@ static void drawFrame()
     glVertex2f(0, 0);
     glEnd();
     glutSwapBuffers();
+    glutPostRedisplay();
+    framesShown++;
 }
-
-static void displayNothing() {}
 
 int main(int argumentCount, char** arguments)
 {
@@ -95,7 +98,7 @@ int main(int argumentCount, char** arguments)
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(WIDTH_PX, HEIGHT_PX);
     glutCreateWindow("reference");
-    glutDisplayFunc(displayNothing);
+    glutDisplayFunc(displayFrame);
     glViewport(0, 0, WIDTH_PX, HEIGHT_PX);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -104,7 +107,7 @@ int main(int argumentCount, char** arguments)
     glLoadIdentity();
     glEnable(GL_TEXTURE_2D);
     makePicture();
-    drawFrame();
+    displayFrame();
     glFinish();
     std::printf("start-up   %8.1f ms from process start to the first frame shown\n",
                 (secondsOf(CLOCK_REALTIME) * 1e9 - double(startedNs)) / 1e6);
@@ -114,10 +117,13 @@ int main(int argumentCount, char** arguments)
     double frameStart = wallStart;
     for (int frame = 0; frame < frames; frame++) {
         if (paced) frameStart = waitFrame(frameStart, FRAME_INTERVAL_S);
-        drawFrame();
-        glutMainLoopEvent();
+        glutMainLoopEvent();  // the window's events, then the redisplay the last frame asked for
     }
     glFinish();
+    if (framesShown - 1 != frames) {
+        std::fprintf(stderr, "reference_frame: %d frames shown for %d asked\n", framesShown - 1, frames);
+        return 1;
+    }
     double wall = secondsOf(CLOCK_MONOTONIC) - wallStart, cpu = secondsOf(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
     std::printf("%-10s %6d frames  %8.3f ms/frame  %8.3f ms CPU/frame  %7.1f frames/s\n", "reference", frames,
                 1000 * wall / frames, 1000 * cpu / frames, frames / wall);
