@@ -84,7 +84,8 @@ void drawFrame()
     updateKeyboard(frameClock);
     updateMouse(mouseState);
     updateSounds(soundSystem);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Colour only: depth testing is off for good, so the depth buffer is never read.
+    glClear(GL_COLOR_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     drawScreen();

@@ -1,5 +1,6 @@
 // Game screen drawing. Filled cells are drawn after the falling piece, so a piece
-// that did not fit shows beneath the cells it overlaps.
+// that did not fit shows beneath the cells it overlaps; the filled cells, which
+// never overlap one another, go through one sprite batch.
 #include "screens/game_screen.h"
 
 #include <cmath>  // Required for: sin()
@@ -51,8 +52,15 @@ void drawPlayer(Player& player)
     float x = float(player.originX), y = float(player.originY);
     drawSpriteCorner(textureSlots[SLOT_TERRAIN], x, y, 1, 1);
     drawFallingPiece(player);
+    // The board's cells never overlap one another: one batch, one bind per kind.
     for (int column = 0; column < BOARD_COLUMNS; column++)
-        for (int row = 0; row < BOARD_ROWS; row++) drawCell(player, column, row, player.cells[column][row]);
+        for (int row = 0; row < BOARD_ROWS; row++) {
+            int kind = player.cells[column][row];
+            if (kind != EMPTY_CELL)
+                batchSpriteCorner(textureSlots[SLOT_PICTURE_0 + kind], float(column * CELL_PIXELS + player.originX),
+                                  float(row * CELL_PIXELS + player.originY), 0.5f, 0.5f);
+        }
+    drawSpriteBatch();
     drawSpriteCentered(textureSlots[SLOT_BAR_2], x + 90, y + 520, 0.5f, 0.4f);
     drawText(fonts[FONT_GAME], x + 20, y + 512, "Score : " + formatInt(player.score), 0.8f);
     drawSpriteCentered(textureSlots[SLOT_BAR_2], x + 60, y + 435, 0.4f, 0.3f);
