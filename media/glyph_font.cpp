@@ -186,6 +186,116 @@ float textWidth(const GlyphFont& font, const std::string& text, float scale)
 float textAreaWidth = 0;
 float textAreaHeight = 0;
 
+bool textSkipsBlankGlyphs = true;
+
+// What the display list of each code does, found out once per font from the GL
+// objects themselves: nothing at all, move the pen only (its glyph texture has no
+// texel of alpha above 0, so the alpha test drops every pixel of its quad), or
+// draw. A blank list is replaced by its two pen moves, with the same arguments.
+enum GlyphListKind : uint8_t { LIST_EMPTY, LIST_BLANK, LIST_DRAWS };
+
+struct GlyphListTable {
+    uint32_t listBase;                  // the font's lists; 0 for a free entry
+    GlyphListKind kind[GLYPH_LIST_COUNT];
+    float bearing[GLYPH_LIST_COUNT];    // the first pen move of a blank list
+    uint32_t texture[GLYPH_LIST_COUNT]; // the texture a list binds
+};
+
+const int GLYPH_LIST_TABLE_COUNT = 16;
+static GlyphListTable glyphListTables[GLYPH_LIST_TABLE_COUNT];
+
+static bool textureIsBlank(uint32_t name)
+{
+    glBindTexture(GL_TEXTURE_2D, name);
+    GLint width = 0, height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    std::vector<uint8_t> alpha(size_t(width) * size_t(height));
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
+    glPopClientAttrib();
+    for (uint8_t a : alpha)
+        if (a != 0) return false;
+    return true;
+}
+
+// Runs each list once on an identity matrix with colour writes off: the texture it
+// binds and where it leaves the pen tell its kind and bearing.
+static void classifyGlyphLists(const GlyphFont& font, GlyphListTable& table)
+{
+    table.listBase = font.listBase;
+    GLint boundBefore = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundBefore);
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_TRANSFORM_BIT);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glMatrixMode(GL_MODELVIEW);
+    for (int code = 0; code < GLYPH_LIST_COUNT; code++) {
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glPushMatrix();
+        glLoadIdentity();
+        glCallList(font.listBase + code);
+        GLfloat pen[16];
+        glGetFloatv(GL_MODELVIEW_MATRIX, pen);
+        glPopMatrix();
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        table.texture[code] = uint32_t(bound);
+        table.bearing[code] = pen[12] - font.advance[code];
+        if (bound == 0)
+            table.kind[code] = LIST_EMPTY;
+        else
+            table.kind[code] = textureIsBlank(uint32_t(bound)) ? LIST_BLANK : LIST_DRAWS;
+        // The replacement must leave the pen where the list does.
+        if (table.kind[code] == LIST_BLANK && table.bearing[code] + font.advance[code] != pen[12])
+            table.kind[code] = LIST_DRAWS;
+    }
+    glPopAttrib();
+    glBindTexture(GL_TEXTURE_2D, GLuint(boundBefore));
+}
+
+// The font's table, classified on first use; nullptr when every entry is taken.
+static const GlyphListTable* glyphListTable(const GlyphFont& font)
+{
+    for (GlyphListTable& table : glyphListTables) {
+        if (table.listBase == font.listBase) return &table;
+        if (table.listBase == 0) {
+            classifyGlyphLists(font, table);
+            return &table;
+        }
+    }
+    return nullptr;
+}
+
+// The text's lists with the blank ones replaced by their pen moves: runs of
+// drawing lists still go through one glCallLists each.
+static void callGlyphLists(const GlyphFont& font, const GlyphListTable& table, const std::string& text)
+{
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    size_t runStart = 0;
+    uint32_t lastTexture = 0;
+    bool lastSkipped = false;
+    for (size_t i = 0; i <= text.size(); i++) {
+        bool blank = i < text.size() && table.kind[bytes[i]] != LIST_DRAWS;
+        if (i == text.size() || blank) {
+            if (i > runStart) glCallLists(GLsizei(i - runStart), GL_UNSIGNED_BYTE, bytes + runStart);
+            runStart = i + 1;
+        }
+        if (i == text.size()) break;
+        const unsigned char code = bytes[i];
+        if (table.kind[code] == LIST_BLANK) {
+            glTranslatef(table.bearing[code], 0, 0);
+            glTranslatef(font.advance[code], 0, 0);
+        }
+        if (table.kind[code] != LIST_EMPTY) {
+            lastTexture = table.texture[code];
+            lastSkipped = table.kind[code] == LIST_BLANK;
+        }
+    }
+    // The texture of the last character stays bound, as the plain lists leave it.
+    if (lastSkipped) glBindTexture(GL_TEXTURE_2D, lastTexture);
+}
+
 void drawText(const GlyphFont& font, float x, float y, const std::string& text, float scale)
 {
     // A projection in the viewport's own pixels, or in the text area's.
@@ -220,7 +330,11 @@ void drawText(const GlyphFont& font, float x, float y, const std::string& text, 
     glLoadIdentity();
     glTranslatef(x, y, 0);
     glMultMatrixf(modelView);
-    glCallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_BYTE, text.data());
+    const GlyphListTable* table = textSkipsBlankGlyphs ? glyphListTable(font) : nullptr;
+    if (table)
+        callGlyphLists(font, *table, text);
+    else
+        glCallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_BYTE, text.data());
     glPopMatrix();
     glPopAttrib();
 

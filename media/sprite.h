@@ -2,7 +2,9 @@
 // 2D projection. The caller's colour tints the picture; no state is saved.
 // A sprite batch gathers the quads of one layer that never overlap one another
 // and draws them with one glBegin per texture; as no two of them share a pixel,
-// the picture is the same as when they are drawn one by one.
+// the picture is the same as when they are drawn one by one. Its quads must lie
+// inside the window: a quad cut by the window's edge sends its whole draw through
+// the clipper, whose rounding can pick other texels on the cells drawn with it.
 #pragma once
 #include "media/texture.h"
 
