@@ -204,34 +204,46 @@ struct GlyphListTable {
 const int GLYPH_LIST_TABLE_COUNT = 16;
 static GlyphListTable glyphListTables[GLYPH_LIST_TABLE_COUNT];
 
-static bool textureIsBlank(uint32_t name)
+// True when no texel of the bound texture has alpha above 0. The texels are read
+// in the texture's own format, so the read is a plain copy.
+static bool boundTextureIsBlank()
 {
-    glBindTexture(GL_TEXTURE_2D, name);
     GLint width = 0, height = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
-    std::vector<uint8_t> alpha(size_t(width) * size_t(height));
+    std::vector<uint8_t> texels(size_t(width) * size_t(height) * 4);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
     glPopClientAttrib();
-    for (uint8_t a : alpha)
-        if (a != 0) return false;
+    for (size_t i = 3; i < texels.size(); i += 4)
+        if (texels[i] != 0) return false;
     return true;
 }
 
-// Runs each list once on an identity matrix with colour writes off: the texture it
-// binds and where it leaves the pen tell its kind and bearing.
+// A code whose glyph texture was never made has an empty list; one whose texture
+// has a visible texel draws. The few others are blank: their lists are run once
+// on an identity matrix, which shows where they leave the pen.
 static void classifyGlyphLists(const GlyphFont& font, GlyphListTable& table)
 {
     table.listBase = font.listBase;
     GLint boundBefore = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundBefore);
-    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_TRANSFORM_BIT);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glPushAttrib(GL_TRANSFORM_BIT);
     glMatrixMode(GL_MODELVIEW);
     for (int code = 0; code < GLYPH_LIST_COUNT; code++) {
-        glBindTexture(GL_TEXTURE_2D, 0);
+        table.kind[code] = LIST_EMPTY;
+        table.texture[code] = 0;
+        table.bearing[code] = 0;
+        uint32_t name = code < GLYPH_TEXTURE_COUNT && font.glyphTextures ? font.glyphTextures[code] : 0;
+        if (name == 0 || !glIsTexture(name)) continue;
+        table.texture[code] = name;
+        glBindTexture(GL_TEXTURE_2D, name);
+        if (!boundTextureIsBlank()) {
+            table.kind[code] = LIST_DRAWS;
+            continue;
+        }
+        // Every texel is dropped by the alpha test, so running the list shows nothing.
         glPushMatrix();
         glLoadIdentity();
         glCallList(font.listBase + code);
@@ -240,15 +252,11 @@ static void classifyGlyphLists(const GlyphFont& font, GlyphListTable& table)
         glPopMatrix();
         GLint bound = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-        table.texture[code] = uint32_t(bound);
         table.bearing[code] = pen[12] - font.advance[code];
-        if (bound == 0)
-            table.kind[code] = LIST_EMPTY;
-        else
-            table.kind[code] = textureIsBlank(uint32_t(bound)) ? LIST_BLANK : LIST_DRAWS;
-        // The replacement must leave the pen where the list does.
-        if (table.kind[code] == LIST_BLANK && table.bearing[code] + font.advance[code] != pen[12])
-            table.kind[code] = LIST_DRAWS;
+        // The two pen moves must land where the list does, and the list must bind
+        // this texture; otherwise the list keeps being called.
+        bool sameMoves = table.bearing[code] + font.advance[code] == pen[12] && pen[13] == 0;
+        table.kind[code] = sameMoves && uint32_t(bound) == name ? LIST_BLANK : LIST_DRAWS;
     }
     glPopAttrib();
     glBindTexture(GL_TEXTURE_2D, GLuint(boundBefore));
