@@ -1,17 +1,31 @@
 // The GLUT window. The projection always spans the logical 1024 x 768 area, so a
 // resized window shows the same picture stretched; mouse positions are scaled the
-// same way, so the pointer keeps lining up with the buttons.
+// same way, so the pointer keeps lining up with the buttons. The window carries
+// the class "vorlak" and the desktop icon, and the game ends when the window is
+// gone, however it went.
 #include "app/window.h"
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
+#include <SDL_image.h>
 
-#include <cstdlib>  // Required for: exit()
+#include <algorithm>  // Required for: copy()
+#include <cstdlib>    // Required for: exit()
+#include <string>
+#include <vector>
 
 #include "app/frame_cycle.h"
 #include "app/state/input.h"
+#include "media/fatal_error.h"
 #include "media/glyph_font.h"
 #include "platform/system.h"
+
+// The desktop icon's PNG file, compiled in by the build (window_icon.cpp.in).
+extern const unsigned char WINDOW_ICON_PNG[];
+extern const size_t WINDOW_ICON_PNG_SIZE;
+
+// How often the main loop looks whether another program destroyed the window.
+static const unsigned WINDOW_WATCH_INTERVAL_MS = 100;
 
 int windowWidth = 0;
 int windowHeight = 0;
@@ -20,15 +34,53 @@ float viewHeight = 0;
 int windowPixelWidth = 0;
 int windowPixelHeight = 0;
 
+// The icon as 0xAARRGGBB pixels, top row first; empty if it cannot be decoded.
+static void decodeWindowIcon(std::vector<uint32_t>& pixels, int& widthPx, int& heightPx)
+{
+    pixels.clear();
+    widthPx = heightPx = 0;
+    SDL_Surface* decoded = IMG_Load_RW(SDL_RWFromConstMem(WINDOW_ICON_PNG, int(WINDOW_ICON_PNG_SIZE)), 1);
+    if (!decoded) return;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(decoded);
+    if (!argb) return;
+    widthPx = argb->w;
+    heightPx = argb->h;
+    pixels.resize(size_t(widthPx) * size_t(heightPx));
+    SDL_LockSurface(argb);
+    const uint8_t* rows = static_cast<const uint8_t*>(argb->pixels);
+    for (int row = 0; row < heightPx; row++) {
+        const uint32_t* source = reinterpret_cast<const uint32_t*>(rows + size_t(row) * size_t(argb->pitch));
+        std::copy(source, source + widthPx, pixels.begin() + size_t(row) * size_t(widthPx));
+    }
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+}
+
+// GLUT does not notice a window that another program destroys; the game ends
+// then as if the window had been closed.
+static void watchWindow(int)
+{
+    if (platformWindowDestroyed()) std::exit(0);
+    glutTimerFunc(WINDOW_WATCH_INTERVAL_MS, watchWindow, 0);
+}
+
 void openWindow(int width, int height, const char* title)
 {
-    static char programName[] = "myprogram";
-    static char* arguments[] = {programName, nullptr};
+    // GLUT would only print its own message and exit; this one reaches ERROR.txt.
+    std::string displayProblem;
+    if (!platformCheckDisplay(displayProblem)) fatalError(displayProblem);
+    static std::string programName = PROGRAM_NAME;
+    static char* arguments[] = {&programName[0], nullptr};
     int argumentCount = 1;
     glutInit(&argumentCount, arguments);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(width, height);
     glutCreateWindow(title);
+    std::vector<uint32_t> icon;
+    int iconWidthPx = 0, iconHeightPx = 0;
+    decodeWindowIcon(icon, iconWidthPx, iconHeightPx);
+    platformSetWindowIdentity(PROGRAM_NAME, icon.data(), iconWidthPx, iconHeightPx);
     // Closing the window ends the process like the menu's quit button.
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_EXIT);
     windowWidth = width;
@@ -47,6 +99,7 @@ void openWindow(int width, int height, const char* title)
     glEnable(GL_TEXTURE_2D);
     glDisable(GL_DEPTH_TEST);
     platformAttachWindow();
+    glutTimerFunc(WINDOW_WATCH_INTERVAL_MS, watchWindow, 0);
     startFramePacing();
 }
 
@@ -61,10 +114,8 @@ static void reportPointer(int x, int y)
 
 void onMouseButton(int button, int state, int x, int y)
 {
-    bool down = state != GLUT_UP;
-    if (button == GLUT_LEFT_BUTTON) mouseState.leftDown = down;
-    if (button == GLUT_MIDDLE_BUTTON) mouseState.middleDown = down;
-    if (button == GLUT_RIGHT_BUTTON) mouseState.rightDown = down;
+    // GLUT numbers the buttons 0 left, 1 middle, 2 right, as the mouse state does.
+    reportMouseButton(mouseState, button, state != GLUT_UP);
     reportPointer(x, y);
 }
 

@@ -2,6 +2,10 @@
 // callbacks. Callbacks only store values; the frame folds them into counters.
 #pragma once
 
+// The program's name as the window library shows it in its messages, and the
+// window's class (instance and class), which the desktop entry names too.
+constexpr char PROGRAM_NAME[] = "vorlak";
+
 extern int windowWidth;    // logical width, 1024; right edge of the projection
 extern int windowHeight;   // logical height, 768; top edge of the projection
 extern float viewWidth;    // drawable width at creation

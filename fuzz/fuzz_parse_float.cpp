@@ -2,7 +2,7 @@
 // bytes. Checks that parseFloat stays within what its kept digits allow.
 #include "toolkit/files/text_routines.h"
 
-#include <cmath>    // Required for: isnan(), fabs()
+#include <cmath>    // Required for: isfinite(), fabs()
 #include <cstddef>  // Required for: size_t
 #include <cstdint>  // Required for: uint8_t
 
@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string text(reinterpret_cast<const char*>(data), size);
 
     float value = parseFloat(text);
-    // An int's worth of integer part and a fraction of at most 8 characters.
-    if (std::isnan(value) || std::fabs(value) > 2.3e9f) __builtin_trap();
+    // An integer part of at most 23 digits and a fraction of at most 8 characters.
+    if (!std::isfinite(value) || std::fabs(value) > 1.0e23f) __builtin_trap();
 
     parseHex(text);
     toInt(text);

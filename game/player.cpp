@@ -6,6 +6,7 @@
 #include <string>   // Required for: std::to_string()
 
 #include "app/state/frame_clock.h"
+#include "app/state/key_codes.h"
 #include "app/state/settings.h"
 #include "game/piece_catalogue.h"
 #include "game/rules.h"
@@ -14,9 +15,9 @@
 Player players[PLAYER_COUNT_MAX];
 
 constexpr int32_t PLAYER_KEY_SETS[PLAYER_COUNT_MAX][KEYS_PER_PLAYER] = {
-    {'Z', 'Q', 'S', 'D', 'X'},  // a letter's virtual-key code is its upper-case ASCII code
-    {'Y', 'G', 'H', 'J', 'B'},
-    {104, 100, 101, 102, 98},  // numeric keypad 8, 4, 5, 6, 2
+    {KEY_Z, KEY_Q, KEY_S, KEY_D, KEY_X},
+    {KEY_Y, KEY_G, KEY_H, KEY_J, KEY_B},
+    {KEY_NUMPAD_8, KEY_NUMPAD_4, KEY_NUMPAD_5, KEY_NUMPAD_6, KEY_NUMPAD_2},
 };
 
 constexpr float FALL_INTERVALS_MS[SPEED_LEVELS] = {900.0f, 600.0f, 300.0f};
@@ -63,11 +64,11 @@ void newGame(Player& player, int index)
     player.originX = boardOriginX(index);
     player.originY = 40;
     const int32_t* keys = PLAYER_KEY_SETS[(index == 1 || index == 2) ? index : 0];
-    player.rotateKey = keys[KEY_ROTATE];
-    player.leftKey = keys[KEY_LEFT];
-    player.dropKey = keys[KEY_DROP];
-    player.rightKey = keys[KEY_RIGHT];
-    player.softDropKey = keys[KEY_SOFT_DROP];
+    player.rotateKey = keys[ROLE_ROTATE];
+    player.leftKey = keys[ROLE_LEFT];
+    player.dropKey = keys[ROLE_DROP];
+    player.rightKey = keys[ROLE_RIGHT];
+    player.softDropKey = keys[ROLE_SOFT_DROP];
     player.gameOver = false;
     player.nextKind = randomKind();
     player.fallIntervalMs = speedFallIntervalMs();

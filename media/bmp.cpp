@@ -31,6 +31,17 @@ static void readHeader(FILE* file, int& width, int& height, bool mustBeWhole)
     height = readLittleInt32(header + 22);
 }
 
+// Length of the open file in bytes (-1 if it cannot be told); the position is
+// kept.
+static int64_t fileLength(FILE* file)
+{
+    long position = std::ftell(file);
+    if (position < 0 || std::fseek(file, 0, SEEK_END) != 0) return -1;
+    long length = std::ftell(file);
+    std::fseek(file, position, SEEK_SET);
+    return length;
+}
+
 void readBmpSize(const std::string& fileName, int& width, int& height)
 {
     if (!fileExists(fileName)) fatalError(fileName);
@@ -51,24 +62,35 @@ void readBmp(const std::string& fileName, uint8_t*& pixels, int& width, int& hei
         fatalError(fileName + ": BMP size " + std::to_string(width) + " x " + std::to_string(height) +
                    " is negative; only bottom-up 24-bit BMP is read");
     }
-    int64_t size = int64_t(height) * width * 3;
+    // In 64 bits: a 32-bit product of two header fields could overflow.
+    int64_t rowBytes64 = int64_t(width) * 3;
+    int64_t size = int64_t(height) * rowBytes64;
     if (size == 0) {
         std::fclose(file);
         fatalError("FOUTAGE DE GUEULE !!!!!");
+    }
+    // Every row but the last is padded to a multiple of 4 bytes in the file.
+    int64_t neededBytes = BMP_HEADER_SIZE + (int64_t(height) - 1) * ((rowBytes64 + 3) / 4 * 4) + rowBytes64;
+    int64_t fileBytes = fileLength(file);
+    if (fileBytes < neededBytes) {
+        std::fclose(file);
+        fatalError(fileName + ": BMP of " + std::to_string(width) + " x " + std::to_string(height) +
+                   " pixels needs " + std::to_string(neededBytes) + " bytes but the file holds " +
+                   std::to_string(fileBytes));
     }
     if (size > BMP_MAX_BYTES) {
         std::fclose(file);
         fatalError(fileName + ": BMP size " + std::to_string(width) + " x " + std::to_string(height) +
                    " is too large to load");
     }
-    // calloc: rows past the end of a short file read as zeros.
+    // calloc: should the file shrink while it is read, the missing rows read as zeros.
     pixels = static_cast<uint8_t*>(std::calloc(size_t(size), 1));
     if (!pixels) {
         std::fclose(file);
         fatalError(fileName + ": not enough memory for a BMP of " + std::to_string(width) + " x " +
                    std::to_string(height));
     }
-    size_t rowBytes = size_t(width) * 3;
+    size_t rowBytes = size_t(rowBytes64);
     int padding = (4 - int(rowBytes % 4)) % 4;
     for (int row = 0; row < height; row++) {
         std::fread(pixels + rowBytes * row, 1, rowBytes, file);
@@ -96,9 +118,18 @@ void flipRows(uint8_t*& pixels, int width, int height, int bytesPerPixel)
     pixels = flipped;
 }
 
+// The size from the header against the GL's texture limit, before any pixel is read.
+static void checkBmpFitsTexture(const std::string& fileName)
+{
+    int width = 0, height = 0;
+    readBmpSize(fileName, width, height);
+    checkTextureSize(fileName, width, height);
+}
+
 void loadBmpTextureOpaque(const std::string& fileName, uint32_t& glName)
 {
     if (!fileExists(fileName)) fatalError(fileName);
+    checkBmpFitsTexture(fileName);
     uint8_t* rgb = nullptr;
     int width = 0, height = 0;
     readBmp(fileName, rgb, width, height, 3);
@@ -111,6 +142,7 @@ template <typename AlphaRule>
 static void loadBmpTextureWithAlpha(const std::string& fileName, uint32_t& glName, AlphaRule alphaOf)
 {
     if (!fileExists(fileName)) fatalError(fileName);
+    checkBmpFitsTexture(fileName);
     uint8_t* rgb = nullptr;
     int width = 0, height = 0;
     readBmp(fileName, rgb, width, height, 3);

@@ -1,10 +1,16 @@
 #include "media/file_names.h"
 
+#include <sys/stat.h>  // Required for: stat(), S_ISREG
+
 #include <cctype>  // Required for: tolower(), toupper()
 #include <cstdio>  // Required for: fopen()
 
 bool fileExists(const std::string& fileName)
 {
+    // Asked before opening: opening a FIFO for reading waits for a writer, and a
+    // directory opens for reading on Linux.
+    struct stat info;
+    if (::stat(fileName.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     FILE* file = std::fopen(fileName.c_str(), "r");
     if (!file) return false;
     std::fclose(file);

@@ -2,7 +2,8 @@
 #pragma once
 #include <string>
 
-// True when the file can be opened for reading.
+// True when the name is a regular file (symbolic links followed) that can be
+// opened for reading; directories, FIFOs and devices read as missing.
 bool fileExists(const std::string& fileName);
 // Characters after the last '.' found at index 1 or later; "" when there is none
 // or the name ends with it. Case is kept.

@@ -3,6 +3,7 @@
 // draws it and moves the pen. Drawing is one glCallLists over the text's bytes.
 #include "media/glyph_font.h"
 
+#include <cstdio>     // Required for: std::snprintf()
 #include <stdexcept>  // Required for: std::runtime_error
 #include <vector>     // Required for: std::vector (texel buffer)
 
@@ -36,8 +37,34 @@ void initGlyphFonts()
     }
 }
 
+// The first character of GLYPH_CHARSET whose glyph the face has but that loads
+// without any outline or pixels, or -1. FreeType opens a file whose glyph table
+// runs past its end (a truncated copy) and then gives every glyph empty: the text
+// would be invisible. Every character of the set has ink in any real font.
+static int firstEmptyCharsetGlyph(FT_Face face)
+{
+    for (int i = 0; i < GLYPH_CHARSET_LENGTH; ++i) {
+        const unsigned char code = static_cast<unsigned char>(GLYPH_CHARSET[i]);
+        const FT_UInt glyphIndex = FT_Get_Char_Index(face, code);
+        if (glyphIndex == 0) continue;  // no glyph at all: drawn as nothing, as designed
+        if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_DEFAULT) != 0) {
+            throw std::runtime_error("FT_Load_Glyph failed");
+        }
+        const FT_GlyphSlot slot = face->glyph;
+        bool empty = false;
+        if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+            empty = slot->outline.n_points == 0;
+        } else if (slot->format == FT_GLYPH_FORMAT_BITMAP) {
+            empty = slot->bitmap.width == 0 || slot->bitmap.rows == 0;
+        }
+        if (empty) return code;
+    }
+    return -1;
+}
+
 void loadGlyphFont(GlyphFont& font, const std::string& path, int pointSize)
 {
+    // FreeType's step is kept word for word, after the font's path.
     try {
         if (FT_Init_FreeType(&font.ftLibrary) != 0) {
             throw std::runtime_error("FT_Init_FreeType failed");
@@ -46,11 +73,18 @@ void loadGlyphFont(GlyphFont& font, const std::string& path, int pointSize)
             throw std::runtime_error("FT_New_Face failed (there is probably a problem with your font file)");
         }
         FT_Set_Char_Size(font.ftFace, pointSize * 64, pointSize * 64, GLYPH_DPI, GLYPH_DPI);
+        const int emptyCode = firstEmptyCharsetGlyph(font.ftFace);
+        if (emptyCode >= 0) {
+            char code[16];
+            std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned int>(emptyCode));
+            throw std::runtime_error(std::string("the glyph of byte ") + code +
+                                     " is empty (the font file is probably truncated or damaged)");
+        }
         font.loaded = true;
         font.pointSize = pointSize;
         buildGlyphs(font);
     } catch (const std::runtime_error& error) {
-        fatalError(error.what());
+        fatalError(path + ": " + error.what());
     }
 }
 

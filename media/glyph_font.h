@@ -23,7 +23,7 @@ constexpr int GLYPH_LAST_CODE = 254;   // the last code that gets a glyph
 // The characters every font is expected to have, as Latin-1 bytes: punctuation,
 // the at sign, A-Z, a-z, 0-9, the French accented letters, then |{} ² £ _ § µ " \.
 constexpr int GLYPH_CHARSET_LENGTH = 106;
-constexpr char GLYPH_CHARSET[GLYPH_CHARSET_LENGTH + 1] =
+constexpr char GLYPH_CHARSET[] =
     "!?#$%&'()*+,-./:;<=>[]@"
     "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
     "abcdefghijklmnopqrstuvwxyz"
@@ -56,8 +56,10 @@ void initGlyphFonts();
 
 // Opens the TrueType file, sizes it (pointSize points at 96 dpi) and builds all
 // glyphs; needs a current GL context. A FreeType failure ends the process through
-// fatalError with the failing step's text, e.g. "FT_New_Face failed (there is
-// probably a problem with your font file)" for a missing or unreadable file.
+// fatalError with the path, ": " and the failing step's text, e.g. "Images/x.ttf:
+// FT_New_Face failed (there is probably a problem with your font file)" for a
+// missing or unreadable file. So does a face that opens but gives an empty glyph
+// for a character of GLYPH_CHARSET (a truncated file), before any GL work.
 void loadGlyphFont(GlyphFont& font, const std::string& path, int pointSize);
 
 // Makes the display lists and textures and fills `advance` for codes 10 to 254.

@@ -1,9 +1,11 @@
 // The sound system over the sound output: slot tables, ranges and fades. Every
 // output call's result lands in lastSoundResult and, except for the output's
-// creation and its per-frame update, a failure ends the program.
+// creation and its per-frame update, a failure ends the program. The output is
+// closed when the process exits.
 #include "media/sound.h"
 
-#include <cstdio>  // Required for: fprintf()
+#include <cstdio>   // Required for: fprintf()
+#include <cstdlib>  // Required for: atexit()
 
 #include "media/fatal_error.h"
 #include "media/file_names.h"
@@ -70,6 +72,10 @@ void createSlotSound(SoundSystem& system, const std::string& path, int slot, int
 
 void initSoundSystem()
 {
+    // Closed at exit, so that the device is let go of properly (and the sound
+    // library has no device left open to complain about).
+    static bool closedAtExit = false;
+    if (!closedAtExit) closedAtExit = std::atexit(closeSoundSystem) == 0;
     lastSoundResult = soundOutputCreate(&soundSystem.system);  // not checked
     checkCall(soundOutputInit(soundSystem.system, SOUND_SLOTS, 0));
     soundSystem.volume = 1.0f;
@@ -77,6 +83,16 @@ void initSoundSystem()
         soundSystem.startMs[i] = 0;
         soundSystem.endMs[i] = 0;
         soundSystem.fadeMs[i] = 0;
+        sounds[i] = nullptr;
+        channels[i] = nullptr;
+    }
+}
+
+void closeSoundSystem()
+{
+    if (soundSystem.system) soundOutputClose(soundSystem.system);
+    soundSystem.system = nullptr;
+    for (int i = 0; i < SOUND_SLOTS; ++i) {
         sounds[i] = nullptr;
         channels[i] = nullptr;
     }

@@ -1,7 +1,7 @@
 // The sound system: one global record over the sound output, with 500 slots that
 // each hold a sound and a channel. A channel plays a range of its sound, pausing
 // at the range's end, and can fade out on its way there. Started before main by
-// initSoundSystem, updated once per frame by updateSounds, never shut down.
+// initSoundSystem, updated once per frame by updateSounds, closed at process exit.
 #pragma once
 #include <cstdint>  // Required for: int32_t
 #include <string>   // Required for: std::string
@@ -24,8 +24,12 @@ extern OutputChannel* channels[SOUND_SLOTS];  // per slot: its channel; null = n
 extern int32_t lastSoundResult;               // result of the latest sound output call
 
 // Creates the output for SOUND_SLOTS channels and empties every slot. Called once
-// by the program's static initialiser.
+// by the program's static initialiser; the first call has closeSoundSystem run at
+// process exit.
 void initSoundSystem();
+// Closes the output (its sounds, channels and device) and empties every slot;
+// nothing when no output is open.
+void closeSoundSystem();
 // Ends the program through fatalError unless result is 0.
 void checkSoundResult(int32_t result);
 // Loads a whole sound into sounds[slot]; a file that cannot be read ends the program

@@ -11,6 +11,7 @@
 #include "media/bmp.h"
 #include "media/fatal_error.h"
 #include "media/file_names.h"
+#include "media/picture_size.h"
 
 Texture textureSlots[TEXTURE_SLOT_COUNT];
 
@@ -35,12 +36,27 @@ uint32_t makeTexture(int internalFormat, unsigned format, int width, int height,
     return name;
 }
 
+void checkTextureSize(const std::string& fileName, int64_t width, int64_t height)
+{
+    GLint limit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+    if (limit > 0 && (width > limit || height > limit))
+        fatalError(fileName + ": picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                   " pixels is larger than this OpenGL's limit of " + std::to_string(limit));
+}
+
 // Decodes a picture with SDL_image into packed bytes of bytesPerPixel (3 or 4).
+// The size the header declares is checked first, so that a few bytes claiming a
+// huge picture never reach the decoder's allocation.
 static void decodePicture(const std::string& fileName, int bytesPerPixel, std::vector<uint8_t>& pixels,
                           int& width, int& height)
 {
+    int64_t declaredWidth = 0, declaredHeight = 0;
+    if (readDeclaredPictureSize(fileName, declaredWidth, declaredHeight))
+        checkTextureSize(fileName, declaredWidth, declaredHeight);
     SDL_Surface* surface = IMG_Load(fileName.c_str());
     if (!surface) fatalError(fileName + ": cannot decode picture: " + IMG_GetError());
+    checkTextureSize(fileName, surface->w, surface->h);  // formats without a known header
     Uint32 wanted = bytesPerPixel == 4 ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, wanted, 0);
     SDL_FreeSurface(surface);

@@ -31,10 +31,16 @@ extern Texture textureSlots[TEXTURE_SLOT_COUNT];
 
 // Loads a picture into the record: new texture, size and blend flag. PNG gets blend
 // on and JPEG (any other SDL_image format) off; bmpBlend only decides for BMP files,
-// where it keys pure black out. A missing or undecodable file is fatal.
+// where it keys pure black out. A missing or undecodable file is fatal, and so is
+// a picture larger than the GL's texture limit (checkTextureSize), found from the
+// file's header before it is decoded.
 void loadTexture(Texture& texture, const std::string& fileName, bool bmpBlend);
 // New GL texture with nearest filtering from rows packed without padding
 // (internalFormat and format as glTexImage2D takes them).
 uint32_t makeTexture(int internalFormat, unsigned format, int width, int height, const void* pixels);
+// Ends the program through fatalError with "<file>: picture of W x H pixels is
+// larger than this OpenGL's limit of N" when a side exceeds GL_MAX_TEXTURE_SIZE.
+// Without a current GL context there is no limit to check against.
+void checkTextureSize(const std::string& fileName, int64_t width, int64_t height);
 // loadTexture on textureSlots[slot]; a slot outside 0..499 is fatal.
 void loadTextureSlot(TextureSlot slot, const std::string& fileName, bool bmpBlend);

@@ -2,3 +2,4 @@
 add_library(vorlak_platform_files STATIC
   ${CMAKE_CURRENT_LIST_DIR}/file_system.cpp
   ${CMAKE_CURRENT_LIST_DIR}/process.cpp)
+target_link_libraries(vorlak_platform_files PUBLIC vorlak_source_root)

@@ -51,6 +51,96 @@ static bool isBatchNoOp(const std::string& line)
     return false;
 }
 
+// The key wait of a paused batch file.
+static bool isGetKey(const std::string& line)
+{
+    std::string lower = lowerAscii(line);
+    size_t last = lower.find_last_not_of(" \t");
+    return last != std::string::npos && lower.substr(0, last + 1) == "getkey";
+}
+
+// Bytes the shell reads as themselves in any place of a word.
+static bool isShellPlain(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           c == '_' || c == '-' || c == '.' || c == '/' || c == ',' || c == ':' || c == '@' ||
+           c == '%' || c == '+';
+}
+
+// One byte as literal shell text: any byte but the plain ones gets a backslash.
+static void appendShellLiteral(std::string& shellLine, char c)
+{
+    if (!isShellPlain(c)) shellLine += '\\';
+    shellLine += c;
+}
+
+// Waits for one key: on a terminal without waiting for Enter and without echo,
+// otherwise for one byte of standard input (none at its end).
+static const char* const GET_KEY_SCRIPT =
+    "if [ -t 0 ]; then vorlakTerminal=$(stty -g); stty -icanon -echo min 1 time 0; "
+    "dd bs=1 count=1 >/dev/null 2>&1; stty \"$vorlakTerminal\"; "
+    "else dd bs=1 count=1 >/dev/null 2>&1; fi";
+
+std::string batchLineToShell(const std::string& batchLine)
+{
+    std::string shellLine;
+    bool quoted = false;
+    for (size_t i = 0; i < batchLine.size(); ++i) {
+        char c = batchLine[i];
+        char next = i + 1 < batchLine.size() ? batchLine[i + 1] : '\0';
+        if (quoted) {
+            // Between double quotes every byte is text, the caret included.
+            if (c == '"') {
+                shellLine += '\'';
+                quoted = false;
+            } else if (c == '\'') {
+                shellLine += "'\\''";
+            } else {
+                shellLine += c;
+            }
+        } else if (c == '"') {
+            shellLine += '\'';
+            quoted = true;
+        } else if (c == '^') {
+            // The caret makes the next byte text; a caret at the end escapes nothing.
+            // An escaped blank still separates the words a program reads.
+            if (next == ' ' || next == '\t') {
+                shellLine += batchLine[++i];
+            } else if (i + 1 < batchLine.size()) {
+                appendShellLiteral(shellLine, batchLine[++i]);
+            }
+        } else if (c == '&') {
+            // "&&" runs on success as in the shell; one '&' runs the next command
+            // after this one, which is the shell's ';' (its '&' would not wait).
+            if (next == '&') {
+                shellLine += "&&";
+                ++i;
+            } else {
+                shellLine += ';';
+            }
+        } else if (c == '|' || c == ' ' || c == '\t') {
+            shellLine += c;
+        } else if (c == '>' || c == '<') {
+            // Redirections: ">", ">>", "<", and a handle copy such as "2>&1".
+            shellLine += c;
+            if (c == '>' && next == '>') {
+                shellLine += '>';
+                ++i;
+                next = i + 1 < batchLine.size() ? batchLine[i + 1] : '\0';
+            }
+            if (next == '&') {
+                shellLine += '&';
+                ++i;
+            }
+        } else {
+            appendShellLiteral(shellLine, c);
+        }
+    }
+    // A quote left open runs to the end of the line.
+    if (quoted) shellLine += '\'';
+    return shellLine;
+}
+
 std::string batchToShellScript(const std::string& batchText)
 {
     std::string script;
@@ -66,12 +156,12 @@ std::string batchToShellScript(const std::string& batchText)
         while (first < line.size() && line[first] == '@') ++first;
         line.erase(0, first);
         if (isBatchNoOp(line)) line.clear();
-        std::string shellLine;
+        std::string expanded;
         for (size_t i = 0; i < line.size(); ++i) {
-            shellLine += line[i];
+            expanded += line[i];
             if (line[i] == '%' && i + 1 < line.size() && line[i + 1] == '%') ++i;
         }
-        script += shellLine;
+        script += isGetKey(expanded) ? GET_KEY_SCRIPT : batchLineToShell(expanded);
         script += '\n';
     }
     return script;

@@ -1,4 +1,6 @@
 # Sound output: our own small sound library on OpenAL Soft, with libsndfile for
 # decoding. Only this library talks to them.
 add_library(vorlak_platform_sound STATIC ${CMAKE_CURRENT_SOURCE_DIR}/sound_output.cpp)
-target_link_libraries(vorlak_platform_sound PUBLIC PkgConfig::OPENAL PkgConfig::SNDFILE)
+# ALSA only to quiet the error lines it prints while OpenAL Soft looks for a card.
+pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
+target_link_libraries(vorlak_platform_sound PUBLIC vorlak_source_root PkgConfig::OPENAL PkgConfig::SNDFILE PkgConfig::ALSA)

@@ -4,16 +4,35 @@
 // the frames already unqueued plus the source's offset in the queue; a seek stops
 // the source, empties the queue, seeks the file and refills. With no device the
 // same records run on a steady clock instead of sources.
+//
+// Sections:
+//   1. Constants and result texts
+//   2. Records: sounds, channels and the output
+//   3. Small helpers: clock, OpenAL errors, channel state
+//   4. Device: the libraries' logging, closing
+//   5. Streams: the buffer queue, its refill, seeking
+//   6. Positions: the silent clock, default-mode sounds
+//   7. Releasing channels and sounds
+//   8. Sound files: opening, decoding
+//   9. Operations on the output and its sounds
+//  10. Operations on channels
+//  11. Per-frame update and closing
 #include "platform/sound_output.h"
 
-#include <AL/al.h>    // Required for: alGenSources(), alSourcePlay(), alSourceQueueBuffers()
-#include <AL/alc.h>   // Required for: alcOpenDevice(), alcCreateContext()
-#include <sndfile.h>  // Required for: sf_open(), sf_readf_short(), sf_seek(), sf_close()
+#include <AL/al.h>       // Required for: alGenSources(), alSourcePlay(), alSourceQueueBuffers()
+#include <AL/alc.h>      // Required for: alcOpenDevice(), alcCreateContext()
+#include <cstdarg>       // Required for: va_list (alsa/error.h needs it first)
+#include <alsa/error.h>  // Required for: snd_lib_error_set_handler()
+#include <sndfile.h>     // Required for: sf_open(), sf_readf_short(), sf_seek(), sf_close()
 
 #include <algorithm>  // Required for: std::find(), std::min()
 #include <chrono>     // Required for: std::chrono::steady_clock (silent output)
 #include <cstdio>     // Required for: fprintf()
+#include <cstdlib>    // Required for: getenv(), setenv()
 #include <vector>     // Required for: std::vector
+
+// --------------------------------------------------------------------------
+// 1. Constants and result texts
 
 namespace {
 
@@ -22,7 +41,8 @@ constexpr int STREAM_BUFFER_FRAMES = 2048;   // frames per stream buffer (about 
 constexpr int MAX_CHANNEL_COUNT = 4096;      // largest pool soundOutputInit accepts
 constexpr int SAMPLE_BYTES = 2;              // everything is decoded to 16-bit samples
 
-const char* const RESULT_TEXTS[SOUND_RESULT_COUNT] = {
+// Sized by its rows, so that the assert below catches a missing or extra text.
+const char* const RESULT_TEXTS[] = {
     "no error",
     "invalid parameter",
     "sound output not initialised",
@@ -37,6 +57,9 @@ static_assert(sizeof(RESULT_TEXTS) / sizeof(RESULT_TEXTS[0]) == SOUND_RESULT_COU
               "one text per result code");
 
 }  // namespace
+
+// --------------------------------------------------------------------------
+// 2. Records: sounds, channels and the output
 
 struct OutputSound {
     SoundOutput* output;
@@ -82,6 +105,9 @@ uint64_t soundOutputCallCount = 0;
 
 namespace {
 
+// --------------------------------------------------------------------------
+// 3. Small helpers: clock, OpenAL errors, channel state
+
 double steadyNowMs()
 {
     using namespace std::chrono;
@@ -105,6 +131,45 @@ ALint sourceState(const OutputChannel& channel)
     alGetSourcei(channel.source, AL_SOURCE_STATE, &state);
     return state;
 }
+
+// --------------------------------------------------------------------------
+// 4. Device: the libraries' logging, closing
+
+// ALSA's error lines are dropped: the library's own look for a sound card is no
+// failure of ours, and its absence is said in one line of our own.
+void quietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Quiets OpenAL Soft's log and the ALSA library's error lines, which it prints
+// while it looks for a sound card, unless the user asked for the log by setting
+// ALSOFT_LOGLEVEL. OpenAL Soft reads that variable when it is first called.
+void quietLibraryLogging()
+{
+    if (std::getenv("ALSOFT_LOGLEVEL")) return;
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    snd_lib_error_set_handler(quietAlsaError);
+}
+
+// Releases what the output holds of OpenAL: the channels' sources, the context
+// and the device; a silent output or one never opened holds nothing.
+void closeDevice(SoundOutput& output)
+{
+    if (output.context) {
+        alcMakeContextCurrent(output.context);  // the sources belong to it
+        for (OutputChannel& channel : output.channels) {
+            if (channel.source != 0) alDeleteSources(1, &channel.source);
+            channel.source = 0;
+        }
+        alGetError();
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(output.context);
+    }
+    if (output.device) alcCloseDevice(output.device);
+    output.context = nullptr;
+    output.device = nullptr;
+}
+
+// --------------------------------------------------------------------------
+// 5. Streams: the buffer queue, its refill, seeking
 
 // Queues one more buffer of the stream's file; false when no buffer is free or the
 // file has ended.
@@ -207,6 +272,9 @@ int seekStream(OutputSound& sound, OutputChannel& channel, int64_t frame)
     return result;
 }
 
+// --------------------------------------------------------------------------
+// 6. Positions: the silent clock, default-mode sounds
+
 // Position in frames of a channel whose output is silent: it moves with the clock
 // while not paused and ends at the sound's length.
 int64_t silentPositionFrames(OutputChannel& channel)
@@ -258,6 +326,9 @@ int channelPositionFrames(OutputChannel& channel, int64_t& frame)
     return SOUND_OK;
 }
 
+// --------------------------------------------------------------------------
+// 7. Releasing channels and sounds
+
 // Stops a channel and frees it for another sound.
 void unbindChannel(OutputChannel& channel)
 {
@@ -291,6 +362,9 @@ void releaseSoundRecord(OutputSound* sound)
     delete sound;
 }
 
+// --------------------------------------------------------------------------
+// 8. Sound files: opening, decoding
+
 // Opens the file and checks what the output can play: one or two channels, some frames.
 int openSoundFile(const char* path, SNDFILE*& file, SF_INFO& info)
 {
@@ -321,6 +395,9 @@ int decodeWholeFile(SNDFILE* file, const SF_INFO& info, std::vector<short>& samp
 
 }  // namespace
 
+// --------------------------------------------------------------------------
+// 9. Operations on the output and its sounds
+
 const char* soundResultText(int result)
 {
     if (result < 0 || result >= SOUND_RESULT_COUNT) return "unknown sound result";
@@ -347,6 +424,7 @@ int soundOutputInit(SoundOutput* output, int channelCount, int flags)
         channel.output = output;
         channel.volume = 1.0f;
     }
+    quietLibraryLogging();
     output->device = alcOpenDevice(nullptr);
     if (!output->device) {
         output->silent = true;
@@ -358,10 +436,7 @@ int soundOutputInit(SoundOutput* output, int channelCount, int flags)
     const ALCint attributes[] = {ALC_MONO_SOURCES, channelCount, ALC_STEREO_SOURCES, 0, 0};
     output->context = alcCreateContext(output->device, attributes);
     if (!output->context || !alcMakeContextCurrent(output->context)) {
-        if (output->context) alcDestroyContext(output->context);
-        alcCloseDevice(output->device);
-        output->context = nullptr;
-        output->device = nullptr;
+        closeDevice(*output);
         return SOUND_ERR_INIT;
     }
     alGetError();
@@ -369,6 +444,7 @@ int soundOutputInit(SoundOutput* output, int channelCount, int flags)
         alGenSources(1, &channel.source);
         if (alFailed()) {
             std::fprintf(stderr, "Vorlak: the audio output gave fewer than %d channels.\n", channelCount);
+            closeDevice(*output);
             return SOUND_ERR_INIT;
         }
         // Every channel plays at the listener, unattenuated.
@@ -376,7 +452,10 @@ int soundOutputInit(SoundOutput* output, int channelCount, int flags)
         alSource3f(channel.source, AL_POSITION, 0.0f, 0.0f, 0.0f);
         alSourcef(channel.source, AL_ROLLOFF_FACTOR, 0.0f);
     }
-    if (alFailed()) return SOUND_ERR_INIT;
+    if (alFailed()) {
+        closeDevice(*output);
+        return SOUND_ERR_INIT;
+    }
     output->initialised = true;
     return SOUND_OK;
 }
@@ -471,6 +550,9 @@ int soundOutputPlaySound(SoundOutput* output, int channelIndex, OutputSound* sou
     if (!paused) alSourcePlay(chosen->source);
     return alFailed() ? SOUND_ERR_OUTPUT : SOUND_OK;
 }
+
+// --------------------------------------------------------------------------
+// 10. Operations on channels
 
 int soundChannelSetPaused(OutputChannel* channel, bool paused)
 {
@@ -575,6 +657,9 @@ int soundChannelSetPositionMs(OutputChannel* channel, uint32_t positionMs)
     return alFailed() ? SOUND_ERR_OUTPUT : SOUND_OK;
 }
 
+// --------------------------------------------------------------------------
+// 11. Per-frame update and closing
+
 int soundOutputUpdate(SoundOutput* output)
 {
     ++soundOutputCallCount;
@@ -596,12 +681,7 @@ int soundOutputClose(SoundOutput* output)
     ++soundOutputCallCount;
     if (!output) return SOUND_ERR_INVALID_PARAM;
     while (!output->sounds.empty()) releaseSoundRecord(output->sounds.back());
-    if (output->initialised && !output->silent) {
-        for (OutputChannel& channel : output->channels) alDeleteSources(1, &channel.source);
-        alcMakeContextCurrent(nullptr);
-        alcDestroyContext(output->context);
-        alcCloseDevice(output->device);
-    }
+    closeDevice(*output);
     delete output;
     return SOUND_OK;
 }

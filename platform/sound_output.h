@@ -41,7 +41,9 @@ extern uint64_t soundOutputCallCount;
 int soundOutputCreate(SoundOutput** output);
 // Opens the default audio device with room for channelCount channels (flags: 0).
 // When there is no audio device, the output is silent and one line on standard
-// error says so; that still succeeds.
+// error says so; that still succeeds. A failure releases whatever it had opened;
+// the output can then only be closed. Unless ALSOFT_LOGLEVEL is set, OpenAL
+// Soft's log and ALSA's error lines are kept quiet (ALSOFT_LOGLEVEL=0 is set).
 int soundOutputInit(SoundOutput* output, int channelCount, int flags);
 // True when the output runs without an audio device.
 bool soundOutputIsSilent(const SoundOutput* output);
@@ -71,6 +73,5 @@ int soundChannelSetPositionMs(OutputChannel* channel, uint32_t positionMs);
 int soundOutputUpdate(SoundOutput* output);
 
 // Stops every channel, releases every sound, closes the device and frees the
-// output, whose handle is then gone. The game never calls it (the process exit
-// releases everything); tests call it to finish a wave-file output.
+// output, whose handle is then gone. Also for an output whose init failed.
 int soundOutputClose(SoundOutput* output);

@@ -3,15 +3,27 @@
 // clocks, for the game) and system_null.cpp (scripted, no display, for the tests).
 #pragma once
 #include <cstdint>
+#include <string>
 
-// Keyboard snapshot: 256 bytes indexed by Windows virtual-key code. Bit 7 is set
-// while the key is down; bit 0 flips at every new press (auto-repeat is not a press).
-// Before platformAttachWindow, and while the window has no focus, every key reads up.
+// Keyboard snapshot: 256 bytes indexed by virtual-key code (app/state/key_codes.h).
+// Bit 7 is set while the key is down; bit 0 flips at every new press (auto-repeat
+// is not a press). Before platformAttachWindow, and while the window does not have
+// the keyboard (focus elsewhere, or the pointer away when the keyboard follows
+// it), every key reads up.
 void platformReadKeyboard(uint8_t keyState[256]);
 
 // Starts reading the keyboard of the window that is current for GL; call once the
-// window exists. Returns false when it cannot (no display).
+// window exists. Returns false, with one line on standard error, when it cannot.
 bool platformAttachWindow();
+// True once the attached window has been destroyed, by another program for instance.
+bool platformWindowDestroyed();
+
+// Before any window: false, with a message naming the display and what is
+// missing, when the display cannot be opened or offers no OpenGL (GLX).
+bool platformCheckDisplay(std::string& problem);
+// Gives the window that is current for GL its class (instance and class name
+// both className) and its icon, widthPx x heightPx pixels 0xAARRGGBB, top row first.
+void platformSetWindowIdentity(const char* className, const uint32_t* iconArgb, int iconWidthPx, int iconHeightPx);
 
 // Monotonic performance counter and its ticks per second.
 int64_t platformCounter();

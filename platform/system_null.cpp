@@ -31,10 +31,18 @@ void nullResetKeyboard()
     for (uint8_t& key : nullKeyState) key = uint8_t(key & 1);
 }
 
-void nullAdvanceMs(int64_t durationMs) { nullCounterTicks += durationMs * nullCounterFrequency / 1000; }
+void nullAdvanceMs(int64_t durationMs)
+{
+    // Seconds and the rest apart, so long runs at a nanosecond frequency do not overflow.
+    nullCounterTicks += durationMs / 1000 * nullCounterFrequency + durationMs % 1000 * nullCounterFrequency / 1000;
+}
 
 void platformReadKeyboard(uint8_t keyState[256]) { std::memcpy(keyState, nullKeyState, 256); }
 bool platformAttachWindow() { return false; }
+bool platformWindowDestroyed() { return false; }
+// Tests that open a GLUT window bring their own Xvfb; the check leaves that to GLUT.
+bool platformCheckDisplay(std::string&) { return true; }
+void platformSetWindowIdentity(const char*, const uint32_t*, int, int) {}
 int64_t platformCounter() { return nullCounterTicks; }
 int64_t platformCounterFrequency() { return nullCounterFrequency; }
 

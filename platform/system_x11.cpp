@@ -1,38 +1,36 @@
 // The X11 platform: the keyboard of the game's own window read over a second Xlib
 // connection, a CLOCK_MONOTONIC counter, the screen size and GLX vertical sync.
 //
-// Keyboard: after the window exists we select KeyPress, KeyRelease and focus
-// changes on it and drain the events at each snapshot. With detectable auto-repeat
+// Keyboard: after the window exists we select KeyPress, KeyRelease, focus
+// changes, the pointer leaving and the window's destruction on it, and drain the
+// events at each snapshot. Every key reads up once the window loses the keyboard,
+// by a FocusOut or, when the keyboard follows the pointer, by the pointer leaving. With detectable auto-repeat
 // a held key sends repeated KeyPress events only; a KeyPress of a key already down
 // is not a new press. Keys are mapped from the level-0 keysym (level 1 too for
 // letters and digits, so an AZERTY digit row still gives the digit codes); keypad
-// keys always map to the VK_NUMPAD codes, whatever NumLock says.
+// keys always map to the KEY_NUMPAD codes, whatever NumLock says.
 #include "platform/system.h"
 
 #include <GL/glx.h>
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include <cerrno>   // Required for: errno
+#include <cstdio>   // Required for: fprintf()
+#include <cstdlib>  // Required for: getenv()
 #include <cstring>  // Required for: memcpy(), strstr()
 #include <ctime>    // Required for: clock_gettime(), nanosleep()
+#include <vector>
+
+#include "app/state/key_codes.h"
 
 static Display* keyboardDisplay = nullptr;  // our own connection, opened by platformAttachWindow
-static uint8_t keyboardState[256];           // bit 7 down, bit 0 toggled at each press
-
-// Windows virtual-key codes we produce that are not plain characters.
-enum : int {
-    VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_CONTROL = 0x11, VK_MENU = 0x12,
-    VK_PAUSE = 0x13, VK_CAPITAL = 0x14, VK_ESCAPE = 0x1B, VK_SPACE = 0x20, VK_PRIOR = 0x21, VK_NEXT = 0x22,
-    VK_END = 0x23, VK_HOME = 0x24, VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28,
-    VK_INSERT = 0x2D, VK_DELETE = 0x2E, VK_NUMPAD0 = 0x60, VK_MULTIPLY = 0x6A, VK_ADD = 0x6B,
-    VK_SUBTRACT = 0x6D, VK_DECIMAL = 0x6E, VK_DIVIDE = 0x6F, VK_F1 = 0x70, VK_NUMLOCK = 0x90,
-    VK_SCROLL = 0x91, VK_LSHIFT = 0xA0, VK_RSHIFT = 0xA1, VK_LCONTROL = 0xA2, VK_RCONTROL = 0xA3,
-    VK_LMENU = 0xA4, VK_RMENU = 0xA5, VK_OEM_1 = 0xBA, VK_OEM_PLUS = 0xBB, VK_OEM_COMMA = 0xBC,
-    VK_OEM_MINUS = 0xBD, VK_OEM_PERIOD = 0xBE, VK_OEM_2 = 0xBF, VK_OEM_3 = 0xC0, VK_OEM_4 = 0xDB,
-    VK_OEM_5 = 0xDC, VK_OEM_6 = 0xDD, VK_OEM_7 = 0xDE, VK_OEM_8 = 0xDF, VK_OEM_102 = 0xE2
-};
+static Window keyboardWindow = 0;           // the window whose keyboard we read
+static bool keyboardWindowDestroyed = false; // its DestroyNotify has come
+static uint8_t keyboardState[256];          // bit 7 down, bit 0 toggled at each press
 
 struct KeysymCode {
     KeySym keysym;
@@ -40,39 +38,39 @@ struct KeysymCode {
 };
 
 static const KeysymCode KEYSYM_TABLE[] = {
-    {XK_BackSpace, VK_BACK}, {XK_Tab, VK_TAB}, {XK_ISO_Left_Tab, VK_TAB}, {XK_Return, VK_RETURN},
-    {XK_Escape, VK_ESCAPE}, {XK_space, VK_SPACE}, {XK_Pause, VK_PAUSE}, {XK_Caps_Lock, VK_CAPITAL},
-    {XK_Prior, VK_PRIOR}, {XK_Next, VK_NEXT}, {XK_End, VK_END}, {XK_Home, VK_HOME},
-    {XK_Left, VK_LEFT}, {XK_Up, VK_UP}, {XK_Right, VK_RIGHT}, {XK_Down, VK_DOWN},
-    {XK_Insert, VK_INSERT}, {XK_Delete, VK_DELETE},
+    {XK_BackSpace, KEY_BACKSPACE}, {XK_Tab, KEY_TAB}, {XK_ISO_Left_Tab, KEY_TAB}, {XK_Return, KEY_RETURN},
+    {XK_Escape, KEY_ESCAPE}, {XK_space, KEY_SPACE}, {XK_Pause, KEY_PAUSE}, {XK_Caps_Lock, KEY_CAPS_LOCK},
+    {XK_Prior, KEY_PAGE_UP}, {XK_Next, KEY_PAGE_DOWN}, {XK_End, KEY_END}, {XK_Home, KEY_HOME},
+    {XK_Left, KEY_LEFT}, {XK_Up, KEY_UP}, {XK_Right, KEY_RIGHT}, {XK_Down, KEY_DOWN},
+    {XK_Insert, KEY_INSERT}, {XK_Delete, KEY_DELETE},
     // Keypad, by its level-0 keysym with NumLock off or on.
-    {XK_KP_Insert, VK_NUMPAD0}, {XK_KP_End, VK_NUMPAD0 + 1}, {XK_KP_Down, VK_NUMPAD0 + 2},
-    {XK_KP_Next, VK_NUMPAD0 + 3}, {XK_KP_Left, VK_NUMPAD0 + 4}, {XK_KP_Begin, VK_NUMPAD0 + 5},
-    {XK_KP_Right, VK_NUMPAD0 + 6}, {XK_KP_Home, VK_NUMPAD0 + 7}, {XK_KP_Up, VK_NUMPAD0 + 8},
-    {XK_KP_Prior, VK_NUMPAD0 + 9}, {XK_KP_0, VK_NUMPAD0}, {XK_KP_1, VK_NUMPAD0 + 1},
-    {XK_KP_2, VK_NUMPAD0 + 2}, {XK_KP_3, VK_NUMPAD0 + 3}, {XK_KP_4, VK_NUMPAD0 + 4},
-    {XK_KP_5, VK_NUMPAD0 + 5}, {XK_KP_6, VK_NUMPAD0 + 6}, {XK_KP_7, VK_NUMPAD0 + 7},
-    {XK_KP_8, VK_NUMPAD0 + 8}, {XK_KP_9, VK_NUMPAD0 + 9}, {XK_KP_Delete, VK_DECIMAL},
-    {XK_KP_Decimal, VK_DECIMAL}, {XK_KP_Multiply, VK_MULTIPLY}, {XK_KP_Add, VK_ADD},
-    {XK_KP_Subtract, VK_SUBTRACT}, {XK_KP_Divide, VK_DIVIDE}, {XK_KP_Enter, VK_RETURN},
-    {XK_Num_Lock, VK_NUMLOCK}, {XK_Scroll_Lock, VK_SCROLL},
-    {XK_Shift_L, VK_LSHIFT}, {XK_Shift_R, VK_RSHIFT}, {XK_Control_L, VK_LCONTROL},
-    {XK_Control_R, VK_RCONTROL}, {XK_Alt_L, VK_LMENU}, {XK_Alt_R, VK_RMENU},
-    {XK_ISO_Level3_Shift, VK_RMENU}, {XK_Meta_L, VK_LMENU},
+    {XK_KP_Insert, KEY_NUMPAD_0}, {XK_KP_End, KEY_NUMPAD_1}, {XK_KP_Down, KEY_NUMPAD_2},
+    {XK_KP_Next, KEY_NUMPAD_3}, {XK_KP_Left, KEY_NUMPAD_4}, {XK_KP_Begin, KEY_NUMPAD_5},
+    {XK_KP_Right, KEY_NUMPAD_6}, {XK_KP_Home, KEY_NUMPAD_7}, {XK_KP_Up, KEY_NUMPAD_8},
+    {XK_KP_Prior, KEY_NUMPAD_9}, {XK_KP_0, KEY_NUMPAD_0}, {XK_KP_1, KEY_NUMPAD_1},
+    {XK_KP_2, KEY_NUMPAD_2}, {XK_KP_3, KEY_NUMPAD_3}, {XK_KP_4, KEY_NUMPAD_4},
+    {XK_KP_5, KEY_NUMPAD_5}, {XK_KP_6, KEY_NUMPAD_6}, {XK_KP_7, KEY_NUMPAD_7},
+    {XK_KP_8, KEY_NUMPAD_8}, {XK_KP_9, KEY_NUMPAD_9}, {XK_KP_Delete, KEY_NUMPAD_DECIMAL},
+    {XK_KP_Decimal, KEY_NUMPAD_DECIMAL}, {XK_KP_Multiply, KEY_NUMPAD_MULTIPLY}, {XK_KP_Add, KEY_NUMPAD_ADD},
+    {XK_KP_Subtract, KEY_NUMPAD_SUBTRACT}, {XK_KP_Divide, KEY_NUMPAD_DIVIDE}, {XK_KP_Enter, KEY_RETURN},
+    {XK_Num_Lock, KEY_NUM_LOCK}, {XK_Scroll_Lock, KEY_SCROLL_LOCK},
+    {XK_Shift_L, KEY_LEFT_SHIFT}, {XK_Shift_R, KEY_RIGHT_SHIFT}, {XK_Control_L, KEY_LEFT_CONTROL},
+    {XK_Control_R, KEY_RIGHT_CONTROL}, {XK_Alt_L, KEY_LEFT_ALT}, {XK_Alt_R, KEY_RIGHT_ALT},
+    {XK_ISO_Level3_Shift, KEY_RIGHT_ALT}, {XK_Meta_L, KEY_LEFT_ALT},
     // Punctuation, by the characters of the keys' US places, and the AZERTY ones.
-    {XK_semicolon, VK_OEM_1}, {XK_equal, VK_OEM_PLUS}, {XK_plus, VK_OEM_PLUS}, {XK_comma, VK_OEM_COMMA},
-    {XK_minus, VK_OEM_MINUS}, {XK_period, VK_OEM_PERIOD}, {XK_slash, VK_OEM_2}, {XK_grave, VK_OEM_3},
-    {XK_bracketleft, VK_OEM_4}, {XK_backslash, VK_OEM_5}, {XK_bracketright, VK_OEM_6},
-    {XK_apostrophe, VK_OEM_7}, {XK_less, VK_OEM_102}, {XK_dollar, VK_OEM_1}, {XK_colon, VK_OEM_2},
-    {XK_exclam, VK_OEM_8}, {XK_ugrave, VK_OEM_3}, {XK_parenright, VK_OEM_4}, {XK_asterisk, VK_OEM_5},
-    {XK_dead_circumflex, VK_OEM_6}, {XK_twosuperior, VK_OEM_7}, {XK_numbersign, VK_OEM_7},
+    {XK_semicolon, KEY_SEMICOLON}, {XK_equal, KEY_EQUALS}, {XK_plus, KEY_EQUALS}, {XK_comma, KEY_COMMA},
+    {XK_minus, KEY_MINUS}, {XK_period, KEY_PERIOD}, {XK_slash, KEY_SLASH}, {XK_grave, KEY_GRAVE},
+    {XK_bracketleft, KEY_LEFT_BRACKET}, {XK_backslash, KEY_BACKSLASH}, {XK_bracketright, KEY_RIGHT_BRACKET},
+    {XK_apostrophe, KEY_APOSTROPHE}, {XK_less, KEY_LESS_GREATER}, {XK_dollar, KEY_SEMICOLON}, {XK_colon, KEY_SLASH},
+    {XK_exclam, KEY_OEM_8}, {XK_ugrave, KEY_GRAVE}, {XK_parenright, KEY_LEFT_BRACKET}, {XK_asterisk, KEY_BACKSLASH},
+    {XK_dead_circumflex, KEY_RIGHT_BRACKET}, {XK_twosuperior, KEY_APOSTROPHE}, {XK_numbersign, KEY_APOSTROPHE},
 };
 
 static int letterOrDigitCode(KeySym keysym)
 {
-    if (keysym >= XK_a && keysym <= XK_z) return int('A' + (keysym - XK_a));
-    if (keysym >= XK_A && keysym <= XK_Z) return int(keysym);
-    if (keysym >= XK_0 && keysym <= XK_9) return int(keysym);
+    if (keysym >= XK_a && keysym <= XK_z) return KEY_A + int(keysym - XK_a);
+    if (keysym >= XK_A && keysym <= XK_Z) return KEY_A + int(keysym - XK_A);
+    if (keysym >= XK_0 && keysym <= XK_9) return KEY_0 + int(keysym - XK_0);
     return 0;
 }
 
@@ -85,7 +83,7 @@ static int virtualKeyOf(KeyCode keycode)
         if (int code = letterOrDigitCode(level0)) return code;
         if (int code = letterOrDigitCode(level1)) return code;
     }
-    if (level0 >= XK_F1 && level0 <= XK_F12) return VK_F1 + int(level0 - XK_F1);
+    if (level0 >= XK_F1 && level0 <= XK_F12) return KEY_F1 + int(level0 - XK_F1);
     for (const KeysymCode& entry : KEYSYM_TABLE)
         if (entry.keysym == level0) return entry.code;
     return 0;
@@ -105,9 +103,26 @@ static void setKey(int code, bool down)
 // The generic Shift, Control and Alt codes follow their left and right keys.
 static void updateGenericModifiers()
 {
-    setKey(VK_SHIFT, isDown(VK_LSHIFT) || isDown(VK_RSHIFT));
-    setKey(VK_CONTROL, isDown(VK_LCONTROL) || isDown(VK_RCONTROL));
-    setKey(VK_MENU, isDown(VK_LMENU) || isDown(VK_RMENU));
+    setKey(KEY_SHIFT, isDown(KEY_LEFT_SHIFT) || isDown(KEY_RIGHT_SHIFT));
+    setKey(KEY_CONTROL, isDown(KEY_LEFT_CONTROL) || isDown(KEY_RIGHT_CONTROL));
+    setKey(KEY_ALT, isDown(KEY_LEFT_ALT) || isDown(KEY_RIGHT_ALT));
+}
+
+static void releaseEveryKey()
+{
+    for (int code = 0; code < 256; code++) setKey(code, false);
+}
+
+// Without a window manager the focus is usually PointerRoot: the keyboard follows
+// the pointer, and a pointer that leaves the window takes the keyboard with it
+// without any FocusOut. Only a window that holds the focus itself keeps it.
+static bool keyboardLeftWithPointer(const XCrossingEvent& leave)
+{
+    if (leave.detail == NotifyInferior) return false;
+    Window focus = 0;
+    int revertTo = 0;
+    XGetInputFocus(keyboardDisplay, &focus, &revertTo);
+    return focus != keyboardWindow;
 }
 
 static void drainKeyboardEvents()
@@ -119,24 +134,114 @@ static void drainKeyboardEvents()
             int code = virtualKeyOf(KeyCode(event.xkey.keycode));
             if (code) setKey(code, event.type == KeyPress);
         } else if (event.type == FocusOut) {
-            for (int code = 0; code < 256; code++) setKey(code, false);
+            releaseEveryKey();
+        } else if (event.type == LeaveNotify) {
+            if (keyboardLeftWithPointer(event.xcrossing)) releaseEveryKey();
+        } else if (event.type == DestroyNotify && event.xdestroywindow.window == keyboardWindow) {
+            keyboardWindowDestroyed = true;
+            releaseEveryKey();
         }
     }
     updateGenericModifiers();
+}
+
+// Once another program destroys the window, GLUT's and GL's later requests on it
+// fail with BadWindow or BadDrawable. Those errors only confirm that the window is
+// gone and the game is ending; every other error goes to the handler before ours.
+static XErrorHandler previousErrorHandler = nullptr;
+
+static int onXError(Display* display, XErrorEvent* error)
+{
+    bool windowGone = keyboardWindow != 0 && error->resourceid == keyboardWindow &&
+                      (error->error_code == BadWindow || error->error_code == BadDrawable);
+    if (windowGone) {
+        keyboardWindowDestroyed = true;
+        return 0;
+    }
+    return previousErrorHandler ? previousErrorHandler(display, error) : 0;
 }
 
 bool platformAttachWindow()
 {
     if (keyboardDisplay) return true;
     GLXDrawable window = glXGetCurrentDrawable();
-    if (!window) return false;
+    if (!window) {
+        std::fprintf(stderr, "Vorlak: no window to read the keyboard of; the keyboard is off.\n");
+        return false;
+    }
     keyboardDisplay = XOpenDisplay(nullptr);
-    if (!keyboardDisplay) return false;
+    if (!keyboardDisplay) {
+        std::fprintf(stderr,
+                     "Vorlak: cannot open a keyboard connection to the X display \"%s\"; the keyboard is off.\n",
+                     XDisplayName(nullptr));
+        return false;
+    }
+    keyboardWindow = Window(window);
+    previousErrorHandler = XSetErrorHandler(onXError);
     Bool supported = False;
     XkbSetDetectableAutoRepeat(keyboardDisplay, True, &supported);
-    XSelectInput(keyboardDisplay, Window(window), KeyPressMask | KeyReleaseMask | FocusChangeMask);
+    if (!supported)
+        std::fprintf(stderr,
+                     "Vorlak: the X server has no detectable auto-repeat; a held key may read as repeated presses.\n");
+    XSelectInput(keyboardDisplay, keyboardWindow,
+                 KeyPressMask | KeyReleaseMask | FocusChangeMask | LeaveWindowMask | StructureNotifyMask);
     XFlush(keyboardDisplay);
     return true;
+}
+
+bool platformWindowDestroyed()
+{
+    if (!keyboardDisplay) return false;
+    drainKeyboardEvents();
+    return keyboardWindowDestroyed;
+}
+
+bool platformCheckDisplay(std::string& problem)
+{
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name) {
+        problem = "no X display: the DISPLAY variable is not set";
+        return false;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        problem = std::string("cannot open the X display \"") + name + "\"";
+        return false;
+    }
+    int errorBase = 0, eventBase = 0;
+    bool hasGlx = glXQueryExtension(display, &errorBase, &eventBase);
+    XCloseDisplay(display);
+    if (!hasGlx) {
+        problem = std::string("the X display \"") + name + "\" has no GLX extension: OpenGL cannot draw there";
+        return false;
+    }
+    return true;
+}
+
+void platformSetWindowIdentity(const char* className, const uint32_t* iconArgb, int iconWidthPx, int iconHeightPx)
+{
+    Display* display = glXGetCurrentDisplay();
+    Window window = Window(glXGetCurrentDrawable());
+    if (!display || !window) return;
+    // Instance and class name alike: a desktop ties the window to its entry by them.
+    std::vector<char> name(className, className + std::strlen(className) + 1);
+    XClassHint classHint;
+    classHint.res_name = name.data();
+    classHint.res_class = name.data();
+    XSetClassHint(display, window, &classHint);
+    if (iconArgb && iconWidthPx > 0 && iconHeightPx > 0) {
+        // Format-32 properties travel as longs on the client side, whatever their width.
+        size_t pixelCount = size_t(iconWidthPx) * size_t(iconHeightPx);
+        std::vector<long> icon;
+        icon.reserve(2 + pixelCount);
+        icon.push_back(iconWidthPx);
+        icon.push_back(iconHeightPx);
+        for (size_t i = 0; i < pixelCount; i++) icon.push_back(long(iconArgb[i]));
+        Atom iconAtom = XInternAtom(display, "_NET_WM_ICON", False);
+        XChangeProperty(display, window, iconAtom, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(icon.data()), int(icon.size()));
+    }
+    XFlush(display);
 }
 
 void platformReadKeyboard(uint8_t keyState[256])

@@ -13,11 +13,28 @@
 #include "media/sprite.h"
 #include "media/texture.h"
 
+// Places on the game screen, in pixels from the player's board origin.
+static const float CELL_SCALE = 0.5f;  // cell pictures are drawn at half their size
+static const float SCORE_PANEL_X = 90, SCORE_PANEL_Y = 520;  // centre of the score panel
+static const float SCORE_PANEL_SCALE_X = 0.5f, SCORE_PANEL_SCALE_Y = 0.4f;
+static const float SCORE_TEXT_X = 20, SCORE_TEXT_Y = 512, SCORE_TEXT_SCALE = 0.8f;
+static const float NEXT_PANEL_X = 60, NEXT_PANEL_Y = 435;  // centre of the next-piece panel
+static const float NEXT_PANEL_SCALE_X = 0.4f, NEXT_PANEL_SCALE_Y = 0.3f;
+static const float NEXT_CAPTION_X = 10, NEXT_CAPTION_Y = 427, NEXT_CAPTION_SCALE = 0.75f;
+// The preview is the falling-piece drawing of a record moved by this much and
+// placed at this board cell, so its reference cell lands at (160, 410).
+static const int PREVIEW_SHIFT_X = 20, PREVIEW_SHIFT_Y = 10;
+static const int PREVIEW_COLUMN = 7, PREVIEW_ROW = 20;
+static const float GAME_OVER_TEXT_X = 100, GAME_OVER_TEXT_Y = 200;  // the middle of the board
+static const float GAME_OVER_TEXT_SCALE = 1.4f;
+// 2 pi as the blink has always rounded it: a period of about 1000.03 ms.
+static const double TWO_PI = 6.283;
+
 void drawCell(const Player& player, int column, int row, int kind)
 {
     if (kind == EMPTY_CELL) return;
     drawSpriteCorner(textureSlots[SLOT_PICTURE_0 + kind], float(column * CELL_PIXELS + player.originX),
-                     float(row * CELL_PIXELS + player.originY), 0.5f, 0.5f);
+                     float(row * CELL_PIXELS + player.originY), CELL_SCALE, CELL_SCALE);
 }
 
 static void drawFallingPiece(const Player& player)
@@ -31,11 +48,11 @@ static void drawFallingPiece(const Player& player)
 // that is put back before returning.
 static void drawPreview(Player& player)
 {
-    player.originX += 20;
-    player.originY += 10;
+    player.originX += PREVIEW_SHIFT_X;
+    player.originY += PREVIEW_SHIFT_Y;
     int column = player.column, row = player.row, kind = player.kind, rotation = player.rotation;
-    player.column = 7;
-    player.row = 20;
+    player.column = PREVIEW_COLUMN;
+    player.row = PREVIEW_ROW;
     player.kind = player.nextKind;
     player.rotation = 0;
     drawFallingPiece(player);
@@ -43,8 +60,8 @@ static void drawPreview(Player& player)
     player.row = row;
     player.kind = kind;
     player.rotation = rotation;
-    player.originX -= 20;
-    player.originY -= 10;
+    player.originX -= PREVIEW_SHIFT_X;
+    player.originY -= PREVIEW_SHIFT_Y;
 }
 
 void drawPlayer(Player& player)
@@ -58,18 +75,23 @@ void drawPlayer(Player& player)
             int kind = player.cells[column][row];
             if (kind != EMPTY_CELL)
                 batchSpriteCorner(textureSlots[SLOT_PICTURE_0 + kind], float(column * CELL_PIXELS + player.originX),
-                                  float(row * CELL_PIXELS + player.originY), 0.5f, 0.5f);
+                                  float(row * CELL_PIXELS + player.originY), CELL_SCALE, CELL_SCALE);
         }
     drawSpriteBatch();
-    drawSpriteCentered(textureSlots[SLOT_BAR_2], x + 90, y + 520, 0.5f, 0.4f);
-    drawText(fonts[FONT_GAME], x + 20, y + 512, "Score : " + formatInt(player.score), 0.8f);
-    drawSpriteCentered(textureSlots[SLOT_BAR_2], x + 60, y + 435, 0.4f, 0.3f);
-    drawText(fonts[FONT_GAME], x + 10, y + 427, "PIECE A VENIR :", 0.75f);
+    drawSpriteCentered(textureSlots[SLOT_BAR_2], x + SCORE_PANEL_X, y + SCORE_PANEL_Y, SCORE_PANEL_SCALE_X,
+                       SCORE_PANEL_SCALE_Y);
+    drawText(fonts[FONT_GAME], x + SCORE_TEXT_X, y + SCORE_TEXT_Y, "Score : " + formatInt(player.score),
+             SCORE_TEXT_SCALE);
+    drawSpriteCentered(textureSlots[SLOT_BAR_2], x + NEXT_PANEL_X, y + NEXT_PANEL_Y, NEXT_PANEL_SCALE_X,
+                       NEXT_PANEL_SCALE_Y);
+    drawText(fonts[FONT_GAME], x + NEXT_CAPTION_X, y + NEXT_CAPTION_Y, "PIECE A VENIR :", NEXT_CAPTION_SCALE);
     drawPreview(player);
     if (player.gameOver) {
         // Shown for the first half of each period of about one second.
-        float s = float(std::sin(double(nowMs) / 1000 * 6.283));
-        if (s >= 0) drawTextCentered(fonts[FONT_GAME], x + 100, y + 200, "Perdu !!!", 1.4f);
+        float s = float(std::sin(double(nowMs) / 1000 * TWO_PI));
+        if (s >= 0)
+            drawTextCentered(fonts[FONT_GAME], x + GAME_OVER_TEXT_X, y + GAME_OVER_TEXT_Y, "Perdu !!!",
+                             GAME_OVER_TEXT_SCALE);
     }
 }
 

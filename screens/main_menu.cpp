@@ -71,7 +71,7 @@ struct MenuEntry {
 };
 
 static const int MENU_ENTRY_COUNT = 8;
-static const MenuEntry MENU_ENTRIES[MENU_ENTRY_COUNT] = {
+static const MenuEntry MENU_ENTRIES[] = {
     {"1 JOUEUR", 300, 600, BUTTON_ONE_PLAYER},
     {"  Touches J 1 : Z Q S D X", 700, 600, BUTTON_KEY_HELP},
     {"2 JOUEURS", 300, 500, BUTTON_TWO_PLAYERS},

@@ -11,6 +11,11 @@ const int BUTTON_SPEED = 4;          // next speed; the label gets the speed wor
 const int BUTTON_QUIT = 5;           // ends the program
 const int BUTTON_BACK = 6;           // back to the menu from a game
 
+// The game screen's return button is centred BACK_BUTTON_X from the left edge
+// and BACK_BUTTON_BELOW_TOP below the top edge of the logical area.
+const int BACK_BUTTON_X = 850;
+const int BACK_BUTTON_BELOW_TOP = 100;
+
 // Words of the three speeds, by speedLevel.
 extern const char* const SPEED_WORDS[3];
 

@@ -83,6 +83,13 @@ TEST_F(FilesConfigFile, QueriesReadTheFileEachTime)
 
     writeBytes("game.cfg", "width=640");
     EXPECT_EQ(getConfigInt("game.cfg", "width"), 640);
+
+    // Numbers past the int32 range stop at its limits instead of wrapping.
+    writeBytes("game.cfg", "big = 3000000000\r\nsmall = -3000000000\r\nboth = 4294967297 -2147483649\r\n");
+    EXPECT_EQ(getConfigInt("game.cfg", "big"), 2147483647);
+    EXPECT_EQ(getConfigInt("game.cfg", "small"), -2147483647 - 1);
+    getConfigInts("game.cfg", "both", values);
+    EXPECT_EQ(values, (std::vector<int32_t>{2147483647, -2147483647 - 1}));
 }
 
 TEST_F(FilesConfigFile, SetValueRewritesEveryLineOfTheKey)
@@ -105,6 +112,32 @@ TEST_F(FilesConfigFile, SetValueRewritesEveryLineOfTheKey)
     setConfigValue("game.cfg", "depth", "32");  // not added
     EXPECT_EQ(getConfigValue("game.cfg", "depth"), "");
     EXPECT_EQ(getConfigInt("game.cfg", "width"), 800);
+}
+
+TEST_F(FilesConfigFile, SetValueKeepsAKeyAfterALeadingEquals)
+{
+    writeBytes("game.cfg", "a=1\r\n=k=v\r\n==m=w\r\nb=2\r\n");
+    EXPECT_TRUE(setConfigValue("game.cfg", "k", "9"));
+    EXPECT_TRUE(setConfigValue("game.cfg", "m", "8"));
+    EXPECT_EQ(readBytes("game.cfg"), "a=1\r\n=k= 9\r\n==m= 8\r\nb=2\r\n");
+    EXPECT_EQ(getConfigValue("game.cfg", "k"), "9");
+    EXPECT_EQ(getConfigValue("game.cfg", "m"), "8");
+}
+
+TEST_F(FilesConfigFile, SetValueRefusesAValueThatWouldCutTheLine)
+{
+    // LF line ends and a comment: any rewrite would show as CR LF without it.
+    const std::string original = "a=1 // first\nb=2\n";
+    const std::string values[] = {
+        "x\r\nevil=1", "x\nevil=1", "x\revil=1", "x\tevil=1", std::string("x\0evil=1", 8), "\x0E",
+    };
+    for (const std::string& value : values) {
+        writeBytes("game.cfg", original);
+        EXPECT_FALSE(setConfigValue("game.cfg", "a", value)) << value;
+        EXPECT_EQ(readBytes("game.cfg"), original) << value;
+    }
+    EXPECT_TRUE(setConfigValue("game.cfg", "a", "x\x0F\xE9 y"));
+    EXPECT_EQ(readBytes("game.cfg"), "a= x\x0F\xE9 y\r\nb=2\r\n");
 }
 
 TEST_F(FilesConfigFile, MissingFileEndsTheProgramWithItsPath)

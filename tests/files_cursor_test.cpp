@@ -91,8 +91,12 @@ TEST(FilesCursor, NumberTokens)
 
     // A number longer than its 100 characters is read as one.
     reader = cursorOn(std::string(300, '1') + " 5");
-    readIntToken(reader);
+    EXPECT_EQ(readIntToken(reader), 2147483647);  // and stops at the int32 limit
     EXPECT_EQ(peekLine(reader), " 5");
+
+    reader = cursorOn("low=-3000000000 high=4294967296");
+    EXPECT_EQ(readValueInt(reader), -2147483647 - 1);
+    EXPECT_EQ(readValueInt(reader), 2147483647);
 }
 
 TEST(FilesCursor, EmptyTextsAndFreshRecords)

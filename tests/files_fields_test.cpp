@@ -1,9 +1,16 @@
 // File routines: exact bytes of the field writers and their readers, whole files,
 // listings, wildcard searches and deletions in a temporary tree.
+#include "media/file_names.h"
 #include "platform/file_system.h"
+#include "toolkit/files/config_file.h"
 #include "toolkit/files/file_routines.h"
+#include "toolkit/files/text_cursor.h"
 
 #include "files_temp_dir.h"
+
+#include <fcntl.h>     // Required for: open()
+#include <sys/stat.h>  // Required for: mkfifo()
+#include <unistd.h>    // Required for: close()
 
 #include <algorithm>  // Required for: sort()
 
@@ -100,6 +107,14 @@ TEST_F(FilesFields, TruncatedFieldsReportFailure)
     std::string text;
     EXPECT_FALSE(readCountedString(reader.file, text));
     EXPECT_EQ(text, "ab");
+    closeFile(reader);
+
+    // A long field (count 1200) that ends after 1100 of its bytes: the kept 999
+    // are there, the rest is cut short.
+    writeBytes("cutlong.bin", std::string("\xB0\x04\x00\x00", 4) + std::string(1100, 'q'));
+    ASSERT_TRUE(openForReading(reader, "cutlong.bin"));
+    EXPECT_FALSE(readCountedString(reader.file, text));
+    EXPECT_EQ(text, std::string(999, 'q'));
     closeFile(reader);
 
     // A fixed field whose zero byte is missing gives its 100 bytes, no more.
@@ -286,4 +301,66 @@ TEST_F(FilesTree, MissingFileEndsTheProgramWithItsName)
         EXPECT_EXIT(c.action(), ::testing::ExitedWithCode(1), "");
         EXPECT_EQ(readBytes("ERROR.txt"), c.message);
     }
+}
+
+// A regular file, a link to it, a directory and a FIFO. The test holds the FIFO
+// open for reading and writing, so that a routine that opens it does not wait for
+// ever but goes on and reads nothing.
+class FilesSpecial : public FilesTempDir {
+protected:
+    void SetUp() override
+    {
+        FilesTempDir::SetUp();
+        writeBytes("plain.txt", "key = value\r\n");
+        std::filesystem::create_symlink("plain.txt", "link.txt");
+        std::filesystem::create_directory("folder");
+        ASSERT_EQ(mkfifo("pipe", 0600), 0);
+        fifo = open("pipe", O_RDWR);
+        ASSERT_GE(fifo, 0);
+    }
+    void TearDown() override
+    {
+        close(fifo);
+        FilesTempDir::TearDown();
+    }
+    int fifo = -1;
+};
+
+TEST_F(FilesSpecial, OnlyRegularFilesExist)
+{
+    struct Case { const char* path; bool regular; } cases[] = {
+        {"plain.txt", true}, {"link.txt", true}, {"folder", false}, {"pipe", false}, {"/dev/null", false},
+        {"missing.txt", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fileExists(c.path), c.regular) << c.path;
+        EXPECT_EQ(canReadFile(c.path), c.regular) << c.path;
+        FileBuffer whole;
+        EXPECT_EQ(readWholeFile(whole, c.path), c.regular) << c.path;
+        EXPECT_EQ(whole.file, nullptr) << c.path;
+        EXPECT_EQ(whole.data.size(), c.regular ? 13u : 0u) << c.path;
+        EXPECT_EQ(fileSize(c.path), c.regular ? 13 : 0) << c.path;
+    }
+}
+
+TEST_F(FilesSpecial, DirectoriesAndFifosReadAsMissingFiles)
+{
+    struct Case { void (*action)(); const char* message; } cases[] = {
+        {[] { deleteFile("folder"); }, "Error deleting folder"},
+        {[] { deleteFile("pipe"); }, "Error deleting pipe"},
+        {[] { renameFile("folder", "moved"); }, "Error renaming folder"},
+        {[] { renameFile("pipe", "moved"); }, "Error renaming pipe"},
+        {[] { getConfigValue("pipe", "key"); }, "pipe"},
+        {[] { getConfigValue("folder", "key"); }, "folder"},
+        {[] { TextCursor reader; loadTextCursor(reader, "pipe"); }, "pipe"},
+        {[] { TextCursor reader; loadTextCursor(reader, "folder"); }, "folder"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EXIT(c.action(), ::testing::ExitedWithCode(1), "") << c.message;
+        EXPECT_EQ(readBytes("ERROR.txt"), c.message);
+    }
+    EXPECT_TRUE(exists("folder"));
+    EXPECT_TRUE(exists("pipe"));
+    EXPECT_FALSE(exists("moved"));
+    EXPECT_EQ(getConfigValue("link.txt", "key"), "value");
 }

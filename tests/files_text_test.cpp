@@ -116,6 +116,11 @@ TEST(FilesText, ParseFloatTakesPointOrComma)
         {"1.5e3", 1.5f},   {"10,25 cm", 10.25f},
         // A fraction past its 8 counted characters, and an overlong integer part.
         {"1.00000000000000000000000000001", 1.0f},
+        // Eight nines of fraction stay below the next whole number; integer parts
+        // past the int32 range read as themselves.
+        {"0.99999999", 1.0f},  {"1.99999999", 2.0f}, {"0.00000001", 1e-8f},
+        {"3000000000", 3e9f},  {"-3000000000.5", -3e9f},
+        {"12345678901234567890123", 1.2345679e22f},
     };
     for (const auto& c : cases) {
         EXPECT_FLOAT_EQ(parseFloat(c.first), c.second) << "parseFloat of \"" << c.first << "\"";
@@ -130,8 +135,14 @@ TEST(FilesText, ParseHexAndToInt)
         {"ffffffff", -1}, {"100000000", 0}, {" 1", -1}, {"Ab", 171},
     };
     for (const auto& c : cases) EXPECT_EQ(parseHex(c.first), c.second) << "parseHex of \"" << c.first << "\"";
-    EXPECT_EQ(toInt(" -42xyz"), -42);
-    EXPECT_EQ(toInt("abc"), 0);
+    const std::pair<std::string, int32_t> ints[] = {
+        {" -42xyz", -42}, {"abc", 0}, {"\t\n+17", 17}, {"+-1", 0}, {"- 1", 0}, {"", 0},
+        {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
+        {"2147483648", 2147483647}, {"-2147483649", -2147483647 - 1},
+        {"3000000000", 2147483647}, {"-99999999999999999999999", -2147483647 - 1},
+        {"0000000000002147483647", 2147483647},
+    };
+    for (const auto& c : ints) EXPECT_EQ(toInt(c.first), c.second) << "toInt of \"" << c.first << "\"";
 }
 
 TEST(FilesText, ParseIntListBlanksOutOtherCharacters)
@@ -142,6 +153,7 @@ TEST(FilesText, ParseIntListBlanksOutOtherCharacters)
         {"", "", {0}},
         {"1 2 ", "1 2 ", {1, 2, 0}},
         {"7;8;9", "7 8 9", {7, 8, 9}},
+        {"3000000000;-3000000000", "3000000000 -3000000000", {2147483647, -2147483647 - 1}},
     };
     for (const Case& c : cases) {
         std::string text = c.text;

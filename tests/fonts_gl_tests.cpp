@@ -221,12 +221,15 @@ static bool writePng(const Screen& screen, const char* path)
 // ---------------------------------------------------------------------------
 // Glyphs.
 
+// 21 points at 96 dots per inch: 21 * 96 / 72 = 28 pixels to the em.
 TEST(FontsGlyphs, LoadedFontsAreMarkedAtTheirSize)
 {
     for (int index : {FONT_MENU, FONT_GAME}) {
         EXPECT_TRUE(fonts[index].loaded);
         EXPECT_TRUE(fonts[index].glyphsBuilt);
-        EXPECT_EQ(fonts[index].pointSize, 21);
+        ASSERT_NE(fonts[index].ftFace, nullptr);
+        EXPECT_EQ(fonts[index].ftFace->size->metrics.x_ppem, 28);
+        EXPECT_EQ(fonts[index].ftFace->size->metrics.y_ppem, 28);
         EXPECT_NE(fonts[index].glyphTextures, nullptr);
     }
 }
@@ -520,6 +523,45 @@ TEST(FontsDrawing, CallersModelViewMovesTheText)
     glLoadIdentity();
     EXPECT_EQ(moved.minX, plain.minX + 35);
     EXPECT_EQ(moved.minY, plain.minY);
+}
+
+// ---------------------------------------------------------------------------
+// The game screen's layout.
+
+// "PIECE A VENIR :" is drawn at (10, 427), scale 0.75, over the next-piece panel:
+// barre2.png centred at (60, 435), scaled 0.4 x 0.3 (board origin at 0, 0). The
+// caption's lit pixels stay within the panel's opaque part.
+TEST(FontsLayout, NextPieceCaptionSitsInsideItsPanel)
+{
+    SDL_Surface* loaded = IMG_Load("Images/barre2.png");
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* panel = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(panel, nullptr);
+    int minX = panel->w, maxX = -1, minY = panel->h, maxY = -1;  // top row first
+    for (int y = 0; y < panel->h; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(panel->pixels) + y * panel->pitch;
+        for (int x = 0; x < panel->w; ++x) {
+            if (row[4 * x + 3] < 128) continue;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    }
+    const float left = 60 - 0.2f * panel->w + 0.4f * minX;
+    const float right = 60 - 0.2f * panel->w + 0.4f * (maxX + 1);
+    const float top = 435 + 0.15f * panel->h - 0.3f * minY;
+    const float bottom = 435 + 0.15f * panel->h - 0.3f * (maxY + 1);
+    SDL_FreeSurface(panel);
+    ASSERT_LT(left, right);
+
+    const PixelBox caption = litBox(screenOfText(fonts[FONT_GAME], 10, 427, "PIECE A VENIR :", 0.75f));
+    ASSERT_GT(caption.litCount, 100);
+    EXPECT_GE(caption.minX, left);
+    EXPECT_LE(caption.maxX + 1, right);
+    EXPECT_GE(caption.minY, bottom);
+    EXPECT_LE(caption.maxY + 1, top);
 }
 
 // ---------------------------------------------------------------------------

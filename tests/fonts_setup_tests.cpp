@@ -72,25 +72,56 @@ static std::string readWholeFile(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// A font that cannot be opened ends the process with status 1 and leaves
-// FreeType's step, alone, in ERROR.txt. It fails before any GL call.
-TEST(FontsLoadDeathTest, UnreadableFontFileEndsThroughFatalError)
+// A copy of a TrueType file whose glyph table is said to run past the end of the
+// file, as in a truncated copy: FreeType opens it and gives every glyph empty.
+static void writeFontWithGlyphTablePastTheEnd(const std::string& source, const std::string& target)
+{
+    std::string bytes = readWholeFile(source);
+    ASSERT_GT(bytes.size(), 12u) << source;
+    auto byteAt = [&](size_t at) { return static_cast<uint32_t>(static_cast<unsigned char>(bytes.at(at))); };
+    const uint32_t tableCount = byteAt(4) << 8 | byteAt(5);
+    bool found = false;
+    for (uint32_t i = 0; i < tableCount; ++i) {
+        const size_t record = 12 + 16 * size_t(i);
+        if (bytes.compare(record, 4, "glyf") != 0) continue;
+        const uint32_t length = static_cast<uint32_t>(bytes.size());
+        for (int b = 0; b < 4; ++b) bytes[record + 12 + b] = static_cast<char>(length >> (24 - 8 * b));
+        found = true;
+    }
+    ASSERT_TRUE(found) << source << " has no glyf table";
+    std::ofstream(target, std::ios::binary) << bytes;
+}
+
+// A font that cannot be opened, or whose glyphs come out empty, ends the process
+// with status 1 and leaves its path and then the failure in ERROR.txt, FreeType's
+// step word for word. It fails before any GL call.
+TEST(FontsLoadDeathTest, UnreadableFontFileEndsThroughFatalErrorWithItsPath)
 {
     const std::filesystem::path startFolder = std::filesystem::current_path();
     char folderPattern[] = "/tmp/vorlak_fonts_XXXXXX";
     ASSERT_NE(mkdtemp(folderPattern), nullptr);
     const std::filesystem::path folder = folderPattern;
+    writeFontWithGlyphTablePastTheEnd("Images/lego.ttf", (folder / "truncated.ttf").string());
     std::filesystem::current_path(folder);
     std::ofstream("notafont.ttf") << "this is not a TrueType file\n";
     std::ofstream("empty.ttf");
 
-    const std::string expected = "FT_New_Face failed (there is probably a problem with your font file)";
-    for (const char* path : {"Images/missing.ttf", "notafont.ttf", "empty.ttf"}) {
-        SCOPED_TRACE(path);
+    const std::string openFailure = "FT_New_Face failed (there is probably a problem with your font file)";
+    const struct {
+        const char* path;
+        std::string message;
+    } cases[] = {
+        {"Images/missing.ttf", "Images/missing.ttf: " + openFailure},
+        {"notafont.ttf", "notafont.ttf: " + openFailure},
+        {"empty.ttf", "empty.ttf: " + openFailure},
+        // '!' is the first character of the set.
+        {"truncated.ttf", "truncated.ttf: the glyph of byte 0x21 is empty (the font file is probably truncated or damaged)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
         std::filesystem::remove("ERROR.txt");
-        EXPECT_EXIT(loadGlyphFont(fonts[FONT_COUNT - 1], path, 21), ::testing::ExitedWithCode(1),
-                    "FT_New_Face failed");
-        EXPECT_EQ(readWholeFile("ERROR.txt"), expected);
+        EXPECT_EXIT(loadGlyphFont(fonts[FONT_COUNT - 1], c.path, 21), ::testing::ExitedWithCode(1), c.path);
+        EXPECT_EQ(readWholeFile("ERROR.txt"), c.message);
     }
 
     std::filesystem::current_path(startFolder);

@@ -21,3 +21,22 @@ add_test(NAME foundation.keyboard COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh
 add_test(NAME foundation.startup
   COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/foundation_startup_test.sh
           $<TARGET_FILE:vorlak> ${CMAKE_BINARY_DIR}/Images ${CMAKE_BINARY_DIR}/screenshots)
+
+# The real binary's window with no window manager: quick clicks, a window
+# destroyed by another client, no display or no GLX, class and icon.
+foreach(part clicks destroyed display identity)
+  add_test(NAME foundation.window_${part}
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/foundation_window_test.sh ${part}
+            $<TARGET_FILE:vorlak> ${CMAKE_BINARY_DIR}/Images ${CMAKE_BINARY_DIR}/screenshots
+            ${CMAKE_SOURCE_DIR}/app/vorlak.desktop ${CMAKE_SOURCE_DIR}/app/vorlak.png)
+endforeach()
+
+# tests/with_xvfb.sh itself: stopped by TERM, it leaves no command and no server.
+add_test(NAME foundation.with_xvfb
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/foundation_with_xvfb_test.sh ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh)
+
+# The platform is chosen by design, not by link order: a program that calls only
+# the frame clock, with the platform named first, links and runs.
+add_executable(foundation_clock_link_test foundation_clock_link_test.cpp)
+target_link_libraries(foundation_clock_link_test PRIVATE vorlak_platform_null vorlak_shell_state)
+add_test(NAME foundation.clock_link COMMAND foundation_clock_link_test)

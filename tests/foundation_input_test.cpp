@@ -12,11 +12,13 @@
 #include "app/state/frame_clock.h"
 #include "app/frame_cycle.h"
 #include "app/state/input.h"
+#include "app/state/key_codes.h"
 #include "app/window.h"
 #include "media/bmp.h"
 #include "media/fatal_error.h"
 #include "media/file_names.h"
 #include "media/number_text.h"
+#include "media/picture_size.h"
 #include "media/texture.h"
 #include "platform/system_null.h"
 
@@ -98,24 +100,12 @@ TEST_F(KeyCounters, TwoTapsBetweenFramesReadZero)
     EXPECT_EQ(keyCounters['D'], 0);
 }
 
-TEST_F(KeyCounters, EveryKeyReadsUpAfterFocusLoss)
-{
-    // Focus loss is the platform releasing every key at once.
-    nullPressKey('Z');
-    nullPressKey(104);
-    frame();
-    nullReleaseKey('Z');
-    nullReleaseKey(104);
-    frame();
-    EXPECT_EQ(keyCounters['Z'], 0);
-    EXPECT_EQ(keyCounters[104], 0);
-    frame();
-    EXPECT_EQ(keyCounters['Z'], 0);
-}
+// Focus loss is platform behaviour: the keyboard test covers it on the real X11
+// layer (Keyboard.FocusLossReleasesEveryKey).
 
 TEST_F(KeyCounters, PageUpHeldHundredFramesRaisesTuneA)
 {
-    nullPressKey(33);
+    nullPressKey(KEY_PAGE_UP);
     for (int i = 0; i < 100; i++) frame();
     EXPECT_NEAR(frameClock.tuneA, 1.5f, 0.001f);
     EXPECT_FLOAT_EQ(frameClock.tuneB, 1.0f);
@@ -123,8 +113,8 @@ TEST_F(KeyCounters, PageUpHeldHundredFramesRaisesTuneA)
 
 TEST_F(KeyCounters, FirstKeyPressedSkipsModifiersOnRequest)
 {
-    nullPressKey(16);
-    nullPressKey('A');
+    nullPressKey(KEY_SHIFT);
+    nullPressKey(KEY_A);
     frame();
     EXPECT_EQ(firstKeyPressed(true), 65);
     EXPECT_EQ(firstKeyPressed(false), 16);
@@ -188,6 +178,25 @@ TEST_F(Clock, FpsWindowClosesAtExactlyOneSecond)
     EXPECT_FLOAT_EQ(frameClock.fpsWindowStartMs, 1000);
 }
 
+TEST_F(Clock, NanosecondCounterStaysRightAfterMonthsOfRunning)
+{
+    // At 10^9 ticks a second, ticks * 1000 passes the int64 range after about 106 days.
+    struct Case { int64_t ticks; double ms; } cases[] = {
+        {int64_t(200) * 86400 * 1000000000, 17280000000.0},             // 200 days
+        {int64_t(200) * 86400 * 1000000000 + 999999, 17280000000.0},    // and 0.999999 ms
+        {int64_t(9000000000000000000), 9000000000000.0},               // near the int64 limit
+        {int64_t(123456789), 123.0},
+    };
+    nullCounterFrequency = 1000000000;
+    for (const Case& c : cases) {
+        nullCounterTicks = 0;
+        initFrameClock(frameClock);
+        nullCounterTicks = c.ticks;
+        EXPECT_DOUBLE_EQ(readClockMs(frameClock), c.ms) << c.ticks << " ticks";
+    }
+    nullCounterFrequency = 1000000;
+}
+
 TEST_F(Clock, ZeroFrequencyDoesNotDivideByZero)
 {
     nullCounterFrequency = 0;
@@ -249,11 +258,45 @@ TEST_F(Mouse, ButtonsCountFramesAndOtherButtonsOnlyMove)
     EXPECT_EQ(mouseState.x, 40);
     EXPECT_EQ(mouseState.y, 68);
     onMouseButton(0, 1, 40, 700);
-    onMouseButton(2, 0, 40, 700);
-    onMouseButton(2, 1, 40, 700);  // a right click inside one frame is not seen
     frame();
     EXPECT_EQ(mouseState.leftFrames, 0);
     EXPECT_EQ(mouseState.rightFrames, 0);
+}
+
+TEST_F(Mouse, ClickBetweenTwoFramesReadsOneFrameThenUp)
+{
+    // Press and release both before the frame samples: the button still reads as
+    // pressed for exactly one frame, each of the three.
+    struct Case { int button; int32_t MouseState::*frames; } cases[] = {
+        {0, &MouseState::leftFrames}, {1, &MouseState::middleFrames}, {2, &MouseState::rightFrames},
+    };
+    for (const Case& c : cases) {
+        frame();
+        onMouseButton(c.button, 0, 300, 168);
+        onMouseButton(c.button, 1, 300, 168);
+        frame();
+        EXPECT_EQ(mouseState.*c.frames, 1) << "button " << c.button;
+        EXPECT_EQ(mouseState.leftFrames + mouseState.middleFrames + mouseState.rightFrames, 1) << "button " << c.button;
+        frame();
+        EXPECT_EQ(mouseState.*c.frames, 0) << "button " << c.button;
+    }
+}
+
+TEST_F(Mouse, HeldButtonKeepsCountingAndAReleaseReadsUp)
+{
+    onMouseButton(0, 0, 300, 168);
+    frame();
+    frame();
+    EXPECT_EQ(mouseState.leftFrames, 2);
+    onMouseButton(0, 1, 300, 168);  // up and down again between frames: held on
+    onMouseButton(0, 0, 300, 168);
+    frame();
+    EXPECT_EQ(mouseState.leftFrames, 3);
+    onMouseButton(0, 1, 300, 168);  // a plain release, no new press
+    frame();
+    EXPECT_EQ(mouseState.leftFrames, 0);
+    frame();
+    EXPECT_EQ(mouseState.leftFrames, 0);
 }
 
 // Runs a test in a folder of its own, so parallel tests never share "ERROR.txt".
@@ -371,13 +414,16 @@ TEST_F(PictureErrors, EndThroughTheFatalExitWithAClearMessage)
     writeBmpHeader("empty.bmp", 0, 7);
     writeBmpHeader("negative.bmp", 4, -4);
     writeBmpHeader("huge.bmp", 100000, 100000);
+    // 5 x 3: rows of 15 bytes padded to 16; the last row may go without its padding.
+    writeBmpHeader("rows.bmp", 5, 3, 54 + 16 + 16 + 14);
     const std::string broken = std::string(TEST_DATA) + "/pictures/broken.png";
     struct Case { std::string file; bool bmpBlend; std::string message; bool exact; } cases[] = {
         {"Images/nothing.png", true, "Images/nothing.png", true},
         {"short.bmp", false, "Oups ! BMP != 54... I did it again!", true},
         {"empty.bmp", true, "FOUTAGE DE GUEULE !!!!!", true},
         {"negative.bmp", false, "negative.bmp: BMP size 4 x -4 is negative", false},
-        {"huge.bmp", false, "huge.bmp: BMP size 100000 x 100000 is too large", false},
+        {"huge.bmp", false, "huge.bmp: BMP of 100000 x 100000 pixels needs 30000000054 bytes but the file holds 54", true},
+        {"rows.bmp", true, "rows.bmp: BMP of 5 x 3 pixels needs 101 bytes but the file holds 100", true},
         {broken, true, broken + ": cannot decode picture: ", false},
     };
     for (const Case& c : cases) {
@@ -389,7 +435,61 @@ TEST_F(PictureErrors, EndThroughTheFatalExitWithAClearMessage)
         else
             EXPECT_EQ(written.substr(0, c.message.size()), c.message);
     }
-    for (const char* name : {"short.bmp", "empty.bmp", "negative.bmp", "huge.bmp", "ERROR.txt"}) std::remove(name);
+    for (const char* name : {"short.bmp", "empty.bmp", "negative.bmp", "huge.bmp", "rows.bmp", "ERROR.txt"})
+        std::remove(name);
+}
+
+TEST(Bmp, FileHoldingEveryRowIsReadWhole)
+{
+    std::string bytes(54 + 16 + 16 + 15, '\x11');
+    bytes.replace(0, 54, std::string(54, '\0'));
+    bytes[18] = 5;
+    bytes[22] = 3;
+    std::ofstream("whole.bmp", std::ios::binary) << bytes;
+    uint8_t* pixels = nullptr;
+    int width = 0, height = 0;
+    readBmp("whole.bmp", pixels, width, height, 3);
+    ASSERT_EQ(width, 5);
+    ASSERT_EQ(height, 3);
+    for (int i = 0; i < 45; i++) EXPECT_EQ(pixels[i], 0x11) << i;
+    free(pixels);
+    std::remove("whole.bmp");
+}
+
+// The declared size of a picture, from the first bytes of its file.
+TEST(PictureSize, ReadFromTheHeaderOfPngJpegAndBmp)
+{
+    const std::string pictures = std::string(TEST_DATA) + "/pictures/";
+    auto write = [](const char* path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; };
+    // A JPEG whose frame header comes after an application segment and fill bytes.
+    write("segments.jpg", std::string("\xFF\xD8\xFF\xE0\x00\x04\x01\x02\xFF\xFF\xC2\x00\x0B\x08\x01\x2C\x02\x58\x01", 19));
+    write("scan_first.jpg", std::string("\xFF\xD8\xFF\xDA\x00\x0B\x08\x01\x2C\x02\x58\x01", 12));
+    write("cut.png", std::string("\x89PNG\r\n\x1A\n\x00\x00", 10));
+    write("text.png", "not a picture at all, but long enough");
+    writeBmpHeader("info.bmp", 321, -123);
+    std::string core(26, '\0');
+    core[0] = 'B', core[1] = 'M', core[14] = 12, core[18] = 0x10, core[19] = 0x01, core[20] = 7;
+    write("core.bmp", core);
+    std::string info = readWholeFile("info.bmp");
+    info[0] = 'B', info[1] = 'M', info[14] = 40;
+    write("info.bmp", info);
+    struct Case { std::string file; bool found; int64_t width, height; } cases[] = {
+        {pictures + "flat.jpg", true, 16, 8},  {pictures + "rgb.png", true, 5, 3},
+        {pictures + "noext", true, 16, 8},     {"segments.jpg", true, 600, 300},
+        {"scan_first.jpg", false, 0, 0},       {"cut.png", false, 0, 0},
+        {"text.png", false, 0, 0},             {"info.bmp", true, 321, 123},
+        {"core.bmp", true, 272, 7},            {"missing.png", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int64_t width = 0, height = 0;
+        EXPECT_EQ(readDeclaredPictureSize(c.file, width, height), c.found) << c.file;
+        if (c.found) {
+            EXPECT_EQ(width, c.width) << c.file;
+            EXPECT_EQ(height, c.height) << c.file;
+        }
+    }
+    for (const char* name : {"segments.jpg", "scan_first.jpg", "cut.png", "text.png", "info.bmp", "core.bmp"})
+        std::remove(name);
 }
 
 TEST_F(PictureErrors, SlotOutsideTheTableIsFatal)

@@ -1,5 +1,6 @@
 // The X11 keyboard layer against a real X server (run under Xvfb): keys are typed
 // with xdotool into our own GLUT window and read back as virtual-key snapshots.
+// There is no window manager, as on a bare X server.
 #include <gtest/gtest.h>
 
 #include <GL/freeglut.h>
@@ -85,7 +86,8 @@ TEST_F(Keyboard, AutoRepeatIsNotANewPress)
 
 TEST_F(Keyboard, KeyCodesByKey)
 {
-    // Keypad keys never read as digits or arrows.
+    // Keypad keys never read as digits or arrows. The codes are written out as
+    // numbers on purpose: they are the virtual-key numbers the game is built on.
     struct Case { const char* key; int code; int notCode; } cases[] = {
         {"KP_8", 104, 38}, {"KP_5", 101, '5'}, {"KP_4", 100, 37}, {"KP_6", 102, 39}, {"KP_2", 98, 40},
         {"8", '8', 104}, {"Up", 38, 104}, {"Escape", 27, 0}, {"Return", 13, 0}, {"space", 32, 0},
@@ -125,6 +127,54 @@ TEST_F(Keyboard, FocusLossReleasesEveryKey)
     EXPECT_FALSE(keyState('D') & 0x80);
     focusGameWindow();
     xdotool("keyup d");
+}
+
+// Without a window manager the focus is PointerRoot and the keyboard follows the
+// pointer. Where the window holds the focus itself, the keyboard stays with it.
+TEST_F(Keyboard, PointerLeavingTakesTheKeyboardOnlyWhenItFollowsThePointer)
+{
+    Display* display = glXGetCurrentDisplay();
+    struct Case { bool focusFollowsPointer; bool heldAfterLeaving; } cases[] = {{true, false}, {false, true}};
+    for (const Case& c : cases) {
+        if (c.focusFollowsPointer) {
+            XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+            XFlush(display);
+        }
+        xdotool("mousemove --window " + std::to_string(gameWindow) + " 160 120");
+        xdotool("keydown d");
+        ASSERT_TRUE(keyState('D') & 0x80) << "follows pointer " << c.focusFollowsPointer;
+        xdotool("mousemove 1200 1000");  // outside the 320 x 240 window
+        EXPECT_EQ(bool(keyState('D') & 0x80), c.heldAfterLeaving) << "follows pointer " << c.focusFollowsPointer;
+        xdotool("keyup d");  // out there, the release goes to another window or ours
+        EXPECT_FALSE(keyState('D') & 0x80) << "follows pointer " << c.focusFollowsPointer;
+        xdotool("mousemove --window " + std::to_string(gameWindow) + " 160 120");
+        EXPECT_FALSE(keyState('D') & 0x80) << "follows pointer " << c.focusFollowsPointer;
+        focusGameWindow();
+    }
+}
+
+// A window of its own, then a keyboard connection to a display that is not there.
+[[noreturn]] void attachOnAMissingDisplay()
+{
+    static char name[] = "keyboard-test";
+    static char* arguments[] = {name, nullptr};
+    int count = 1;
+    glutInit(&count, arguments);
+    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
+    glutCreateWindow("attach test");
+    setenv("DISPLAY", ":4093", 1);
+    bool attached = platformAttachWindow();
+    std::_Exit(attached ? 1 : 0);
+}
+
+// Fresh processes, so that nothing is attached yet: each failure leaves one line.
+TEST(KeyboardAttach, FailuresSayWhyOnStandardError)
+{
+    ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+    EXPECT_EXIT(std::_Exit(platformAttachWindow() ? 1 : 0), ::testing::ExitedWithCode(0),
+                "Vorlak: no window to read the keyboard of; the keyboard is off\\.");
+    EXPECT_EXIT(attachOnAMissingDisplay(), ::testing::ExitedWithCode(0),
+                "Vorlak: cannot open a keyboard connection to the X display \":4093\"; the keyboard is off\\.");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>
+#include <SDL_image.h>
 
 #include <cstdio>
 #include <fstream>
@@ -189,7 +190,7 @@ TEST_F(Media, BmpPaddingAndTheBlackKey)
     }
 }
 
-TEST_F(Media, BrightnessAlphaAndShortBmp)
+TEST_F(Media, BrightnessAlpha)
 {
     std::vector<uint8_t> rgb = {10, 200, 30, 0, 0, 0, 90, 20, 250};
     writeBmp("bright.bmp", 3, 1, rgb);
@@ -200,26 +201,116 @@ TEST_F(Media, BrightnessAlphaAndShortBmp)
     EXPECT_EQ(texels[3], 200);
     EXPECT_EQ(texels[7], 0);
     EXPECT_EQ(texels[11], 250);
-
-    // Header says 4 x 4, file holds one row: the missing rows read as zeros.
-    std::vector<uint8_t> oneRow(4 * 4 * 3, 77);
-    writeBmp("short.bmp", 4, 4, oneRow);
-    {
-        std::ifstream in("short.bmp", std::ios::binary);
-        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        bytes.resize(54 + 12);
-        std::ofstream("short.bmp", std::ios::binary).write(bytes.data(), long(bytes.size()));
-    }
-    uint8_t* pixels = nullptr;
-    int width = 0, height = 0;
-    readBmp("short.bmp", pixels, width, height, 3);
-    ASSERT_EQ(width, 4);
-    ASSERT_EQ(height, 4);
-    EXPECT_EQ(pixels[3 * 12], 77);  // the file's only row is the bottom row
-    for (int i = 0; i < 36; i++) EXPECT_EQ(pixels[i], 0) << i;
-    free(pixels);
     std::remove("bright.bmp");
-    std::remove("short.bmp");
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void putBigEndian32(std::string& bytes, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8) bytes += char(value >> shift);
+}
+
+// A PNG chunk: length, type, data and the CRC-32 of type and data.
+void putPngChunk(std::string& bytes, const char* type, const std::string& data)
+{
+    putBigEndian32(bytes, uint32_t(data.size()));
+    std::string typed = std::string(type, 4) + data;
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char byte : typed) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; bit++) crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    bytes += typed;
+    putBigEndian32(bytes, crc ^ 0xFFFFFFFFu);
+}
+
+// 69 bytes: a well-formed header for an RGBA picture of width x height, and
+// twelve bytes of compressed data that end long before the pixels do.
+void writeClaimingPng(const std::string& path, uint32_t width, uint32_t height)
+{
+    std::string bytes = "\x89PNG\r\n\x1A\n";
+    std::string header;
+    putBigEndian32(header, width);
+    putBigEndian32(header, height);
+    header += std::string("\x08\x06\x00\x00\x00", 5);
+    putPngChunk(bytes, "IHDR", header);
+    putPngChunk(bytes, "IDAT", std::string("\x78\x9C\x62\x60\x18\x05\xA3\x60\x14\x8C\x54\x00", 12));
+    putPngChunk(bytes, "IEND", "");
+    ASSERT_EQ(bytes.size(), 69u);
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A real PNG of width x height grey pixels.
+void writePng(const std::string& path, int width, int height)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 128, 128, 128, 255));
+    ASSERT_EQ(IMG_SavePNG(surface, path.c_str()), 0);
+    SDL_FreeSurface(surface);
+}
+
+// flat.jpg with the size in its frame header changed.
+void writeJpegClaiming(const std::string& path, int width, int height)
+{
+    std::string bytes = readFile(picture("flat.jpg"));
+    size_t frame = bytes.find("\xFF\xC0");
+    ASSERT_NE(frame, std::string::npos);
+    bytes[frame + 5] = char(height >> 8);
+    bytes[frame + 6] = char(height);
+    bytes[frame + 7] = char(width >> 8);
+    bytes[frame + 8] = char(width);
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Each picture larger than the GL's texture limit stops with its size and the
+// limit, before a decoder allocates anything; one at the limit loads.
+TEST_F(Media, PicturesBeyondTheTextureLimitStopBeforeDecoding)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process with its own window
+    GLint limit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+    ASSERT_GT(limit, 0);
+    const std::string over = std::to_string(limit + 1);
+    const std::string ending = " pixels is larger than this OpenGL's limit of " + std::to_string(limit);
+
+    writeClaimingPng("claims.png", 60000, 60000);
+    writePng("wide.png", limit + 1, 1);
+    writeJpegClaiming("tall.jpg", 16, limit + 1);
+    writeJpegClaiming("tall.png", 16, limit + 1);  // the header, not the name, tells the format
+    writeBmp("wide.bmp", limit + 1, 1, std::vector<uint8_t>(size_t(limit + 1) * 3, 200));
+    writeBmp("tall.bmp", 1, limit + 1, std::vector<uint8_t>(size_t(limit + 1) * 3, 200));
+    struct Case { const char* file; bool bmpBlend; std::string message; } cases[] = {
+        {"claims.png", true, "claims.png: picture of 60000 x 60000" + ending},
+        {"wide.png", true, "wide.png: picture of " + over + " x 1" + ending},
+        {"tall.jpg", false, "tall.jpg: picture of 16 x " + over + ending},
+        {"tall.png", false, "tall.png: picture of 16 x " + over + ending},
+        {"wide.bmp", false, "wide.bmp: picture of " + over + " x 1" + ending},
+        {"tall.bmp", true, "tall.bmp: picture of 1 x " + over + ending},
+    };
+    for (const Case& c : cases) {
+        std::remove("ERROR.txt");
+        Texture texture{};
+        EXPECT_EXIT(loadTexture(texture, c.file, c.bmpBlend), ::testing::ExitedWithCode(1), "") << c.file;
+        EXPECT_EQ(readFile("ERROR.txt"), c.message);
+    }
+    uint32_t name = 0;
+    EXPECT_EXIT(loadBmpTextureBrightnessAlpha("wide.bmp", name), ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(readFile("ERROR.txt"), cases[4].message);
+
+    writePng("edge.png", limit, 1);
+    Texture edge{};
+    loadTexture(edge, "edge.png", true);
+    EXPECT_EQ(edge.width, limit);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    for (const char* name : {"claims.png", "wide.png", "tall.jpg", "tall.png", "wide.bmp", "tall.bmp", "edge.png",
+                             "ERROR.txt"})
+        std::remove(name);
 }
 
 TEST_F(Media, SpriteCornersFollowTheScale)

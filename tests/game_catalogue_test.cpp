@@ -1,5 +1,6 @@
-// Piece catalogue: the mirror and turning relations between the kinds' tables, the
-// bar's two positions and the square that never turns.
+// Piece catalogue: every kind's shape against a picture drawn by hand, the mirror
+// and turning relations between the kinds' tables, the bar's two positions and the
+// square that never turns.
 #include <gtest/gtest.h>
 
 #include <algorithm>  // Required for: std::sort()
@@ -37,6 +38,69 @@ static int widthOf(const std::vector<Cell>& cells)
     int widest = 0;
     for (const Cell& cell : cells) widest = std::max(widest, cell.first + 1);
     return widest;
+}
+
+// A picture of the four-by-four block of a piece, top row (row offset 3) first,
+// column offset 0 at the left; '#' is a cell.
+static std::vector<Cell> cellsDrawn(const char* const rows[4])
+{
+    std::vector<Cell> cells;
+    for (int line = 0; line < 4; line++)
+        for (int column = 0; column < 4; column++)
+            if (rows[line][column] == '#') cells.push_back({column, 3 - line});
+    return sorted(cells);
+}
+
+// Every kind's shape, drawn by hand: rotation 0 of each kind, and the second
+// position of the kinds that have only two.
+TEST(GameCatalogue, ShapesMatchTheirPictures)
+{
+    struct Shape { int kind; int rotation; const char* rows[4]; };
+    const Shape shapes[] = {
+        {0, 0, {".#..",
+                ".#..",
+                ".#..",
+                ".#.."}},
+        {0, 1, {"....",
+                "....",
+                "####",
+                "...."}},
+        {1, 0, {"....",
+                ".##.",
+                ".#..",
+                ".#.."}},
+        {2, 0, {"....",
+                "##..",
+                ".#..",
+                ".#.."}},
+        {3, 0, {"....",
+                ".#..",
+                "##..",
+                "#..."}},
+        {3, 1, {"....",
+                "....",
+                "##..",
+                ".##."}},
+        {4, 0, {"....",
+                "#...",
+                "##..",
+                ".#.."}},
+        {4, 1, {"....",
+                "....",
+                ".##.",
+                "##.."}},
+        {5, 0, {"....",
+                "....",
+                "##..",
+                "##.."}},
+        {6, 0, {"....",
+                "....",
+                "###.",
+                ".#.."}},
+    };
+    for (const Shape& shape : shapes)
+        EXPECT_EQ(sorted(cellsOf(shape.kind, shape.rotation)), cellsDrawn(shape.rows))
+            << "kind " << shape.kind << " rotation " << shape.rotation;
 }
 
 TEST(GameCatalogue, KindTwoMirrorsKindOneCellByCell)

@@ -56,7 +56,7 @@ TEST_F(GamePlayStep, GravityFallsOnceAnIntervalAtEachSpeed)
             // Held since an earlier frame: the fresh-press timer reset is behind us.
             keyCounters[player().softDropKey] = 2;
             frameAt(1000);
-            player().lastFallMs = float(1000 - 0.0001);
+            player().lastFallMs = 999.9999f;  // as a spawn at 1000 ms leaves it
         }
         std::vector<int> fallTimesMs;
         int row = player().row;
@@ -295,7 +295,7 @@ TEST_F(GamePlayStep, LongRunKeepsTheInvariants)
             for (int k = 0; k < KEYS_PER_PLAYER; k++) {
                 int32_t& counter = keyCounters[keys[k]];
                 unsigned roll = random() % 1000;
-                if (counter == 0) counter = roll < (k == KEY_DROP ? 4u : 80u) ? 1 : 0;
+                if (counter == 0) counter = roll < (k == ROLE_DROP ? 4u : 80u) ? 1 : 0;
                 else counter = roll < 850 ? counter + 1 : 0;
             }
         nowMs += float(random() % 40);

@@ -72,7 +72,13 @@ TEST(GamePlayer, NewGameResetsAUsedRecord)
     EXPECT_EQ(player.column, SPAWN_COLUMN);
     EXPECT_EQ(player.row, SPAWN_ROW);
     EXPECT_FLOAT_EQ(player.fallIntervalMs, 300.0f);
-    EXPECT_EQ(player.lastFallMs, float(5000.0 - 0.0001));
+    // A hair below now; at 5000 ms a float cannot hold the difference.
+    EXPECT_EQ(player.lastFallMs, 5000.0f);
+    // Near zero it can: the timer starts just before now, not at it.
+    nowMs = 2;
+    spawnPiece(player);
+    EXPECT_FLOAT_EQ(player.lastFallMs, 1.9999f);
+    EXPECT_LT(player.lastFallMs, 2.0f);
 }
 
 // Three new games draw six numbers in index order, two a record, even when only

@@ -104,8 +104,9 @@ TEST(GameRules, TableOfBoardsActionsAndPoints)
         EXPECT_EQ(player.score, 1000 + t.points);
         EXPECT_EQ(player.gameOver, t.gameOver);
         EXPECT_EQ(player.fallIntervalMs, 600);
-        // A lock's spawn restarts the timer; otherwise only gravity moves it on.
-        float timerMs = t.locks ? float(double(nowMs) - 0.0001) : t.action == STEP_DOWN ? 2600 : 2000;
+        // A lock's spawn restarts the timer at now (3000 less a hair a float cannot
+        // hold); otherwise only gravity moves it on.
+        float timerMs = t.locks ? 3000 : t.action == STEP_DOWN ? 2600 : 2000;
         EXPECT_EQ(player.lastFallMs, timerMs) << "fall timer";
         PiecePlace want = t.locks ? PiecePlace{SQUARE, 0, SPAWN_COLUMN, SPAWN_ROW} : t.moved;
         EXPECT_EQ(player.kind, want.kind);

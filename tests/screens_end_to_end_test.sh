@@ -3,7 +3,7 @@
 # with_xvfb.sh), driven with xdotool and checked on screenshots:
 #  1. "1 JOUEUR", a hard drop: cells fill the bottom rows, the score changes;
 #     Escape shows the menu again, a second Escape ends with status 0;
-#  2. "3 JOUEURS": three boards at x 30, 380 and 730;
+#  2. "3 JOUEURS": three boards at x 30, 380 and 730, keypad 5 drops player 3's piece;
 #  3. a missing picture and a missing font: status 1 and the reason in ERROR.txt.
 # Usage: screens_end_to_end_test.sh VORLAK_BINARY STAGED_IMAGES_DIR SCREENSHOT_DIR [DOCS_DIR]
 set -u
@@ -80,7 +80,10 @@ cp -r "$images" "$work/three/Images"
 startGame "$work/three"
 click 300 400
 sleep 0.3
-xdotool key s key h key KP_5
+xdotool key s key h
+sleep 0.5
+shot three-before-keypad
+xdotool key KP_5
 sleep 0.5
 shot three-players
 "$convert" "$images/terrain.jpg" -crop 200x200+0+200 +repage "$work/terrain-bottom.png"
@@ -90,7 +93,8 @@ for x in 30 380 730; do
         "$work/terrain-bottom.png[200x160+0+0]" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
     awk -v e="$error" 'BEGIN { exit !(e < 0.12) }' || fail "no board at x $x (difference $error)"
 done
-dropped=$(changed menu three-players 730 40 200 40)
+# Player 3's bottom rows before and after keypad 5, so only that key can fill them.
+dropped=$(changed three-before-keypad three-players 730 40 200 40)
 [ "$dropped" -ge 400 ] || fail "player 3's keypad hard drop filled nothing ($dropped)"
 echo "ok: three boards at x 30, 380 and 730; player 3 dropped with the keypad"
 xdotool key Escape
@@ -109,7 +113,7 @@ for missing in barre4.png bebas.ttf; do
     message=$(cat "$work/no-$missing/ERROR.txt")
     case $missing in
         *.png) [ "$message" = "Images/$missing" ] || fail "without $missing: ERROR.txt holds '$message'" ;;
-        *.ttf) [[ "$message" == FT_New_Face* ]] || fail "without $missing: ERROR.txt holds '$message'" ;;
+        *.ttf) [[ "$message" == "Images/$missing: FT_New_Face failed"* ]] || fail "without $missing: ERROR.txt holds '$message'" ;;
     esac
     echo "ok: without $missing the program stops with status 1: $message"
 done

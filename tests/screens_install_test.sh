@@ -24,6 +24,7 @@ window=$(timeout 20 xdotool search --sync --onlyvisible --name '^04-Vorlak$' | h
 [ -L "$work/home/.local/share/vorlak/Images" ] || fail "no data folder in the user's home"
 xdotool mousemove --window "$window" 900 700 key Escape
 for i in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+kill -0 $pid 2>/dev/null && fail "the installed game did not end 10 s after Escape"
 wait $pid
 status=$?
 pid=

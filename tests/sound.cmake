@@ -17,3 +17,9 @@ add_executable(sound_silent_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/sound_system_tests.cpp)
 target_link_libraries(sound_silent_tests PRIVATE sound_test_support)
 gtest_discover_tests(sound_silent_tests TEST_PREFIX "sound.silent." DISCOVERY_TIMEOUT 30)
+
+# Start-up and exit of the sound system, each case in a fresh process with its
+# own environment for OpenAL Soft.
+add_executable(sound_start_tests ${CMAKE_CURRENT_SOURCE_DIR}/sound_start_tests.cpp)
+target_link_libraries(sound_start_tests PRIVATE sound_test_support GTest::gmock)
+gtest_discover_tests(sound_start_tests TEST_PREFIX "sound.start." DISCOVERY_TIMEOUT 30)

@@ -52,12 +52,7 @@ int runSoundTests(int argc, char** argv)
 
 void closeSoundOutput()
 {
-    if (soundSystem.system) soundOutputClose(soundSystem.system);
-    soundSystem.system = nullptr;
-    for (int i = 0; i < SOUND_SLOTS; ++i) {
-        sounds[i] = nullptr;
-        channels[i] = nullptr;
-    }
+    closeSoundSystem();
 }
 
 namespace {

@@ -3,6 +3,8 @@
 # Usage: tests/with_xvfb.sh [--gtest] COMMAND [ARGS...]
 # With --gtest the command is a GoogleTest binary: a run that ends with status 0
 # before writing its report (an exit in the middle of the tests) is a failure.
+# However this script ends (the command's end, a timeout's TERM, Ctrl-C), the
+# command and the server go with it.
 set -u
 gtest=0
 if [ "${1:-}" = "--gtest" ]; then
@@ -11,29 +13,49 @@ if [ "${1:-}" = "--gtest" ]; then
 fi
 export LIBGL_ALWAYS_SOFTWARE=1
 export GALLIUM_DRIVER=llvmpipe
+# The X, GL and font libraries keep allocations to the end of the process, which
+# LeakSanitizer would report: off for the tests with a display, on for all others.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+xvfbPid=
+commandPid=
+report=""
+cleanUp() {
+    [ -n "$commandPid" ] && kill -- "-$commandPid" 2>/dev/null
+    if [ -n "$xvfbPid" ]; then
+        kill "$xvfbPid" 2>/dev/null
+        wait "$xvfbPid" 2>/dev/null
+    fi
+    [ -n "$report" ] && rm -f "$report"
+}
+trap cleanUp EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 fifo=$(mktemp -u)
 mkfifo "$fifo"
 exec 9<>"$fifo"
 rm -f "$fifo"
 Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfbPid=$!
-read -r -t 20 displayNumber <&9 || { echo "with_xvfb: Xvfb did not start" >&2; kill "$xvfbPid" 2>/dev/null; exit 1; }
+read -r -t 20 displayNumber <&9 || { echo "with_xvfb: Xvfb did not start" >&2; exit 1; }
 exec 9<&-
 export DISPLAY=":$displayNumber"
-report=""
 if [ $gtest -eq 1 ]; then
     report=$(mktemp -u /tmp/gtest-report-XXXXXX.xml)
     export GTEST_OUTPUT="xml:$report"
 fi
-"$@"
+# In the background, in a process group of its own, so that a signal to this
+# script is handled at once (not after the command ends) and reaches everything
+# the command started; standard input stays the script's own.
+set -m
+"$@" 0<&0 &
+commandPid=$!
+set +m
+wait "$commandPid"
 status=$?
-if [ $gtest -eq 1 ]; then
-    if [ $status -eq 0 ] && [ ! -s "$report" ]; then
-        echo "with_xvfb: $1 ended before its tests finished" >&2
-        status=1
-    fi
-    rm -f "$report"
+commandPid=
+if [ $gtest -eq 1 ] && [ $status -eq 0 ] && [ ! -s "$report" ]; then
+    echo "with_xvfb: $1 ended before its tests finished" >&2
+    status=1
 fi
-kill "$xvfbPid" 2>/dev/null
-wait "$xvfbPid" 2>/dev/null
 exit $status

@@ -11,7 +11,12 @@ double readClockMs(FrameClock& clock)
 {
     clock.perfLast = platformCounter();
     int64_t ticks = clock.perfLast - clock.perfStart;
-    return double(ticks * 1000 / clock.perfFrequency);
+    // Whole seconds and the rest apart: ticks * 1000 would overflow after about
+    // 106 days on a nanosecond counter. Both parts truncate towards zero, so the
+    // sum is the truncated quotient of ticks * 1000 / perfFrequency.
+    int64_t seconds = ticks / clock.perfFrequency;
+    int64_t restTicks = ticks % clock.perfFrequency;
+    return double(seconds * 1000 + restTicks * 1000 / clock.perfFrequency);
 }
 
 void initFrameClock(FrameClock& clock)

@@ -4,6 +4,7 @@
 
 #include <cstdlib>  // Required for: abs()
 
+#include "app/state/key_codes.h"
 #include "platform/system.h"
 
 int32_t keyCounters[256];
@@ -12,10 +13,14 @@ int32_t mouseWheel = 0;
 int32_t screenWidth = 0;
 int32_t screenHeight = 0;
 
-static const int32_t NOTE_KEYS_LOW[20] = {0x10, 0xE2, 0x51, 0x57, 0x53, 0x58, 0x43, 0x46, 0x56, 0x47,
-                                          0x42, 0x48, 0x4E, 0xBC, 0x4B, 0xBE, 0x4C, 0xBF, 0xDF, 0xC0};
-static const int32_t NOTE_KEYS_HIGH[22] = {0x41, 0x32, 0x5A, 0x33, 0x45, 0x52, 0x35, 0x54, 0x36, 0x59, 0x37,
-                                           0x55, 0x49, 0x39, 0x4F, 0x30, 0x50, 0xDD, 0xBB, 0xBA, 0x08, 0x0D};
+// A musical keyboard on the two lower rows (naturals, and sharps on the row
+// above) and on the two upper rows of an AZERTY layout; the index is the semitone.
+static const int32_t NOTE_KEYS_LOW[20] = {
+    KEY_SHIFT, KEY_LESS_GREATER, KEY_Q, KEY_W, KEY_S, KEY_X, KEY_C, KEY_F, KEY_V, KEY_G,
+    KEY_B, KEY_H, KEY_N, KEY_COMMA, KEY_K, KEY_PERIOD, KEY_L, KEY_SLASH, KEY_OEM_8, KEY_GRAVE};
+static const int32_t NOTE_KEYS_HIGH[22] = {
+    KEY_A, KEY_2, KEY_Z, KEY_3, KEY_E, KEY_R, KEY_5, KEY_T, KEY_6, KEY_Y, KEY_7,
+    KEY_U, KEY_I, KEY_9, KEY_O, KEY_0, KEY_P, KEY_RIGHT_BRACKET, KEY_EQUALS, KEY_SEMICOLON, KEY_BACKSPACE, KEY_RETURN};
 static const int NOTE_HIGH_FIRST = 13;
 
 void initInputAndClock()
@@ -30,6 +35,9 @@ void initInputAndClock()
     mouseState.middleDown = false;
     mouseState.rightDown = false;
     mouseState.leftDown = false;
+    mouseState.middlePressed = false;
+    mouseState.rightPressed = false;
+    mouseState.leftPressed = false;
     mouseWheel = 0;
     updateMouse(mouseState);
 }
@@ -61,10 +69,18 @@ void updateKeyboard(FrameClock& clock)
         }
         clock.previousKeyState[k] = clock.keyState[k];
     }
-    if (keyCounters[33] > 0) clock.tuneA += 0.005f;
-    if (keyCounters[34] > 0) clock.tuneA -= 0.005f;
-    if (keyCounters[36] > 0) clock.tuneB += 0.005f;
-    if (keyCounters[35] > 0) clock.tuneB -= 0.005f;
+    if (keyCounters[KEY_PAGE_UP] > 0) clock.tuneA += 0.005f;
+    if (keyCounters[KEY_PAGE_DOWN] > 0) clock.tuneA -= 0.005f;
+    if (keyCounters[KEY_HOME] > 0) clock.tuneB += 0.005f;
+    if (keyCounters[KEY_END] > 0) clock.tuneB -= 0.005f;
+}
+
+// A button down now counts on; one that went down and up again since the last
+// frame (a quick click) reads 1 for this frame, as a tapped key does.
+static int32_t buttonFrames(int32_t frames, bool down, bool pressedSinceLastFrame)
+{
+    if (down) return frames + 1;
+    return pressedSinceLastFrame ? 1 : 0;
 }
 
 void updateMouse(MouseState& mouse)
@@ -83,9 +99,30 @@ void updateMouse(MouseState& mouse)
         mouse.previousX = mouse.x;
         mouse.previousY = mouse.y;
     }
-    mouse.leftFrames = mouse.leftDown ? mouse.leftFrames + 1 : 0;
-    mouse.rightFrames = mouse.rightDown ? mouse.rightFrames + 1 : 0;
-    mouse.middleFrames = mouse.middleDown ? mouse.middleFrames + 1 : 0;
+    mouse.leftFrames = buttonFrames(mouse.leftFrames, mouse.leftDown, mouse.leftPressed);
+    mouse.rightFrames = buttonFrames(mouse.rightFrames, mouse.rightDown, mouse.rightPressed);
+    mouse.middleFrames = buttonFrames(mouse.middleFrames, mouse.middleDown, mouse.middlePressed);
+    mouse.leftPressed = false;
+    mouse.rightPressed = false;
+    mouse.middlePressed = false;
+}
+
+void reportMouseButton(MouseState& mouse, int button, bool down)
+{
+    switch (button) {
+    case 0:
+        mouse.leftDown = down;
+        mouse.leftPressed = mouse.leftPressed || down;
+        break;
+    case 1:
+        mouse.middleDown = down;
+        mouse.middlePressed = mouse.middlePressed || down;
+        break;
+    case 2:
+        mouse.rightDown = down;
+        mouse.rightPressed = mouse.rightPressed || down;
+        break;
+    }
 }
 
 bool anyKeyHeld()
@@ -98,7 +135,8 @@ bool anyKeyHeld()
 int32_t firstKeyPressed(bool skipModifiers)
 {
     for (int k = 0; k < 256; k++) {
-        if (skipModifiers && ((k >= 16 && k <= 18) || (k >= 160 && k <= 165))) continue;
+        bool modifier = (k >= KEY_SHIFT && k <= KEY_ALT) || (k >= KEY_LEFT_SHIFT && k <= KEY_RIGHT_ALT);
+        if (skipModifiers && modifier) continue;
         if (keyCounters[k] == 1) return k;
     }
     return 0;

@@ -1,6 +1,7 @@
 // Keyboard and mouse state, sampled once per frame into counters: 0 up, 1 went
 // down this frame, n held for n frames. A tap between two frames still reads 1
-// for one frame.
+// for one frame, and so does a mouse click whose press and release both come
+// between two frames.
 #pragma once
 #include <cstdint>
 
@@ -19,6 +20,9 @@ struct MouseState {
     bool leftDown;         // left button as last reported
     bool rightDown;        // right button as last reported
     bool middleDown;       // middle button as last reported
+    bool leftPressed;      // the left button went down since the last updateMouse
+    bool rightPressed;     // the same for the right button
+    bool middlePressed;    // the same for the middle button
 };
 
 extern int32_t keyCounters[256];  // per-key frame counters, by virtual-key code
@@ -33,8 +37,13 @@ void initInputAndClock();
 void initKeyboard(FrameClock& clock);
 // Once per frame, right after updateFrameClock.
 void updateKeyboard(FrameClock& clock);
-// Once per frame, right after updateKeyboard: folds the reported fields into counters.
+// Once per frame, right after updateKeyboard: folds the reported fields into
+// counters. A button up now that went down since the last update reads 1 for this
+// frame; the latches are then cleared.
 void updateMouse(MouseState& mouse);
+// For the window event handlers: button 0 left, 1 middle, 2 right goes down or
+// up; a press is latched until the next updateMouse. Other numbers change nothing.
+void reportMouseButton(MouseState& mouse, int button, bool down);
 
 // True if any key code 0 to 254 is held.
 bool anyKeyHeld();

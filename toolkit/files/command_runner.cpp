@@ -6,12 +6,12 @@
 #include "platform/process.h"
 #include "toolkit/files/file_routines.h"
 
-const char* const PAUSE_LINES[PAUSE_LINE_COUNT] = {
+const char* const PAUSE_LINES[] = {
     "@echo ------------------------- Press Any Key ------------------------------",
     "@GetKey",
 };
 
-const OemLetter OEM_LETTERS[OEM_LETTER_COUNT] = {
+const OemLetter OEM_LETTERS[] = {
     {0xFC, 0x81},  // u diaeresis
     {0xE9, 0x82},  // e acute
     {0xE2, 0x83},  // a circumflex
@@ -28,6 +28,7 @@ const OemLetter OEM_LETTERS[OEM_LETTER_COUNT] = {
     {0xFB, 0x96},  // u circumflex
     {0xF9, 0x97},  // u grave
 };
+// Sized by their rows, so a missing or extra row fails the build here.
 static_assert(sizeof(OEM_LETTERS) / sizeof(OEM_LETTERS[0]) == OEM_LETTER_COUNT, "one row per OEM letter");
 static_assert(sizeof(PAUSE_LINES) / sizeof(PAUSE_LINES[0]) == PAUSE_LINE_COUNT, "two pause lines");
 

@@ -10,7 +10,7 @@ const char* const COMMAND_FILE = "LastCommand.bat";
 
 const int PAUSE_LINE_COUNT = 2;
 // Added after the commands when a pause is asked for.
-extern const char* const PAUSE_LINES[PAUSE_LINE_COUNT];
+extern const char* const PAUSE_LINES[];  // PAUSE_LINE_COUNT of them
 
 const int OEM_LETTER_COUNT = 15;
 // A Latin-1 accented letter and the same letter in the DOS console code pages.
@@ -18,7 +18,7 @@ struct OemLetter {
     unsigned char latin1;
     unsigned char oem;
 };
-extern const OemLetter OEM_LETTERS[OEM_LETTER_COUNT];
+extern const OemLetter OEM_LETTERS[];  // OEM_LETTER_COUNT of them
 
 // Writes the lines, each ended by CR LF, and the pause lines if pauseAtEnd, into
 // COMMAND_FILE, converts it with convertToOemText and starts it with runProgram.

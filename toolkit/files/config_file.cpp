@@ -6,7 +6,6 @@
 #include "toolkit/files/file_routines.h"
 #include "toolkit/files/text_routines.h"
 
-#include <cstdlib>  // Required for: atoi()
 
 // Bytes 1 to 14 end a line; Latin-1 letters (128 to 255) are text.
 static bool isLineSeparator(unsigned char byte) { return byte >= 1 && byte <= 14; }
@@ -79,7 +78,7 @@ std::string getConfigValue(const std::string& path, const std::string& key)
 
 int32_t getConfigInt(const std::string& path, const std::string& key)
 {
-    return std::atoi(getConfigValue(path, key).c_str());
+    return toInt(getConfigValue(path, key));
 }
 
 float getConfigFloat(const std::string& path, const std::string& key)
@@ -93,10 +92,21 @@ void getConfigInts(const std::string& path, const std::string& key, std::vector<
     parseIntList(value, values);
 }
 
-void setConfigValue(const std::string& path, const std::string& key, const std::string& value)
+// A value with a byte that reads as a line end (or a zero byte, which ends the
+// text) would come back as several lines.
+static bool fitsOnOneLine(const std::string& value)
+{
+    for (char c : value) {
+        if (c == '\0' || isLineSeparator(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
+
+bool setConfigValue(const std::string& path, const std::string& key, const std::string& value)
 {
     ConfigFile config;
     loadConfigFile(config, path, true);
+    if (!fitsOnOneLine(value)) return false;
     std::vector<std::string> output;
     for (const std::string& line : config.lines) {
         std::vector<std::string> pieces;
@@ -105,14 +115,17 @@ void setConfigValue(const std::string& path, const std::string& key, const std::
             std::string lineKey = pieces[0];
             trim(lineKey);
             if (lineKey == key) {
-                output.push_back(line.substr(0, line.find('=') + 1) + " " + value);
+                // The '=' after the key's piece, so a line "=k=v" keeps its key k.
+                size_t keyStart = line.find_first_not_of('=');
+                size_t equals = line.find('=', keyStart + pieces[0].size());
+                output.push_back(line.substr(0, equals + 1) + " " + value);
                 continue;
             }
         }
         output.push_back(line);
     }
     FILE* file = nullptr;
-    if (!openForWriting(file, path)) return;
-    writeLines(file, output);
-    closeFile(file);
+    if (!openForWriting(file, path)) return false;
+    bool ok = writeLines(file, output);
+    return std::fclose(file) == 0 && ok;
 }

@@ -28,12 +28,15 @@ void parseConfigEntries(ConfigFile& config);
 
 // The value of key, or "" when there is none.
 std::string getConfigValue(const std::string& path, const std::string& key);
-int32_t getConfigInt(const std::string& path, const std::string& key);  // atoi; 0 if missing
+int32_t getConfigInt(const std::string& path, const std::string& key);  // toInt; 0 if missing
 float getConfigFloat(const std::string& path, const std::string& key);  // parseFloat; 0 if missing
 // parseIntList of the value: a missing key gives one 0.
 void getConfigInts(const std::string& path, const std::string& key, std::vector<int32_t>& values);
 
-// Rewrites the file, giving every line of key the text "up to its first '=', a
-// space, value". A key that is not there is not added. The file is written back
-// with CR LF line ends and without its comments and blank lines.
-void setConfigValue(const std::string& path, const std::string& key, const std::string& value);
+// Rewrites the file, giving every line of key the text "up to the '=' after the
+// key, a space, value". A key that is not there is not added. The file is written
+// back with CR LF line ends and without its comments and blank lines. A value
+// holding a line break, a tab or any other byte that would cut the line (1 to 14,
+// or zero) is refused: false, and the file is left as it was. False as well when
+// the file cannot be written.
+bool setConfigValue(const std::string& path, const std::string& key, const std::string& value);

@@ -103,7 +103,16 @@ bool readCountedString(FILE* file, std::string& text)
     size_t got = std::fread(bytes, 1, kept, file);
     text = upToZero(bytes, got);
     if (got != kept) return false;
-    if (size_t(count) > kept) return std::fseek(file, long(size_t(count) - kept), SEEK_CUR) == 0;
+    // The bytes past the kept text are read, not skipped with a seek, so a file
+    // that ends inside them is a short field like any other.
+    size_t skipped = kept;
+    while (skipped < size_t(count)) {
+        size_t chunk = size_t(count) - skipped;
+        if (chunk > sizeof bytes) chunk = sizeof bytes;
+        size_t read = std::fread(bytes, 1, chunk, file);
+        skipped += read;
+        if (read != chunk) return false;
+    }
     return true;
 }
 
@@ -142,12 +151,12 @@ void closeFile(FileBuffer& fileBuffer)
 
 bool canReadFile(const std::string& path)
 {
-    return fileExists(nativePath(path)) && !platformIsDirectory(path);
+    return fileExists(nativePath(path));
 }
 
 int32_t fileSize(const std::string& path)
 {
-    if (platformIsDirectory(path)) return 0;
+    if (!canReadFile(path)) return 0;
     FILE* file = openPath(path, "r");
     if (!file) return 0;
     long size = 0;
@@ -160,7 +169,7 @@ int32_t fileSize(const std::string& path)
 
 bool readWholeFile(FileBuffer& fileBuffer, const std::string& path)
 {
-    if (!openForReading(fileBuffer, path)) return false;
+    if (!canReadFile(path) || !openForReading(fileBuffer, path)) return false;
     size_t size = size_t(fileSize(path));
     fileBuffer.data.assign(size, 0);
     size_t got = size ? std::fread(fileBuffer.data.data(), 1, size, fileBuffer.file) : 0;
@@ -235,13 +244,13 @@ void findFiles(const std::string& pattern, std::vector<std::string>& names, bool
 
 void renameFile(const std::string& fromPath, const std::string& toPath)
 {
-    if (!fileExists(nativePath(fromPath))) fatalError("Error renaming " + fromPath);
+    if (!canReadFile(fromPath)) fatalError("Error renaming " + fromPath);
     std::rename(nativePath(fromPath).c_str(), nativePath(toPath).c_str());
 }
 
 void deleteFile(const std::string& path)
 {
-    if (!fileExists(nativePath(path))) fatalError("Error deleting " + path);
+    if (!canReadFile(path)) fatalError("Error deleting " + path);
     std::remove(nativePath(path).c_str());
 }
 

@@ -48,11 +48,13 @@ bool openForReading(FileBuffer& fileBuffer, const std::string& path);  // "rb"
 void closeFile(FILE*& file);
 void closeFile(FileBuffer& fileBuffer);
 
-// True when the path names a file (not a directory) that can be opened for reading.
+// True when the path names a regular file that can be opened for reading:
+// directories, FIFOs and devices count as missing (fileExists).
 bool canReadFile(const std::string& path);
-// Size in bytes; 0 when the file cannot be opened or is a directory.
+// Size in bytes; 0 when the path is not a regular file that can be opened.
 int32_t fileSize(const std::string& path);
-// False when the file cannot be opened; otherwise data holds its bytes.
+// False when the path is not a regular file that can be opened; otherwise data
+// holds its bytes.
 bool readWholeFile(FileBuffer& fileBuffer, const std::string& path);
 // False when the source does not exist or the target cannot be written whole.
 bool copyFile(const std::string& sourcePath, const std::string& targetPath);
@@ -75,7 +77,7 @@ void findFiles(const std::string& pattern, std::vector<std::string>& names, bool
                bool withDirectory);
 
 // Both end the program with "Error renaming " / "Error deleting " and the path when
-// the file does not exist.
+// it names no regular file (missing, a directory, a FIFO or a device).
 void renameFile(const std::string& fromPath, const std::string& toPath);
 void deleteFile(const std::string& path);
 // Deletes the files of the directory that match the pattern; sub-directories and

@@ -7,8 +7,6 @@
 #include "toolkit/files/file_routines.h"
 #include "toolkit/files/text_routines.h"
 
-#include <cstdlib>  // Required for: atoi()
-
 static bool inside(const TextCursor& reader)
 {
     return reader.cursor < reader.length && size_t(reader.cursor) < reader.buffer.size();
@@ -110,7 +108,7 @@ std::string readValueLine(TextCursor& reader)
 int32_t readValueInt(TextCursor& reader)
 {
     skipToValue(reader);
-    return std::atoi(readWord(reader).c_str());
+    return toInt(readWord(reader));
 }
 
 float readValueFloat(TextCursor& reader)
@@ -135,7 +133,7 @@ static std::string readNumberText(TextCursor& reader, bool withPoint)
 
 int32_t readIntToken(TextCursor& reader)
 {
-    return std::atoi(readNumberText(reader, false).c_str());
+    return toInt(readNumberText(reader, false));
 }
 
 float readFloatToken(TextCursor& reader)

@@ -36,12 +36,12 @@ std::string readToken(TextCursor& reader);
 // non-empty line.
 std::string readLine(TextCursor& reader);
 // Past the next '=' and the blanks after it, then readToken / readLine / a word
-// read as atoi / a word read with parseFloat.
+// read with toInt / a word read with parseFloat.
 std::string readValueWord(TextCursor& reader);
 std::string readValueLine(TextCursor& reader);
 int32_t readValueInt(TextCursor& reader);
 float readValueFloat(TextCursor& reader);
-// atoi of the run of '+', '-' and digits at the cursor.
+// toInt of the run of '+', '-' and digits at the cursor.
 int32_t readIntToken(TextCursor& reader);
 // parseFloat of the run of '+', '-', '.' and digits, then past the blanks after it.
 float readFloatToken(TextCursor& reader);

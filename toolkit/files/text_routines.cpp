@@ -3,7 +3,7 @@
 #include "toolkit/files/text_routines.h"
 
 #include <cstdio>   // Required for: snprintf()
-#include <cstdlib>  // Required for: atoi()
+#include <cstdint>  // Required for: INT32_MIN, INT32_MAX
 #include <cstring>  // Required for: memcpy()
 
 // Parts of a number longer than these are read whole but only their first
@@ -131,6 +131,14 @@ std::string baseName(const std::string& path)
 
 static bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The value of the digits at the start of the text (0 for none), in double.
+static double leadingDigits(const std::string& text)
+{
+    double value = 0.0;
+    for (size_t i = 0; i < text.size() && isDigit(text[i]); ++i) value = value * 10.0 + double(text[i] - '0');
+    return value;
+}
+
 float parseFloat(const std::string& text)
 {
     size_t n = text.size();
@@ -160,12 +168,14 @@ float parseFloat(const std::string& text)
         }
     }
 
-    int integer = std::atoi(integerPart.c_str());
-    float scale = 1.0f;
-    for (size_t i = 0; i < fraction.size() && fraction[i] == '0'; ++i) scale *= 0.1f;
-    float h = float(std::atoi(fraction.c_str()));
-    while (h >= 1.0f) h /= 10.0f;
-    return float(sign * (scale * h + float(integer)));
+    // In double, and the integer part without the wrap of a 32-bit int: a fraction
+    // of eight nines stays below 1, and 3000000000 reads as itself.
+    double integer = leadingDigits(integerPart);
+    double scale = 1.0;
+    for (size_t i = 0; i < fraction.size() && fraction[i] == '0'; ++i) scale *= 0.1;
+    double h = double(toInt(fraction));
+    while (h >= 1.0) h /= 10.0;
+    return float(double(sign) * (scale * h + integer));
 }
 
 int32_t parseHex(const std::string& text)
@@ -192,7 +202,26 @@ int32_t parseHex(const std::string& text)
 
 int32_t toInt(const std::string& text)
 {
-    return std::atoi(text.c_str());
+    size_t position = 0;
+    while (position < text.size() && (text[position] == ' ' || (text[position] >= '\t' && text[position] <= '\r'))) {
+        ++position;
+    }
+    bool negative = false;
+    if (position < text.size() && (text[position] == '-' || text[position] == '+')) {
+        negative = text[position] == '-';
+        ++position;
+    }
+    // Accumulated as a negative number, whose range reaches INT32_MIN.
+    int64_t value = 0;
+    for (; position < text.size() && isDigit(text[position]); ++position) {
+        value = value * 10 - (text[position] - '0');
+        if (value < INT32_MIN) {
+            value = INT32_MIN;
+            if (!negative) return INT32_MAX;
+        }
+    }
+    if (negative) return int32_t(value);
+    return value < -INT32_MAX ? INT32_MAX : int32_t(-value);
 }
 
 // Blanks out everything but digits, '.', ',' and '-', then splits at spaces.
@@ -209,7 +238,7 @@ static std::vector<std::string> numberPieces(std::string& text)
 void parseIntList(std::string& text, std::vector<int32_t>& values)
 {
     values.clear();
-    for (const std::string& piece : numberPieces(text)) values.push_back(std::atoi(piece.c_str()));
+    for (const std::string& piece : numberPieces(text)) values.push_back(toInt(piece));
 }
 
 void parseFloatList(std::string& text, std::vector<float>& values)
@@ -224,6 +253,6 @@ void splitToInts(const std::string& text, const std::string& separator, std::vec
     split(text, separator, pieces);
     for (std::string& piece : pieces) {
         trim(piece);
-        if (!piece.empty()) values.push_back(std::atoi(piece.c_str()));
+        if (!piece.empty()) values.push_back(toInt(piece));
     }
 }

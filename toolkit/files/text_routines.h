@@ -44,16 +44,19 @@ std::string baseName(const std::string& path);
 // Sign only at the very start ('-', then an optional '+'), then everything up to
 // the first digit is passed over; an integer part of digits and '-', and after '.'
 // or ',' a fraction of digits, '.', ',' and '-' of which the first 8 characters
-// count. "1.2.3" reads 1.2; a text without digits reads 0.
+// count. "1.2.3" reads 1.2; a text without digits reads 0. Computed in double, so
+// "0.99999999" reads 1 and "3000000000" reads 3e9.
 float parseFloat(const std::string& text);
 // Hexadecimal digits, either case; -1 on any other character; "" gives 0.
 int32_t parseHex(const std::string& text);
-int32_t toInt(const std::string& text);  // the C library's atoi
+// The C library's atoi reading (leading blanks, one sign, digits), saturated at the
+// int32 limits instead of wrapping: "3000000000" gives 2147483647.
+int32_t toInt(const std::string& text);
 // In place, every character other than a digit, '.', ',' or '-' becomes a space;
-// then the text is split at " " and each piece read with atoi (an empty last piece
+// then the text is split at " " and each piece read with toInt (an empty last piece
 // reads 0). values is emptied first.
 void parseIntList(std::string& text, std::vector<int32_t>& values);
 // The same, reading each piece with parseFloat.
 void parseFloatList(std::string& text, std::vector<float>& values);
-// split, trim each piece, and append atoi of every piece that is not empty.
+// split, trim each piece, and append toInt of every piece that is not empty.
 void splitToInts(const std::string& text, const std::string& separator, std::vector<int32_t>& values);

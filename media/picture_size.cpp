@@ -1,0 +1,98 @@
+// Picture headers: the PNG signature and IHDR chunk, the JPEG marker segments up
+// to the first start-of-frame, the BMP file and information headers. Only the
+// bytes that hold the size are read.
+#include "media/picture_size.h"
+
+#include <cstdio>   // Required for: fopen(), fread(), fseek()
+#include <cstring>  // Required for: memcmp()
+
+namespace {
+
+uint32_t bigEndian16(const uint8_t* bytes) { return uint32_t(bytes[0]) << 8 | bytes[1]; }
+
+uint32_t bigEndian32(const uint8_t* bytes)
+{
+    return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
+}
+
+int32_t littleEndian32(const uint8_t* bytes)
+{
+    return int32_t(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24);
+}
+
+bool readBytes(FILE* file, uint8_t* bytes, size_t count) { return std::fread(bytes, 1, count, file) == count; }
+
+// Markers C0 to CF that start a frame: every one but C4 (Huffman tables), C8
+// (reserved) and CC (arithmetic coding conditioning).
+bool isStartOfFrame(uint8_t marker)
+{
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+// Walks the marker segments after the start-of-image marker up to the first frame
+// header, whose bytes 3-4 and 5-6 hold the height and the width.
+bool readJpegSize(FILE* file, int64_t& width, int64_t& height)
+{
+    for (;;) {
+        uint8_t byte = 0;
+        if (!readBytes(file, &byte, 1)) return false;
+        if (byte != 0xFF) return false;
+        uint8_t marker = 0xFF;
+        while (marker == 0xFF) {  // fill bytes may precede a marker
+            if (!readBytes(file, &marker, 1)) return false;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
+        if (marker == 0xD9 || marker == 0xDA) return false;                 // image end, scan start
+        uint8_t lengthBytes[2];
+        if (!readBytes(file, lengthBytes, 2)) return false;
+        uint32_t length = bigEndian16(lengthBytes);
+        if (length < 2) return false;
+        if (isStartOfFrame(marker)) {
+            uint8_t frame[5];
+            if (length < 2 + sizeof frame || !readBytes(file, frame, sizeof frame)) return false;
+            height = bigEndian16(frame + 1);
+            width = bigEndian16(frame + 3);
+            return true;
+        }
+        if (std::fseek(file, long(length - 2), SEEK_CUR) != 0) return false;
+    }
+}
+
+}  // namespace
+
+bool readDeclaredPictureSize(const std::string& fileName, int64_t& width, int64_t& height)
+{
+    FILE* file = std::fopen(fileName.c_str(), "rb");
+    if (!file) return false;
+    static const uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    uint8_t header[26] = {};
+    bool found = false;
+    if (readBytes(file, header, 2)) {
+        if (header[0] == 0xFF && header[1] == 0xD8) {
+            found = readJpegSize(file, width, height);
+        } else if (header[0] == 'B' && header[1] == 'M') {
+            // File header (14 bytes), then the information header's own size: 12
+            // for the old core header with 16-bit sizes, 40 or more with 32-bit ones.
+            if (readBytes(file, header + 2, 24)) {
+                uint32_t infoSize = uint32_t(littleEndian32(header + 14));
+                if (infoSize == 12) {
+                    width = header[18] | header[19] << 8;
+                    height = header[20] | header[21] << 8;
+                    found = true;
+                } else if (infoSize >= 40) {
+                    width = littleEndian32(header + 18);
+                    height = littleEndian32(header + 22);
+                    if (height < 0) height = -height;
+                    found = true;
+                }
+            }
+        } else if (readBytes(file, header + 2, 22) && std::memcmp(header, PNG_SIGNATURE, 8) == 0 &&
+                   std::memcmp(header + 12, "IHDR", 4) == 0) {
+            width = bigEndian32(header + 16);
+            height = bigEndian32(header + 20);
+            found = true;
+        }
+    }
+    std::fclose(file);
+    return found;
+}

@@ -1,0 +1,1421 @@
+// Scene drawing against a real GL (run under tests/with_xvfb.sh). Vertex counts
+// come from GL's own primitive query (quads, triangles of a fan, counted before
+// clipping) and positions, colours and texture coordinates from feedback mode
+// (after transformation, as triangles). Screenshots of every shape family and
+// of bitmap-font text go to scene_draw_shapes.png and scene_draw_text.png in
+// the working folder, checked on pixels that a wrong shape would change. Font
+// and picture files of the tests are written to the temporary folder.
+#include <gtest/gtest.h>
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glut.h>    // Required for: the window and its GL context
+#include <GL/glext.h>   // Required for: GL_PRIMITIVES_GENERATED queries
+#include <GL/glu.h>     // Required for: gluPerspective()
+#include <SDL_image.h>  // Required for: IMG_SavePNG()
+
+#include <algorithm>   // Required for: std::copy_n(), std::min(), std::max()
+#include <cmath>
+#include <cstdio>
+#include <filesystem>  // Required for: temp_directory_path()
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>  // Required for: getpid()
+
+#include "app/state/frame_clock.h"
+#include "app/window.h"
+#include "toolkit/scene/bitmap_font.h"
+#include "toolkit/scene/gl_state.h"
+#include "toolkit/scene/markers.h"
+#include "toolkit/scene/primitives.h"
+#include "toolkit/scene/scene_node.h"
+
+constexpr int SCREEN_WIDTH = 1024;
+constexpr int SCREEN_HEIGHT = 768;
+constexpr float PIXELS_PER_UNIT = 128.0f;  // of the test projection below
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// GL helpers.
+
+// x -4 .. 4 and y -3 .. 3 over the window, 128 pixels a unit, z -10 .. 10;
+// identity model-view; no texturing, depth test or blending; nothing bound.
+void resetGl()
+{
+    glViewport(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-4, 4, -3, 3, -10, 10);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    glDepthMask(GL_TRUE);
+    glShadeModel(GL_FLAT);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glColor4f(1, 1, 1, 1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+struct Vertex {
+    float x, y, z;  // scene units, back from the test projection
+    float colour[4];
+    float s, t;     // after the texture matrix
+};
+
+struct Primitive {
+    int kind;  // 3: triangle, 2: line, 1: point
+    std::vector<Vertex> vertices;
+};
+
+Vertex sceneVertex(const float* values)
+{
+    Vertex v;
+    v.x = values[0] / PIXELS_PER_UNIT - 4.0f;
+    v.y = values[1] / PIXELS_PER_UNIT - 3.0f;
+    v.z = 10.0f * (1.0f - 2.0f * values[2]);
+    std::copy_n(values + 3, 4, v.colour);
+    v.s = values[7];
+    v.t = values[8];
+    return v;
+}
+
+// What the drawing sends, as GL's feedback mode reports it.
+std::vector<Primitive> feedback(const std::function<void()>& draw)
+{
+    static std::vector<GLfloat> buffer(1 << 21);
+    glFeedbackBuffer(GLsizei(buffer.size()), GL_3D_COLOR_TEXTURE, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    draw();
+    const int count = glRenderMode(GL_RENDER);
+    EXPECT_GE(count, 0) << "feedback buffer too small";
+    std::vector<Primitive> primitives;
+    const int stride = 11;  // x, y, z, 4 colour, 4 texture
+    for (int i = 0; i < count;) {
+        const int token = int(buffer[size_t(i++)]);
+        Primitive p{};
+        int n = 0;
+        if (token == GL_POLYGON_TOKEN) {
+            n = int(buffer[size_t(i++)]);
+            p.kind = 3;
+        } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+            n = 2;
+            p.kind = 2;
+        } else if (token == GL_POINT_TOKEN || token == GL_BITMAP_TOKEN || token == GL_DRAW_PIXEL_TOKEN ||
+                   token == GL_COPY_PIXEL_TOKEN) {
+            n = 1;
+            p.kind = 1;
+        } else {
+            i += 1;  // pass-through value
+            continue;
+        }
+        for (int k = 0; k < n; k++, i += stride) p.vertices.push_back(sceneVertex(&buffer[size_t(i)]));
+        primitives.push_back(p);
+    }
+    return primitives;
+}
+
+// Primitives GL assembled from what was sent (a quad is one, a fan of n
+// vertices n - 2), counted before any clipping.
+unsigned primitivesSent(const std::function<void()>& draw)
+{
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+    draw();
+    glEndQuery(GL_PRIMITIVES_GENERATED);
+    GLuint result = 0;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &result);
+    glDeleteQueries(1, &query);
+    return result;
+}
+
+bool near(const Vertex& v, float x, float y, float z, float tolerance = 2e-3f)
+{
+    return std::fabs(v.x - x) < tolerance && std::fabs(v.y - y) < tolerance && std::fabs(v.z - z) < tolerance;
+}
+
+std::string where(const Vertex& v)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.4f, %.4f, %.4f)", v.x, v.y, v.z);
+    return text;
+}
+
+GLuint boundTexture()
+{
+    GLint name = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
+    return GLuint(name);
+}
+
+GLuint solidTexture(uint8_t r, uint8_t g, uint8_t b)
+{
+    const uint8_t pixels[4 * 3] = {r, g, b, r, g, b, r, g, b, r, g, b};
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, 2, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels);
+    return name;
+}
+
+GLuint checkerTexture(const uint8_t a[3], const uint8_t b[3])
+{
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < 8; y++)
+        for (int x = 0; x < 8; x++) {
+            const uint8_t* c = ((x + y) % 2) ? a : b;
+            pixels.insert(pixels.end(), c, c + 3);
+        }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, 8, 8, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    return name;
+}
+
+struct Screen {
+    std::vector<uint8_t> rgb;  // bottom row first
+    struct Pixel {
+        int r, g, b;
+    };
+    Pixel at(int x, int y) const
+    {
+        const size_t i = (size_t(y) * SCREEN_WIDTH + size_t(x)) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+    // The pixel under the scene point (x, y) of the test projection.
+    Pixel atScene(float x, float y) const
+    {
+        return at(int((x + 4.0f) * PIXELS_PER_UNIT), int((y + 3.0f) * PIXELS_PER_UNIT));
+    }
+};
+
+Screen readScreen()
+{
+    Screen screen;
+    screen.rgb.resize(size_t(SCREEN_WIDTH) * SCREEN_HEIGHT * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, GL_RGB, GL_UNSIGNED_BYTE, screen.rgb.data());
+    return screen;
+}
+
+bool writePng(const Screen& screen, const char* path)
+{
+    std::vector<uint8_t> topFirst(screen.rgb.size());
+    const size_t rowBytes = 3 * SCREEN_WIDTH;
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        std::copy_n(&screen.rgb[(SCREEN_HEIGHT - 1 - y) * rowBytes], rowBytes, &topFirst[y * rowBytes]);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(topFirst.data(), SCREEN_WIDTH, SCREEN_HEIGHT, 24,
+                                                              int(rowBytes), SDL_PIXELFORMAT_RGB24);
+    if (surface == nullptr) return false;
+    const bool written = IMG_SavePNG(surface, path) == 0;
+    SDL_FreeSurface(surface);
+    return written;
+}
+
+bool sameColour(const Screen::Pixel& p, int r, int g, int b, int tolerance = 8)
+{
+    return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
+}
+
+std::string describe(const Screen::Pixel& p)
+{
+    return "rgb(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")";
+}
+
+// ---------------------------------------------------------------------------
+// Font files written by the tests: the format's example block on a 64 x 64 sheet.
+
+const char* const EXAMPLE_FONT_TEXT =
+    "%%%%%%%%% LIGNE 1 %%%%%%%%\n"
+    "yup    =10\n"
+    "yalign =40\n"
+    "ydown  =50\n"
+    "A 5 25 7\n"
+    "B 30 48 21.5\n";
+
+// A 24-bit BMP, bottom row first, rows padded to 4 bytes.
+void writeBmp(const std::string& path, int width, int height,
+              const std::function<void(int x, int y, uint8_t rgb[3])>& pixel)
+{
+    const int padding = (4 - (3 * width) % 4) % 4;
+    const int dataSize = (3 * width + padding) * height;
+    std::string bytes(54, '\0');
+    const auto put32 = [&](int at, int value) {
+        for (int k = 0; k < 4; k++) bytes[size_t(at + k)] = char((value >> (8 * k)) & 0xFF);
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, 54 + dataSize);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, width);
+    put32(22, height);
+    bytes[26] = 1;
+    bytes[28] = 24;
+    put32(34, dataSize);
+    for (int y = height - 1; y >= 0; y--) {
+        for (int x = 0; x < width; x++) {
+            uint8_t rgb[3];
+            pixel(x, y, rgb);
+            bytes += char(rgb[2]);
+            bytes += char(rgb[1]);
+            bytes += char(rgb[0]);
+        }
+        bytes.append(size_t(padding), '\0');
+    }
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string tempBase(const std::string& name)
+{
+    return (std::filesystem::temp_directory_path() / ("vorlak_scene_draw_" + std::to_string(getpid()) + "_" + name))
+        .string();
+}
+
+// The example font, its sheet all white.
+void loadExampleFont(BitmapFont& font)
+{
+    const std::string base = tempBase("example");
+    std::ofstream(base + ".txt", std::ios::binary) << EXAMPLE_FONT_TEXT;
+    writeBmp(base + ".bmp", 64, 64, [](int, int, uint8_t rgb[3]) { rgb[0] = rgb[1] = rgb[2] = 255; });
+    font = BitmapFont{};
+    loadBitmapFont(font, base);
+}
+
+BitmapFont exampleFont;
+BitmapFont generatedFont;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Cone and sphere.
+
+TEST(SceneDrawShapes, ConeIsAFanFromTheApexRoundElevenRimPoints)
+{
+    resetGl();
+    // 12 vertices in a fan make 10 triangles.
+    EXPECT_EQ(primitivesSent([] { drawCone(2.0f, 1.0f); }), 10u);
+    const auto triangles = feedback([] { drawCone(2.0f, 1.0f); });
+    ASSERT_EQ(triangles.size(), 10u);
+    EXPECT_TRUE(near(triangles[0].vertices[0], 0, 0, 2)) << where(triangles[0].vertices[0]);
+    std::vector<Vertex> rim;
+    for (const Primitive& p : triangles) {
+        ASSERT_EQ(p.kind, 3);
+        int apexes = 0;
+        for (const Vertex& v : p.vertices) {
+            if (near(v, 0, 0, 2)) {
+                apexes++;
+            } else {
+                EXPECT_NEAR(std::hypot(v.x, v.y), 1.0f, 2e-3f) << where(v);
+                EXPECT_NEAR(v.z, 0.0f, 2e-3f);
+                rim.push_back(v);
+            }
+        }
+        EXPECT_EQ(apexes, 1);
+    }
+    // The fan closes: its first rim point is (1, 0, 0) and so is its last.
+    EXPECT_TRUE(near(triangles.front().vertices[1], 1, 0, 0)) << where(triangles.front().vertices[1]);
+    EXPECT_TRUE(near(triangles.back().vertices[2], 1, 0, 0)) << where(triangles.back().vertices[2]);
+}
+
+TEST(SceneDrawShapes, SphereQuadsStartAtTheTopPole)
+{
+    resetGl();
+    EXPECT_EQ(primitivesSent([] { drawSphere(1.0f, 2, 4); }), 8u);
+    EXPECT_EQ(primitivesSent([] { drawSphere(1.0f, 0, 4); }), 0u);
+    EXPECT_EQ(primitivesSent([] { drawSphere(1.0f, 3, -1); }), 0u);
+    const auto triangles = feedback([] { drawSphere(1.0f, 2, 4); });
+    ASSERT_EQ(triangles.size(), 16u);  // each quad as two triangles
+    const Vertex& first = triangles[0].vertices[0];
+    EXPECT_TRUE(near(first, 0, 1, 0)) << where(first);
+    EXPECT_NEAR(first.s, 1.0f, 1e-5f);
+    EXPECT_NEAR(first.t, 1.0f, 1e-5f);
+    for (const Primitive& p : triangles)
+        for (const Vertex& v : p.vertices) {
+            EXPECT_NEAR(std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z), 1.0f, 3e-3f) << where(v);
+            // t is 1 at the top pole, 0.5 on the equator, 0 at the bottom pole.
+            EXPECT_NEAR(v.t, 0.5f + 0.5f * v.y, 3e-3f) << where(v);
+        }
+}
+
+TEST(SceneDrawShapes, SphereAtMovesShapeAndTextureAndPutsTheMatricesBack)
+{
+    resetGl();
+    const GLuint texture = solidTexture(10, 20, 30);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glEnable(GL_TEXTURE_2D);  // GL applies the texture matrix to enabled units only
+    const auto triangles = feedback([&] { drawSphereAt(1, 0, 0, 0.5f, 2, 4, texture, 0.25f, 0.5f); });
+    ASSERT_EQ(triangles.size(), 16u);
+    EXPECT_TRUE(near(triangles[0].vertices[0], 1, 0.5f, 0)) << where(triangles[0].vertices[0]);
+    EXPECT_NEAR(triangles[0].vertices[0].s, 1.25f, 1e-5f);
+    EXPECT_NEAR(triangles[0].vertices[0].t, 1.5f, 1e-5f);
+    EXPECT_EQ(boundTexture(), texture);
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+    GLfloat textureMatrix[16];
+    glGetFloatv(GL_TEXTURE_MATRIX, textureMatrix);
+    EXPECT_EQ(textureMatrix[12], 0.0f);
+    GLfloat modelView[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+    EXPECT_EQ(modelView[12], 0.0f);
+    glDeleteTextures(1, &texture);
+}
+
+// ---------------------------------------------------------------------------
+// Textures: 0xFFFFFFFF binds nothing; no shape touches the texturing switch.
+
+TEST(SceneDrawShapes, NoTextureKeepsTheBindingAndTexturingIsLeftAlone)
+{
+    resetGl();
+    const GLuint kept = solidTexture(1, 2, 3);
+    const GLuint passed = solidTexture(4, 5, 6);
+    const std::pair<const char*, std::function<void(uint32_t)>> shapes[] = {
+        {"drawSphereAt", [](uint32_t t) { drawSphereAt(0, 0, 0, 1, 2, 4, t, 0, 0); }},
+        {"drawTexturedQuad", [](uint32_t t) { drawTexturedQuad(0, 0, 1, 1, 0, 30, t); }},
+        {"drawBox", [](uint32_t t) { drawBox(0, 0, 0, 1, 1, 1, t); }},
+        {"drawBoxCentred", [](uint32_t t) { drawBoxCentred(0, 0, 0, 1, 1, 1, t); }},
+        {"drawRoundedRect", [](uint32_t t) { drawRoundedRect(0, 0, 0, 1, 1, 0.5f, 8, t); }},
+        {"drawRoundedRectImmediate", [](uint32_t t) { drawRoundedRectImmediate(0, 0, 0, 1, 1, 0.5f, 8, t); }},
+        {"drawRoundedBox", [](uint32_t t) { drawRoundedBox(0, 0, 0, 1, 1, 1, 0.5f, 8, 0, 0, 0, t, t); }},
+        {"drawTunnel", [](uint32_t t) { drawTunnel(t, false, 0, false, 0, 0, 0, false); }},
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.first);
+        for (bool texturing : {false, true}) {
+            if (texturing) glEnable(GL_TEXTURE_2D);
+            else glDisable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, kept);
+            shape.second(NO_TEXTURE);
+            EXPECT_EQ(boundTexture(), kept);
+            shape.second(passed);
+            EXPECT_EQ(boundTexture(), passed);
+            EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), texturing ? GL_TRUE : GL_FALSE);
+        }
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    glDeleteTextures(1, &kept);
+    glDeleteTextures(1, &passed);
+}
+
+// ---------------------------------------------------------------------------
+// Rounded rectangles.
+
+TEST(SceneDrawShapes, RoundedRectVertexCounts)
+{
+    resetGl();
+    // A quad strip of n vertices is n / 2 - 1 quads: 4 x 30 + 8 = 128 vertices
+    // are 63 quads, 4 x 40 + 8 = 168 are 83.
+    struct Case {
+        int segments;
+        unsigned arrayQuads;
+        unsigned immediateQuads;
+    };
+    const Case cases[] = {{40, 63, 83}, {30, 63, 63}, {8, 19, 19}, {1, 5, 5}, {0, 5, 5}, {-5, 5, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("segments " + std::to_string(c.segments));
+        EXPECT_EQ(primitivesSent([&] { drawRoundedRect(0, 0, 0, 2, 1, 0.5f, c.segments, NO_TEXTURE); }),
+                  c.arrayQuads);
+        EXPECT_EQ(primitivesSent([&] { drawRoundedRectImmediate(0, 0, 0, 2, 1, 0.5f, c.segments, NO_TEXTURE); }),
+                  c.immediateQuads);
+    }
+    EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST(SceneDrawShapes, RoundedRectOfNoWidthOrHeightDrawsAndBindsNothing)
+{
+    resetGl();
+    const GLuint kept = solidTexture(1, 2, 3);
+    const GLuint passed = solidTexture(4, 5, 6);
+    for (auto size : {std::pair<float, float>{0, 1}, {1, 0}, {0, 0}}) {
+        glBindTexture(GL_TEXTURE_2D, kept);
+        EXPECT_EQ(primitivesSent([&] { drawRoundedRect(0, 0, 0, size.first, size.second, 0.5f, 8, passed); }), 0u);
+        EXPECT_EQ(primitivesSent([&] {
+                      drawRoundedRectImmediate(0, 0, 0, size.first, size.second, 0.5f, 8, passed);
+                  }),
+                  0u);
+        EXPECT_EQ(boundTexture(), kept);
+    }
+    glDeleteTextures(1, &kept);
+    glDeleteTextures(1, &passed);
+}
+
+TEST(SceneDrawShapes, RoundedRectOutlineAndTextureCoordinates)
+{
+    resetGl();
+    // Both forms send the same points; the texture spans the bounding rectangle.
+    for (bool immediate : {false, true}) {
+        SCOPED_TRACE(immediate ? "immediate" : "arrays");
+        const auto draw = [&](float roundness) {
+            return feedback([&] {
+                if (immediate) drawRoundedRectImmediate(1, 0.5f, 0.25f, 2, 1, roundness, 12, NO_TEXTURE);
+                else drawRoundedRect(1, 0.5f, 0.25f, 2, 1, roundness, 12, NO_TEXTURE);
+            });
+        };
+        // Roundness 0: every point is a corner of the 2 x 1 rectangle round (1, 0.5).
+        for (const Primitive& p : draw(0.0f))
+            for (const Vertex& v : p.vertices) {
+                EXPECT_TRUE(std::fabs(std::fabs(v.x - 1) - 1) < 2e-3f && std::fabs(std::fabs(v.y - 0.5f) - 0.5f) < 2e-3f)
+                    << where(v);
+                EXPECT_NEAR(v.z, 0.25f, 2e-3f);
+                EXPECT_NEAR(v.s, 0.5f + 0.5f * (v.x - 1), 2e-3f);
+                EXPECT_NEAR(v.t, 0.5f + 0.5f * (v.y - 0.5f) / 0.5f, 2e-3f);
+            }
+        // Roundness 1: the radius is half the height (0.5); the arcs reach the
+        // left and right edges at mid-height and nothing lies outside the arcs.
+        float left = 10, right = -10;
+        for (const Primitive& p : draw(1.0f))
+            for (const Vertex& v : p.vertices) {
+                left = std::min(left, v.x);
+                right = std::max(right, v.x);
+                const float cx = v.x < 1 ? 0.5f : 1.5f;  // arc centres at x 0.5 and 1.5
+                if (std::fabs(v.x - 1) > 0.5f + 1e-3f) {
+                    EXPECT_NEAR(std::hypot(v.x - cx, v.y - 0.5f), 0.5f, 2e-3f) << where(v);
+                }
+            }
+        EXPECT_NEAR(left, 0.0f, 2e-3f);
+        EXPECT_NEAR(right, 2.0f, 2e-3f);
+    }
+}
+
+TEST(SceneDrawShapes, RoundedBoxFacesSidesAndEdges)
+{
+    resetGl();
+    // Two faces of 2 x 8 + 3 quads, four flat sides, four edges of 8 quads; the
+    // faces' arrays stop at 30 segments, the edges do not.
+    EXPECT_EQ(primitivesSent([] { drawRoundedBox(0, 0, 0, 2, 1, 1, 0.5f, 8, 0, 0, 0, NO_TEXTURE, NO_TEXTURE); }),
+              2u * 19 + 4 + 4 * 8);
+    EXPECT_EQ(primitivesSent([] { drawRoundedBox(0, 0, 0, 2, 1, 1, 0.5f, 40, 0, 0, 0, NO_TEXTURE, NO_TEXTURE); }),
+              2u * 63 + 4 + 4 * 40);
+    // Unturned, a box of depth -1 at z 2 spans z 1 .. 2 round (1, -1).
+    float low[3] = {99, 99, 99};
+    float high[3] = {-99, -99, -99};
+    for (const Primitive& p :
+         feedback([] { drawRoundedBox(1, -1, 2, 2, 1, -1, 0.5f, 8, 0, 0, 0, NO_TEXTURE, NO_TEXTURE); }))
+        for (const Vertex& v : p.vertices) {
+            const float xyz[3] = {v.x, v.y, v.z};
+            for (int k = 0; k < 3; k++) {
+                low[k] = std::min(low[k], xyz[k]);
+                high[k] = std::max(high[k], xyz[k]);
+            }
+        }
+    const float expectedLow[3] = {0, -1.5f, 1};
+    const float expectedHigh[3] = {2, -0.5f, 2};
+    for (int k = 0; k < 3; k++) {
+        EXPECT_NEAR(low[k], expectedLow[k], 2e-3f) << "axis " << k;
+        EXPECT_NEAR(high[k], expectedHigh[k], 2e-3f) << "axis " << k;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Boxes, quads, sky box.
+
+TEST(SceneDrawShapes, BoxesSpanTheirCorners)
+{
+    resetGl();
+    EXPECT_EQ(primitivesSent([] { drawBox(0, 0, 0, 1, 1, 1, NO_TEXTURE); }), 6u);
+    struct Case {
+        const char* name;
+        std::function<void()> draw;
+        float low[3];
+        float high[3];
+    };
+    const Case cases[] = {
+        {"drawBox", [] { drawBox(1, 2, 3, 0.5f, -1, 2, NO_TEXTURE); }, {1, 1, 3}, {1.5f, 2, 5}},
+        {"drawBoxCentred", [] { drawBoxCentred(1, 2, 3, 0.5f, 1, 2, NO_TEXTURE); }, {0.75f, 1.5f, 2}, {1.25f, 2.5f, 4}},
+        {"drawTexturedQuad", [] { drawTexturedQuad(-1, 1, 2, 1, 0.5f, 90, NO_TEXTURE); }, {-1.5f, 0, 0.5f},
+         {-0.5f, 2, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float low[3] = {99, 99, 99};
+        float high[3] = {-99, -99, -99};
+        for (const Primitive& p : feedback(c.draw))
+            for (const Vertex& v : p.vertices) {
+                const float xyz[3] = {v.x, v.y, v.z};
+                for (int k = 0; k < 3; k++) {
+                    low[k] = std::min(low[k], xyz[k]);
+                    high[k] = std::max(high[k], xyz[k]);
+                }
+            }
+        for (int k = 0; k < 3; k++) {
+            EXPECT_NEAR(low[k], c.low[k], 2e-3f) << "axis " << k;
+            EXPECT_NEAR(high[k], c.high[k], 2e-3f) << "axis " << k;
+        }
+    }
+}
+
+TEST(SceneDrawShapes, SkyBoxLeavesDepthTestAndDepthWritesOn)
+{
+    SkyBox sky{};
+    GLuint faces[6];
+    for (int f = 0; f < 6; f++) faces[f] = sky.faceTextures[f] = solidTexture(uint8_t(40 * f), 0, 0);
+    sky.faceTurns[0] = 1;
+    for (bool before : {false, true}) {
+        resetGl();
+        if (before) glEnable(GL_DEPTH_TEST);
+        glDepthMask(before ? GL_TRUE : GL_FALSE);
+        EXPECT_EQ(primitivesSent([&] { drawSkyBox(sky, 2.0f, 0.0f); }), 6u);
+        EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+        GLboolean writes = GL_FALSE;
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
+        EXPECT_TRUE(writes);
+    }
+    // The texture matrix keeps face 0's quarter turn; the model-view is put back.
+    GLfloat texture[16];
+    glGetFloatv(GL_TEXTURE_MATRIX, texture);
+    EXPECT_NEAR(texture[0], 0.0f, 1e-6f);
+    EXPECT_NEAR(texture[1], 1.0f, 1e-6f);
+    EXPECT_NEAR(texture[4], -1.0f, 1e-6f);
+    GLfloat modelView[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+    EXPECT_EQ(modelView[0], 1.0f);
+    for (GLuint face : faces) {
+        glBindTexture(GL_TEXTURE_2D, face);
+        GLint filter = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &filter);
+        EXPECT_EQ(filter, GL_NEAREST);
+    }
+    // The last face drawn is face 0, mirrored by the box's scale of -1 onto z = -A.
+    resetGl();
+    sky.faceTurns[0] = 0;
+    const auto quads = feedback([&] { drawSkyBox(sky, 2.0f, 0.0f); });
+    ASSERT_EQ(quads.size(), 12u);
+    EXPECT_TRUE(near(quads[10].vertices[0], 2, 2, -2)) << where(quads[10].vertices[0]);
+    EXPECT_NEAR(quads[10].vertices[0].s, 0.0f, 1e-6f);
+    EXPECT_TRUE(near(quads[0].vertices[0], 2, 2, 2)) << where(quads[0].vertices[0]);
+    glDeleteTextures(6, faces);
+}
+
+// ---------------------------------------------------------------------------
+// Axes and gizmos.
+
+TEST(SceneDrawShapes, DirectionLineIsNormalisedAndScaled)
+{
+    resetGl();
+    const auto lines = feedback([] { drawDirectionLine(2, 1, 0, 0, 0, 3, 0, 0.25f, 0.5f, 1); });
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines[0].kind, 2);
+    EXPECT_TRUE(near(lines[0].vertices[0], 1, 0, 0));
+    EXPECT_TRUE(near(lines[0].vertices[1], 1, 2, 0)) << where(lines[0].vertices[1]);
+    EXPECT_NEAR(lines[0].vertices[0].colour[1], 0.5f, 1e-3f);
+    GLfloat width = 0;
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    EXPECT_NEAR(width, 1.2f, 1e-6f);
+}
+
+TEST(SceneDrawShapes, AxisGizmoHasThreeColouredArrows)
+{
+    resetGl();
+    const auto primitives = feedback([] { drawAxisGizmo(1.0f); });
+    std::vector<Primitive> lines;
+    int triangles = 0;
+    for (const Primitive& p : primitives) {
+        if (p.kind == 2) lines.push_back(p);
+        if (p.kind == 3) triangles++;
+    }
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(triangles, 30);  // three cones of ten triangles
+    const float ends[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int axis = 0; axis < 3; axis++) {
+        SCOPED_TRACE("axis " + std::to_string(axis));
+        EXPECT_TRUE(near(lines[size_t(axis)].vertices[1], ends[axis][0], ends[axis][1], ends[axis][2]));
+        for (int c = 0; c < 3; c++) EXPECT_NEAR(lines[size_t(axis)].vertices[0].colour[c], ends[axis][c], 1e-3f);
+    }
+    // The x cone's apex lies on the x axis at 1.35.
+    bool apexFound = false;
+    for (const Primitive& p : primitives)
+        for (const Vertex& v : p.vertices) apexFound = apexFound || near(v, 1.35f, 0, 0);
+    EXPECT_TRUE(apexFound);
+}
+
+TEST(SceneDrawShapes, NodeGizmosSitOnTheNodeAndPutTheStateBack)
+{
+    nowMs = 0;
+    SceneNode node;
+    initSceneNode(node, false, 1.0f);
+    snapAnimatedFloat(node.posX, 1.0f);
+    snapAnimatedFloat(node.posY, -1.0f);
+    ViewBasis basis{};
+    setFloat3(basis.rows[0], 0, 1, 0);  // the local x axis drawn along y
+    setFloat3(basis.rows[1], -1, 0, 0);
+    setFloat3(basis.rows[2], 0, 0, 1);
+    struct Gizmo {
+        const char* name;
+        bool placed;
+        std::function<void()> draw;
+    };
+    const Gizmo gizmos[] = {
+        {"drawNodeGizmo", false, [&] { drawNodeGizmo(node, basis); }},
+        {"drawNodeGizmoPlaced", true, [&] { drawNodeGizmoPlaced(node); }},
+    };
+    for (const Gizmo& gizmo : gizmos) {
+        SCOPED_TRACE(gizmo.name);
+        resetGl();
+        glEnable(GL_TEXTURE_2D);
+        glEnable(GL_DEPTH_TEST);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        glColor4f(0.1f, 0.2f, 0.3f, 0.4f);
+        glTranslatef(3, 0, 0);  // replaced inside, put back afterwards
+        const auto primitives = feedback(gizmo.draw);
+        ASSERT_FALSE(primitives.empty());
+        ASSERT_EQ(primitives[0].kind, 2);
+        EXPECT_TRUE(near(primitives[0].vertices[0], 1, -1, 0)) << where(primitives[0].vertices[0]);
+        const float endX = gizmo.placed ? 1.4f : 1.0f;   // placed: along x
+        const float endY = gizmo.placed ? -1.0f : -0.6f;  // basis: x drawn along y
+        EXPECT_TRUE(near(primitives[0].vertices[1], endX, endY, 0)) << where(primitives[0].vertices[1]);
+        glViewport(5, 6, 700, 500);
+        gizmo.draw();
+        EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+        EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+        GLint env = 0;
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
+        EXPECT_EQ(env, GL_REPLACE);
+        GLfloat colour[4];
+        glGetFloatv(GL_CURRENT_COLOR, colour);
+        EXPECT_NEAR(colour[2], 0.3f, 1e-6f);
+        EXPECT_NEAR(colour[3], 0.4f, 1e-6f);
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(viewport[0], 5);
+        EXPECT_EQ(viewport[3], 500);
+        GLfloat modelView[16];
+        glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+        EXPECT_EQ(modelView[12], 3.0f);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Bitmap fonts.
+
+TEST(SceneDrawBitmapFont, GeneratedFontLoads)
+{
+    EXPECT_EQ(generatedFont.sheetWidth, 512);
+    EXPECT_GT(generatedFont.sheetHeight, 0);
+    EXPECT_NE(generatedFont.sheetTexture, 0u);
+    EXPECT_TRUE(glIsTexture(generatedFont.sheetTexture));
+    for (unsigned char c : std::string("AZaz09%\xE9\xC7\xFF")) {
+        EXPECT_NE(generatedFont.glyphs[c].leftColumn, 0) << "byte " << int(c);
+        EXPECT_GT(generatedFont.glyphs[c].pixelAdvance, 0.0f) << "byte " << int(c);
+    }
+    EXPECT_EQ(generatedFont.glyphs[' '].leftColumn, 0);
+    EXPECT_EQ(generatedFont.glyphs[0xAD].leftColumn, 0);
+    EXPECT_GT(generatedFont.maxAscent, generatedFont.maxDescent);
+    EXPECT_EQ(generatedFont.maxAscent + generatedFont.maxDescent, generatedFont.maxLineHeight);
+}
+
+TEST(SceneDrawBitmapFont, SecondLoadDeletesTheOldSheetAndKeepsUnlistedGlyphs)
+{
+    static BitmapFont font;
+    loadExampleFont(font);
+    const GLuint first = font.sheetTexture;
+    ASSERT_TRUE(glIsTexture(first));
+    const std::string base = tempBase("second");
+    std::ofstream(base + ".txt", std::ios::binary) << "%%%%%%%%% LIGNE 1 %%%%%%%%\nyup    =1\nyalign =5\nydown  =7\nA 1 4\n";
+    writeBmp(base + ".bmp", 6, 8, [](int, int, uint8_t rgb[3]) { rgb[0] = rgb[1] = rgb[2] = 9; });
+    loadBitmapFont(font, base);
+    EXPECT_FALSE(glIsTexture(first));
+    EXPECT_TRUE(glIsTexture(font.sheetTexture));
+    EXPECT_EQ(font.sheetWidth, 6);
+    EXPECT_EQ(font.sheetHeight, 8);
+    EXPECT_EQ(font.glyphs['A'].rightColumn, 4);
+    EXPECT_FLOAT_EQ(font.glyphs['A'].pixelAdvance, 7.0f);  // no advance on the new line
+    EXPECT_EQ(font.glyphs['B'].rightColumn, 48);
+    EXPECT_FLOAT_EQ(font.glyphs['B'].pixelAdvance, 21.5f);
+    EXPECT_EQ(font.maxGlyphWidth, 3);
+    // The sheet's brightness is its alpha.
+    std::vector<uint8_t> texels(6 * 8 * 4);
+    glBindTexture(GL_TEXTURE_2D, font.sheetTexture);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    EXPECT_EQ(texels[3], 9);
+}
+
+TEST(SceneDrawBitmapFont, QuadsAtScaledSizesWithSheetCoordinates)
+{
+    resetGl();
+    // sizeX = sizeY = 2: A is 2 x 20 / 20 wide, 2 x 40 / 40 high, its base line
+    // at y 0 with a quarter below it; the pen moves by each width + 0.14.
+    float travel = 0;
+    const auto triangles = feedback([&] { travel = drawBitmapText(exampleFont, -3, 0, 0.5f, 2, 2, "A B", 0.0f); });
+    EXPECT_FLOAT_EQ(travel, 2 + 0.14f + 0.6f + 1.8f + 0.14f);
+    EXPECT_NEAR(travel, measureBitmapText(exampleFont, 2, "A B"), 1e-5f);
+    ASSERT_EQ(triangles.size(), 4u);
+    const Vertex& a = triangles[0].vertices[0];  // A's first corner: lower left
+    EXPECT_TRUE(near(a, -3, -0.5f, 0.5f)) << where(a);
+    EXPECT_NEAR(a.s, 5.0f / 64, 1e-6f);
+    EXPECT_NEAR(a.t, 50.0f / 64, 1e-6f);
+    const Vertex& aTop = triangles[0].vertices[1];
+    EXPECT_TRUE(near(aTop, -1, -0.5f, 0.5f) || near(aTop, -3, 1.5f, 0.5f)) << where(aTop);
+    const Vertex& b = triangles[2].vertices[0];  // B's lower left
+    EXPECT_TRUE(near(b, -3 + 2 + 0.14f + 0.6f, -0.5f, 0.5f)) << where(b);
+    EXPECT_NEAR(b.s, 30.0f / 64, 1e-6f);
+}
+
+TEST(SceneDrawBitmapFont, PixelSizesAdvanceByPixelAdvance)
+{
+    resetGl();
+    float travel = 0;
+    glScalef(0.05f, 0.05f, 1);  // pixel sizes are large in scene units: keep them in view
+    const auto triangles = feedback([&] { travel = drawBitmapText(exampleFont, 0, 0, 0, -1, -1, "AB", 0.0f); });
+    EXPECT_FLOAT_EQ(travel, 7.0f + 21.5f);
+    ASSERT_EQ(triangles.size(), 4u);
+    float low = 99, high = -99;
+    for (int k = 0; k < 2; k++)
+        for (const Vertex& v : triangles[size_t(k)].vertices) {
+            low = std::min(low, v.y);
+            high = std::max(high, v.y);
+        }
+    EXPECT_NEAR(low / 0.05f, -10.0f, 0.05f);  // 40 pixels high, 10 below the base line
+    EXPECT_NEAR(high / 0.05f, 30.0f, 0.05f);
+    EXPECT_TRUE(near(triangles[2].vertices[0], 7 * 0.05f, -10 * 0.05f, 0)) << where(triangles[2].vertices[0]);
+}
+
+TEST(SceneDrawBitmapFont, GlyphWithoutHeightDrawsNothing)
+{
+    resetGl();
+    static BitmapFont font;
+    font = exampleFont;
+    readBitmapFontDescription(font, std::string(EXAMPLE_FONT_TEXT) + "%%%% LIGNE 2 %%%%\nyup =60\nyalign =60\nydown =60\nC 1 9\n");
+    for (float size : {1.0f, -1.0f}) {
+        float travel = -1;
+        EXPECT_EQ(primitivesSent([&] { travel = drawBitmapText(font, 0, 0, 0, size, size, "C", 0.0f); }), 0u);
+        EXPECT_EQ(travel, 0.0f);
+    }
+    EXPECT_EQ(primitivesSent([&] { drawBitmapText(font, 0, 0, 0, 1, 1, "ACA", 0.0f); }), 2u);
+}
+
+TEST(SceneDrawBitmapFont, StyleNumberPicksTheGradient)
+{
+    exampleFont.styles[2].topColour = 0xFF0000;
+    exampleFont.styles[2].bottomColour = 0x0000FF;
+    exampleFont.styles[8].topColour = 0x00FF00;
+    struct Case {
+        float style;
+        float top[3];     // expected colour at the upper corners, current colour (1, 1, 0.5)
+        float bottom[3];
+    };
+    const float r = 255.0f / 256;
+    const Case cases[] = {
+        {0.25f, {r, 0, 0}, {0, 0, r * 0.5f}},
+        {1.0f, {1, 1, 0.5f}, {1, 1, 0.5f}},  // style 0: no colours, the current colour
+        {1.25f, {r, 0, 0}, {0, 0, r * 0.5f}},
+        {-0.3f, {0, r, 0}, {0, 0, 0}},      // -2.99 truncated: -2, style 8
+        {NAN, {1, 1, 0.5f}, {1, 1, 0.5f}},
+        {1e30f, {1, 1, 0.5f}, {1, 1, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("style " + std::to_string(c.style));
+        resetGl();
+        glColor4f(1, 1, 0.5f, 1);
+        const auto triangles = feedback([] { drawBitmapText(exampleFont, 0, 0, 0, 1, 1, "A", 0.0f); });
+        const auto styled = feedback([&] { drawBitmapText(exampleFont, 0, 0, 0, 1, 1, "A", c.style); });
+        ASSERT_EQ(styled.size(), 2u);
+        for (const Vertex& v : styled[0].vertices) {
+            const float* expected = v.y > 0 ? c.top : c.bottom;
+            for (int k = 0; k < 3; k++) EXPECT_NEAR(v.colour[k], expected[k], 2e-3f) << where(v) << " channel " << k;
+        }
+        GLint shade = 0;
+        glGetIntegerv(GL_SHADE_MODEL, &shade);
+        EXPECT_EQ(shade, GL_FLAT);
+    }
+    exampleFont.styles[2] = TextStyle{};
+    exampleFont.styles[8] = TextStyle{};
+}
+
+TEST(SceneDrawBitmapFont, TextPutsTheStateBack)
+{
+    resetGl();
+    glEnable(GL_DEPTH_TEST);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    const GLfloat envColour[4] = {0.5f, 0.25f, 0.125f, 1};
+    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, envColour);
+    glColor4f(0.2f, 0.4f, 0.6f, 0.8f);
+    glViewport(10, 20, 300, 200);
+    drawBitmapText(exampleFont, 0, 0, 0, 1, 1, "AB", 0.0f);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
+    GLint env = 0;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
+    EXPECT_EQ(env, GL_REPLACE);
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_NEAR(colour[3], 0.8f, 1e-6f);
+    glGetTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, colour);
+    EXPECT_NEAR(colour[1], 0.25f, 1e-6f);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 300);
+    GLfloat textureMatrix[16];
+    glGetFloatv(GL_TEXTURE_MATRIX, textureMatrix);
+    EXPECT_EQ(textureMatrix[0], 1.0f);
+    EXPECT_EQ(boundTexture(), exampleFont.sheetTexture);
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+}
+
+TEST(SceneDrawBitmapFont, CentredAndEcho)
+{
+    resetGl();
+    const float width = measureBitmapText(exampleFont, 2, "AB");
+    const auto centred = feedback([] { drawBitmapTextCentred(exampleFont, 1, 0, 0, 2, 2, "AB", 0.0f); });
+    ASSERT_EQ(centred.size(), 4u);
+    EXPECT_NEAR(centred[0].vertices[0].x, 1 - width / 2, 2e-3f);
+
+    glColor4f(1, 1, 1, 1);
+    bitmapTextAlpha = 0.3f;
+    const auto echo = feedback([] { drawBitmapTextEcho(exampleFont, 0, 0, 0, 2, 4, "A", 0.0f, 0.5f, 1, -1); });
+    EXPECT_EQ(bitmapTextAlpha, 1.0f);
+    ASSERT_EQ(echo.size(), 4u);
+    const Vertex& main = echo[0].vertices[0];
+    const Vertex& copy = echo[2].vertices[0];  // drawn after, so over the main text
+    EXPECT_NEAR(main.colour[3], 1.0f, 1e-3f);
+    EXPECT_NEAR(copy.colour[3], 0.5f, 1e-3f);
+    EXPECT_NEAR(copy.x - main.x, 0.2f, 2e-3f);   // 2 x 1 x 0.1
+    EXPECT_NEAR(copy.y - main.y, -0.4f, 2e-3f);  // 4 x -1 x 0.1
+}
+
+TEST(SceneDrawBitmapFont, PixelTextInWindowPixels)
+{
+    resetGl();
+    glViewport(0, 0, 100, 100);
+    glTranslatef(0.5f, 0, 0);  // the model-view applies to the text: half a unit is 64 pixels here
+    float travel = 0;
+    // In feedback the window coordinates are pixels; undo the test mapping.
+    const auto triangles = feedback([&] { travel = drawBitmapTextPixels(exampleFont, 10.7f, 100.2f, "A B"); });
+    EXPECT_FLOAT_EQ(travel, 10 + 20 + 3 + 6 + 18 + 3 - 10.7f);
+    ASSERT_EQ(triangles.size(), 4u);
+    const Vertex& a = triangles[0].vertices[0];
+    const float px = (a.x + 4) * PIXELS_PER_UNIT;
+    const float py = (a.y + 3) * PIXELS_PER_UNIT;
+    EXPECT_NEAR(px, 10.5f, 1e-2f);  // pen 10 truncated; the translation of 0.5 pixel
+    EXPECT_NEAR(py, 90.0f, 1e-2f);  // 100 - (50 - 40), truncated
+    EXPECT_NEAR(a.s, 5.0f / 64, 1e-6f);
+    EXPECT_NEAR(a.t, 51.0f / 64, 1e-6f);  // the lower corners take the row under the box
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], SCREEN_WIDTH);
+    EXPECT_EQ(viewport[3], SCREEN_HEIGHT);
+    GLfloat projection[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    EXPECT_NEAR(projection[0], 2.0f / 8, 1e-6f);  // the test's projection, put back
+    GLfloat modelView[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+    EXPECT_EQ(modelView[12], 0.5f);
+    EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
+}
+
+// The generated font on screen: upright glyphs, the gradient top to bottom,
+// pixel text at the sheet's size.
+TEST(SceneDrawBitmapFont, ScreenshotOfGeneratedFont)
+{
+    resetGl();
+    glClearColor(0.05f, 0.05f, 0.1f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    generatedFont.styles[1].topColour = 0xFFE040;
+    generatedFont.styles[1].bottomColour = 0xFF3010;
+    glColor4f(1, 1, 1, 1);
+    drawBitmapTextCentred(generatedFont, 0, 1.6f, 0, 0.45f, 0.9f, "Vorlak : bitmap font", 0.1f);
+    drawBitmapTextEcho(generatedFont, -3.7f, 0.3f, 0, 0.3f, 0.6f,
+                       "\xC9t\xE9 \xE0 No\xEBl, \xE7" "a g\xE8le ! 0123456789", 0.1f, 0.4f, 1, -1);
+    glColor4f(0.5f, 0.8f, 1, 1);
+    drawBitmapText(generatedFont, -3.7f, -0.8f, 0, 0.3f, 0.6f, "sizeX 0.3, sizeY 0.6: the current colour", 0.0f);
+    drawBitmapTextPixels(generatedFont, 30, 120, "drawBitmapTextPixels: TTTT  LLLL  \xC0 la ligne");
+    const Screen screen = readScreen();
+    EXPECT_TRUE(writePng(screen, "scene_draw_text.png")) << IMG_GetError();
+
+    // The 'T's in pixels: base line at y 120, so the bar is near the top of the
+    // glyph box and the stem below; flipped glyphs would put the bar at the bottom.
+    const GlyphBox& t = generatedFont.glyphs['T'];
+    const int ascent = t.baseRow - t.topRow;
+    int x0 = 30;
+    for (char c : std::string("drawBitmapTextPixels: ")) {
+        x0 += c == ' ' ? PIXEL_SPACE_WIDTH : generatedFont.glyphs[(unsigned char)c].rightColumn -
+                                                 generatedFont.glyphs[(unsigned char)c].leftColumn + PIXEL_GLYPH_GAP;
+    }
+    const int width = t.rightColumn - t.leftColumn;
+    const auto litInRow = [&](int y) {
+        int lit = 0;
+        for (int x = x0; x < x0 + width; x++) lit += screen.at(x, y).r > 128;
+        return lit;
+    };
+    int barRow = 0, barLit = 0;
+    for (int y = 120; y < 120 + ascent; y++)
+        if (litInRow(y) > barLit) {
+            barLit = litInRow(y);
+            barRow = y;
+        }
+    EXPECT_GT(barRow, 120 + ascent / 2) << "the T's bar lies in its lower half: the glyph is upside down";
+    EXPECT_GE(barLit, width - 3);
+    EXPECT_LE(litInRow(121), width / 2);
+    EXPECT_EQ(litInRow(118), 0);  // nothing of a T below its base line
+
+    // The title's gradient: yellow near the glyph tops, red near the base line.
+    int yellowish = 0, reddish = 0;
+    const int baseY = int((1.6f + 3) * PIXELS_PER_UNIT);
+    for (int x = 200; x < 824; x++) {
+        const Screen::Pixel top = screen.at(x, baseY + 60);
+        const Screen::Pixel low = screen.at(x, baseY + 6);
+        if (top.r > 200 && top.g > 150) yellowish++;
+        if (low.r > 200 && low.g < 120) reddish++;
+    }
+    EXPECT_GT(yellowish, 20);
+    EXPECT_GT(reddish, 20);
+    generatedFont.styles[1] = TextStyle{};
+}
+
+// ---------------------------------------------------------------------------
+// Markers, key rows, tunnel.
+
+TEST(SceneDrawMarkers, StemMarkerHeadFramesForEachMode)
+{
+    resetGl();
+    StemMarker marker{};
+    GLuint frames[5];
+    glGenTextures(5, frames);
+    for (int f = 0; f < 5; f++) {
+        glBindTexture(GL_TEXTURE_2D, frames[f]);
+        marker.frameTextures[f] = frames[f];
+    }
+    marker.baseTexture = NO_TEXTURE;
+    glGenTextures(1, &marker.stemTexture);
+    glBindTexture(GL_TEXTURE_2D, marker.stemTexture);
+    struct Case {
+        int mode;
+        int frameCount;
+        std::vector<int> frames;  // head frame at ticks 0, 1, ...; -1: no head
+    };
+    const Case cases[] = {
+        {2, 4, {0, 1, 2, 3, 2, 1, 0, 1}},
+        {1, 3, {0, 1, 2, 0, 1}},
+        {0, 3, {-1, -1}},
+        {3, 3, {-1, -1}},
+        {-1, 3, {-1}},
+        {2, 1, {0, 0, 0}},      // a single frame goes nowhere
+        {1, 0, {0, 0}},         // frameCount below 1 counts as 1
+        {1, 5, {0, 1, 2, 3, 4, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + ", " + std::to_string(c.frameCount) + " frames");
+        marker.frameCount = c.frameCount;
+        for (size_t tick = 0; tick < c.frames.size(); tick++) {
+            const unsigned quads = primitivesSent([&] { drawStemMarker(marker, 0, 0, 0, 1, 0.1f, c.mode, int(tick)); });
+            if (c.frames[tick] < 0) {
+                EXPECT_EQ(quads, 2u) << "tick " << tick;
+                EXPECT_EQ(boundTexture(), marker.stemTexture) << "tick " << tick;
+            } else {
+                EXPECT_EQ(quads, 3u) << "tick " << tick;
+                EXPECT_EQ(boundTexture(), frames[c.frames[tick]]) << "tick " << tick;
+            }
+            EXPECT_EQ(stemMarkerFrame(marker, c.mode, int(tick)), c.frames[tick]);
+        }
+    }
+    // Far ticks and negative ticks stay inside the frames in use.
+    marker.frameCount = 4;
+    EXPECT_EQ(stemMarkerFrame(marker, 1, -1), 3);
+    EXPECT_EQ(stemMarkerFrame(marker, 2, -1), 1);
+    marker.frameCount = 999;
+    EXPECT_EQ(stemMarkerFrame(marker, 1, 60), 10);  // 50 frames at most
+    EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    glDeleteTextures(5, frames);
+    glDeleteTextures(1, &marker.stemTexture);
+}
+
+TEST(SceneDrawMarkers, StemMarkerGeometry)
+{
+    resetGl();
+    StemMarker marker{};
+    marker.baseTexture = NO_TEXTURE;
+    marker.frameCount = 1;
+    for (uint32_t& f : marker.frameTextures) f = NO_TEXTURE;
+    // Level 0: no stem height; the head (1.4 x size) is centred on the base's upper edge.
+    const auto level0 = feedback([&] { drawStemMarker(marker, 1, 0, 0, 1, 0.0f, 1, 0); });
+    ASSERT_EQ(level0.size(), 6u);
+    const float cx = 1 + 0.3f * 0.125f;
+    float low = 99, high = -99, left = 99, right = -99;
+    for (size_t k = 4; k < 6; k++)
+        for (const Vertex& v : level0[k].vertices) {
+            low = std::min(low, v.y);
+            high = std::max(high, v.y);
+            left = std::min(left, v.x);
+            right = std::max(right, v.x);
+        }
+    EXPECT_NEAR((low + high) / 2, 0.5f, 2e-3f);
+    EXPECT_NEAR(high - low, 1.4f, 2e-3f);
+    EXPECT_NEAR((left + right) / 2, cx, 2e-3f);
+    // Level 0.1 at size 0.25: the stem is 0.25 x 8 x 0.1 x 2.9 = 0.58 high, its texture t up to the level.
+    const auto stem = feedback([&] { drawStemMarker(marker, 0, 0, 0, 0.25f, 0.1f, 0, 0); });
+    ASSERT_EQ(stem.size(), 4u);
+    float top = -99, topT = -1;
+    for (size_t k = 2; k < 4; k++)
+        for (const Vertex& v : stem[k].vertices)
+            if (v.y > top) {
+                top = v.y;
+                topT = v.t;
+            }
+    EXPECT_NEAR(top, 0.125f + 0.58f, 2e-3f);
+    EXPECT_NEAR(topT, 0.1f, 1e-5f);
+}
+
+TEST(SceneDrawMarkers, SetMarkerFrameCountClampsAndLoadsFramesOnlyForAPrefix)
+{
+    StemMarker marker{};
+    for (uint32_t& f : marker.frameTextures) f = 7;
+    setMarkerFrameCount(marker, "", 12);
+    EXPECT_EQ(marker.frameCount, 12);
+    setMarkerFrameCount(marker, "", 80);
+    EXPECT_EQ(marker.frameCount, MARKER_FRAME_SLOTS);
+    setMarkerFrameCount(marker, "", -3);
+    EXPECT_EQ(marker.frameCount, 1);
+    EXPECT_EQ(marker.frameTextures[0], 7u);
+
+    const std::string prefix = tempBase("frame");
+    for (int n = 1; n <= 2; n++)
+        writeBmp(prefix + std::to_string(n) + ".bmp", 2, 2, [n](int x, int, uint8_t rgb[3]) {
+            rgb[0] = uint8_t(x == 0 ? 0 : 100 * n);
+            rgb[1] = rgb[2] = 0;
+        });
+    setMarkerFrameCount(marker, prefix, 2);
+    EXPECT_EQ(marker.frameCount, 2);
+    for (int n = 1; n <= 2; n++) {
+        ASSERT_TRUE(glIsTexture(marker.frameTextures[n - 1]));
+        uint8_t texels[16];
+        glBindTexture(GL_TEXTURE_2D, marker.frameTextures[n - 1]);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+        EXPECT_EQ(texels[3], 0);        // pure black: transparent
+        EXPECT_EQ(texels[4], 100 * n);  // the picture of its own number
+        EXPECT_EQ(texels[7], 255);
+    }
+    EXPECT_EQ(marker.frameTextures[2], 7u);
+}
+
+TEST(SceneDrawMarkers, KeyRowPressesComeBackInTenCalls)
+{
+    resetGl();
+    KeyRow row{};
+    row.keyCount = 14;
+    row.keyWidth = 0.2f;
+    row.keyHeight = 0.5f;
+    row.keyDepth = 0.3f;
+    row.press[1] = 100;
+    row.press[2] = 30;
+    row.press[13] = 5;   // not a multiple of 10: back to 0, never below
+    row.press[0] = 100;  // never drawn nor changed
+    std::vector<int> seen;
+    for (int call = 0; call < 11; call++) {
+        if (call == 0) {
+            // 13 boxes of six quads; key 1, a full key pressed all the way, sinks by H.
+            const auto quads = feedback([&] { drawKeyRow(row); });
+            EXPECT_EQ(quads.size(), 13u * 12);
+            float low = 99;
+            for (size_t k = 0; k < 12; k++)
+                for (const Vertex& v : quads[k].vertices) low = std::min(low, v.y);
+            EXPECT_NEAR(low, -0.5f, 2e-3f);
+        } else {
+            EXPECT_EQ(primitivesSent([&] { drawKeyRow(row); }), 13u * 6);
+        }
+        seen.push_back(row.press[1]);
+        if (call == 0) {
+            EXPECT_EQ(row.press[2], 20);
+            EXPECT_EQ(row.press[13], 0);
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<int>{90, 80, 70, 60, 50, 40, 30, 20, 10, 0, 0}));
+    EXPECT_EQ(row.press[0], 100);
+    GLfloat modelView[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+    EXPECT_EQ(modelView[12], 0.0f);
+}
+
+TEST(SceneDrawMarkers, KeyRowPlacesFullAndNarrowKeys)
+{
+    resetGl();
+    static KeyRow row{};
+    row.keyCount = 300;  // at most 256 keys are read
+    row.keyWidth = 0.1f;
+    row.keyHeight = 0.5f;
+    row.keyDepth = 0.3f;
+    EXPECT_EQ(primitivesSent([&] { drawKeyRow(row); }), 255u * 6);
+    row.keyCount = 26;
+    const auto quads = feedback([&] { drawKeyRow(row); });
+    ASSERT_EQ(quads.size(), 25u * 12);
+    // Each box's first corner: full keys (1, 13, 25) at x 0, 1.05 W, 2.1 W;
+    // the narrow keys between them stacked half a width before the next full key.
+    const auto corner = [&](int key) { return quads[size_t(key - 1) * 12].vertices[0]; };
+    EXPECT_TRUE(near(corner(1), 0, 0, 0)) << where(corner(1));
+    EXPECT_TRUE(near(corner(13), 0.105f, 0, 0)) << where(corner(13));
+    EXPECT_TRUE(near(corner(25), 0.21f, 0, 0)) << where(corner(25));
+    for (int key : {2, 7, 12}) EXPECT_TRUE(near(corner(key), 0.105f - 0.05f, 0.5f / 1.2f, -0.15f)) << where(corner(key));
+    EXPECT_TRUE(near(corner(14), 0.21f - 0.05f, 0.5f / 1.2f, -0.15f)) << where(corner(14));
+}
+
+TEST(SceneDrawMarkers, TunnelRowsFollowTheClock)
+{
+    struct Case {
+        float nowMs, startMs, durationMs;
+        bool finished;
+        unsigned rows;
+    };
+    const Case cases[] = {
+        {1500, 1000, 1000, false, 15}, {2001, 1000, 1000, true, 0},  {2000, 1000, 1000, false, 0},
+        {1000, 1000, 1000, false, 31}, {5000, 0, 0, false, 31},      {999999, 0, 10, false, 31},
+        {500, 1000, 1000, false, 31},  {1000, 1000, 0, false, 0},    {1250, 1000, 1000, false, 23},
+        {500, 1000, 0, false, 31},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("now " + std::to_string(c.nowMs) + ", start " + std::to_string(c.startMs) + ", duration " +
+                     std::to_string(c.durationMs));
+        resetGl();
+        bool finished = false;
+        const unsigned quads =
+            primitivesSent([&] { finished = drawTunnel(NO_TEXTURE, true, 0, false, c.nowMs, c.startMs, c.durationMs, false); });
+        EXPECT_EQ(finished, c.finished);
+        EXPECT_EQ(quads, c.rows * 12);
+        if (!c.finished) {
+            EXPECT_EQ(tunnelRows(c.nowMs, c.startMs, c.durationMs), int(c.rows));
+        }
+    }
+    // The fade: shown 1 never ends; shown 0.5 draws about half the rows.
+    resetGl();
+    EXPECT_EQ(primitivesSent([] { drawTunnelFade(NO_TEXTURE, false, 3, false, 4000, 1.0f, false); }), 31u * 12);
+    EXPECT_EQ(primitivesSent([] { drawTunnelFade(NO_TEXTURE, false, 3, false, 4000, 0.5f, false); }), 15u * 12);
+    EXPECT_TRUE(drawTunnelFade(NO_TEXTURE, false, 3, false, 4000, -0.1f, false));
+}
+
+TEST(SceneDrawMarkers, TunnelPutsTheModelViewAndStateBackAndTints)
+{
+    resetGl();
+    glTranslatef(1, 2, 3);
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(0.5f, 0.5f, 0.5f, 1);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    drawTunnel(NO_TEXTURE, false, 10, false, 0, 0, 0, true);
+    GLfloat modelView[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+    EXPECT_EQ(modelView[12], 1.0f);
+    EXPECT_EQ(modelView[14], 3.0f);
+    GLfloat projection[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    EXPECT_NEAR(projection[0], 1.0f / std::tan(22.5 * M_PI / 180), 1e-4);  // left at 45 degrees, aspect 1
+    GLint env = 0;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
+    EXPECT_EQ(env, GL_REPLACE);
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_NEAR(colour[0], 0.5f, 1e-6f);
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+
+    // Tinted, the rows beyond the fifteenth darken towards the far end; untinted
+    // every row has the current colour. (Smooth shading gives the vertices that
+    // clipping makes an interpolated colour; flat shading leaves theirs undefined.)
+    glShadeModel(GL_SMOOTH);
+    for (bool tint : {false, true}) {
+        SCOPED_TRACE(tint ? "tint" : "no tint");
+        float darkest = 1, brightest = 0;
+        for (const Primitive& p : feedback([&] { drawTunnel(NO_TEXTURE, false, 10, false, 0, 0, 0, tint); }))
+            for (const Vertex& v : p.vertices) {
+                darkest = std::min(darkest, v.colour[0]);
+                brightest = std::max(brightest, v.colour[0]);
+            }
+        EXPECT_NEAR(brightest, 0.5f, 1e-3f);
+        if (tint) {
+            EXPECT_LT(darkest, 0.2f);
+        } else {
+            EXPECT_NEAR(darkest, 0.5f, 1e-3f);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Every shape family in one picture.
+
+TEST(SceneDrawScreenshot, EveryShapeFamily)
+{
+    resetGl();
+    glClearColor(0.0f, 0.0f, 0.0f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const uint8_t white[3] = {240, 240, 240}, blue[3] = {40, 90, 220}, orange[3] = {240, 140, 30},
+                  grey[3] = {90, 90, 100};
+    const GLuint checker = checkerTexture(white, blue);
+    const GLuint warm = checkerTexture(orange, white);
+    const GLuint green = solidTexture(60, 200, 80);
+    const GLuint keyWhite = solidTexture(235, 235, 225);
+    const GLuint keyBlack = solidTexture(30, 30, 30);
+    const GLuint stem = solidTexture(250, 220, 60);
+    const GLuint head = solidTexture(230, 60, 200);
+    const GLuint dark = checkerTexture(grey, blue);
+    SkyBox sky{};
+    const uint8_t skyColours[6][3] = {{20, 30, 70}, {70, 100, 150}, {30, 50, 100}, {45, 70, 120}, {10, 14, 35},
+                                      {50, 40, 90}};
+    for (int f = 0; f < 6; f++) sky.faceTextures[f] = solidTexture(skyColours[f][0], skyColours[f][1], skyColours[f][2]);
+
+    // The sky in perspective, looking down -z: face 0 fills the middle.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(100, double(SCREEN_WIDTH) / SCREEN_HEIGHT, 0.1, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    drawSkyBox(sky, 10, 0.25f);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+
+    // The shapes in the test's orthographic view, 128 pixels a unit.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-4, 4, -3, 3, -10, 10);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+
+    // Top row: sphere, cone, box, rounded box.
+    glPushMatrix();
+    glRotatef(20, 1, 0, 0);
+    drawSphereAt(-3, 1.9f, 0, 0.8f, 16, 24, checker, 0, 0);
+    glPopMatrix();
+    glPushMatrix();
+    glTranslatef(-1, 1.3f, 0);
+    glRotatef(-80, 1, 0, 0);
+    glDisable(GL_TEXTURE_2D);
+    glColor3ub(240, 140, 30);
+    drawCone(1.4f, 0.6f);
+    glEnable(GL_TEXTURE_2D);
+    glPopMatrix();
+    glPushMatrix();
+    glTranslatef(1, 2, 0);
+    glRotatef(25, 1, 0, 0);
+    glRotatef(35, 0, 1, 0);
+    drawBoxCentred(0, 0, 0, 1, 1, 1, warm);
+    glPopMatrix();
+    drawRoundedBox(3, 2, 0, 1.4f, 1, 0.5f, 0.4f, 10, 25, 30, 0, checker, dark);
+
+    // Middle row: textured quad, rounded rectangles (arrays and immediate), gizmo.
+    drawTexturedQuad(-3, 0, 1.2f, 0.8f, 0, 20, green);
+    drawRoundedRect(-1, 0, 0, 1.6f, 1, 0.6f, 30, checker);
+    drawRoundedRectImmediate(1, 0, 0, 1.6f, 1, 1.0f, 40, warm);
+    glDisable(GL_TEXTURE_2D);
+    glPushMatrix();
+    glTranslatef(3, -0.4f, 0);
+    glRotatef(20, 1, 0, 0);
+    glRotatef(-30, 0, 1, 0);
+    drawAxisGizmo(0.8f);
+    glPopMatrix();
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+
+    // Bottom row: stem marker, key row, tunnel.
+    StemMarker marker{};
+    marker.baseTexture = green;
+    marker.stemTexture = stem;
+    marker.frameCount = 1;
+    marker.frameTextures[0] = head;
+    drawStemMarker(marker, -3.2f, -2.6f, 0, 0.4f, 0.12f, 1, 0);
+    static KeyRow row{};
+    row.keyCount = 61;
+    row.x = -2.3f;
+    row.y = -2.4f;
+    row.keyWidth = 0.3f;
+    row.keyHeight = 0.6f;
+    row.keyDepth = 0.3f;
+    row.angleX = 20;
+    row.fullTexture = keyWhite;
+    row.narrowTexture = keyBlack;
+    row.press[13] = 100;
+    drawKeyRow(row);
+    glViewport(640, 20, 360, 240);
+    glColor4f(1, 1, 1, 1);
+    drawTunnel(checker, false, 40, false, 0, 0, 0, true);
+    glViewport(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-4, 4, -3, 3, -10, 10);
+    glMatrixMode(GL_MODELVIEW);
+
+    const Screen screen = readScreen();
+    EXPECT_TRUE(writePng(screen, "scene_draw_shapes.png")) << IMG_GetError();
+
+    const auto expectColour = [&](const char* what, float x, float y, int r, int g, int b) {
+        const Screen::Pixel p = screen.atScene(x, y);
+        EXPECT_TRUE(sameColour(p, r, g, b)) << what << " at (" << x << ", " << y << "): " << describe(p);
+    };
+    const auto expectSky = [&](const char* what, float x, float y) {
+        const Screen::Pixel p = screen.atScene(x, y);
+        bool sky = false;
+        for (const auto& c : skyColours) sky = sky || sameColour(p, c[0], c[1], c[2], 3);
+        EXPECT_TRUE(sky) << what << " at (" << x << ", " << y << "): " << describe(p);
+    };
+    expectColour("the sky's face 0 ahead", 0, 1, 20, 30, 70);
+    expectColour("the sky's face 1 above", 0, 2.95f, 70, 100, 150);
+    expectColour("the sky's face 5 below", 0, -2.95f, 50, 40, 90);
+    const Screen::Pixel sphere = screen.atScene(-3, 1.9f * std::cos(20 * M_PI / 180));
+    EXPECT_TRUE(sameColour(sphere, 240, 240, 240) || sameColour(sphere, 40, 90, 220)) << describe(sphere);
+    expectSky("outside the sphere", -3 + 0.85f, 1.6f);
+    expectColour("the cone near its base", -1, 1.35f, 240, 140, 30);
+    expectSky("beside the cone's apex", -1 + 0.4f, 2.6f);
+    expectColour("the textured quad", -3, 0, 60, 200, 80);
+    expectSky("the rounded rectangle's cut corner", -1 - 0.78f, 0.48f);
+    const Screen::Pixel rect = screen.atScene(-1 - 0.7f, 0);
+    EXPECT_TRUE(sameColour(rect, 240, 240, 240) || sameColour(rect, 40, 90, 220)) << describe(rect);
+    expectSky("the fully rounded rectangle's corner", 1 - 0.75f, 0.45f);
+    const Screen::Pixel round = screen.atScene(1, 0.45f);
+    EXPECT_TRUE(sameColour(round, 240, 140, 30) || sameColour(round, 240, 240, 240)) << describe(round);
+    expectColour("the marker's base", -3.2f, -2.6f, 60, 200, 80);
+    expectColour("the marker's stem", -3.2f + 0.015f, -2.6f + 0.6f, 250, 220, 60);
+    expectColour("the marker's head", -3.2f + 0.015f, -2.6f + 0.2f + 0.4f * 8 * 0.12f * 2.9f, 230, 60, 200);
+    expectColour("the first full key", -2.3f + 0.15f, -2.4f + 0.1f, 235, 235, 225);
+    expectSky("above the pressed full key", -2.3f + 0.315f + 0.15f, -2.4f + 0.45f);
+    expectColour("the next full key at that height", -2.3f + 0.63f + 0.15f, -2.4f + 0.45f, 235, 235, 225);
+    const Screen::Pixel tunnel = screen.at(820, 140);
+    EXPECT_FALSE(sameColour(tunnel, 20, 30, 70, 3)) << "the tunnel: " << describe(tunnel);
+    bool redArrow = false;
+    for (int x = int((3 + 0.2f + 4) * PIXELS_PER_UNIT); x < int((3 + 0.6f + 4) * PIXELS_PER_UNIT); x++)
+        for (int y = int((-0.9f + 3) * PIXELS_PER_UNIT); y < int((0.1f + 3) * PIXELS_PER_UNIT); y++)
+            redArrow = redArrow || (screen.at(x, y).r > 200 && screen.at(x, y).g < 60 && screen.at(x, y).b < 60);
+    EXPECT_TRUE(redArrow) << "the gizmo's red x arrow";
+}
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
+    glutInitWindowSize(SCREEN_WIDTH, SCREEN_HEIGHT);
+    glutCreateWindow("scene drawing test");
+    windowWidth = SCREEN_WIDTH;
+    windowHeight = SCREEN_HEIGHT;
+    loadExampleFont(exampleFont);
+    loadBitmapFont(generatedFont, VORLAK_SCENE_FONT);
+    const int status = RUN_ALL_TESTS();
+    for (const char* name : {"example", "second", "frame1", "frame2"}) {
+        std::error_code ignored;
+        std::filesystem::remove(tempBase(name) + ".txt", ignored);
+        std::filesystem::remove(tempBase(name) + ".bmp", ignored);
+    }
+    return status;
+}

@@ -1,0 +1,164 @@
+// Merge sorts (recursive halves into malloc'd scratch runs) and the selection
+// ranking. The ranking marks taken elements in a flag array rather than
+// overwriting them with a "largest + 1" sentinel, so huge values, infinities
+// and NaN rank correctly.
+#include "toolkit/numeric/sorting.h"
+
+#include <cmath>    // Required for: isnan()
+#include <cstdlib>  // Required for: malloc(), free()
+#include <string>
+
+#include "media/fatal_error.h"
+
+// A scratch array of count elements; the program ends if memory runs out.
+template <typename T>
+static T* allocateScratch(int32_t count, const char* routine)
+{
+    void* memory = std::malloc(sizeof(T) * size_t(count > 0 ? count : 1));
+    if (memory == nullptr) {
+        fatalError(std::string(routine) + ": out of memory for a scratch array of " + std::to_string(count) +
+                   " elements");
+    }
+    return static_cast<T*>(memory);
+}
+
+void mergeFloats(const float* left, int32_t leftCount, const float* right, int32_t rightCount, float* out)
+{
+    int32_t i = 0;
+    int32_t j = 0;
+    int32_t k = 0;
+    while (i < leftCount && j < rightCount) {
+        // "Right goes first unless left is strictly smaller" also sends NaN pairs right.
+        if (left[i] < right[j]) {
+            out[k++] = left[i++];
+        } else {
+            out[k++] = right[j++];
+        }
+    }
+    while (i < leftCount) out[k++] = left[i++];
+    while (j < rightCount) out[k++] = right[j++];
+}
+
+void mergeSortFloats(const float* values, int32_t count, float* out)
+{
+    if (count <= 0) return;
+    if (count == 1) {
+        out[0] = values[0];
+        return;
+    }
+    if (count == 2) {
+        const float first = values[0];
+        const float second = values[1];
+        if (second > first) {
+            out[0] = first;
+            out[1] = second;
+        } else {
+            out[0] = second;
+            out[1] = first;
+        }
+        return;
+    }
+    const int32_t half = count / 2;
+    float* left = allocateScratch<float>(half, "mergeSortFloats");
+    float* right = allocateScratch<float>(count - half, "mergeSortFloats");
+    mergeSortFloats(values, half, left);
+    mergeSortFloats(values + half, count - half, right);
+    mergeFloats(left, half, right, count - half, out);
+    std::free(left);
+    std::free(right);
+}
+
+void mergeIndices(const float* keys, const int32_t* left, int32_t leftCount, const int32_t* right,
+                  int32_t rightCount, int32_t* out)
+{
+    int32_t i = 0;
+    int32_t j = 0;
+    int32_t k = 0;
+    while (i < leftCount && j < rightCount) {
+        if (keys[left[i]] < keys[right[j]]) {
+            out[k++] = left[i++];
+        } else {
+            out[k++] = right[j++];
+        }
+    }
+    while (i < leftCount) out[k++] = left[i++];
+    while (j < rightCount) out[k++] = right[j++];
+}
+
+void mergeSortIndices(const float* keys, const int32_t* indices, int32_t count, int32_t* out)
+{
+    if (count <= 0) return;
+    if (count == 1) {
+        out[0] = indices[0];
+        return;
+    }
+    if (count == 2) {
+        const int32_t first = indices[0];
+        const int32_t second = indices[1];
+        if (keys[second] > keys[first]) {
+            out[0] = first;
+            out[1] = second;
+        } else {
+            out[0] = second;
+            out[1] = first;
+        }
+        return;
+    }
+    const int32_t half = count / 2;
+    int32_t* left = allocateScratch<int32_t>(half, "mergeSortIndices");
+    int32_t* right = allocateScratch<int32_t>(count - half, "mergeSortIndices");
+    mergeSortIndices(keys, indices, half, left);
+    mergeSortIndices(keys, indices + half, count - half, right);
+    mergeIndices(keys, left, half, right, count - half, out);
+    std::free(left);
+    std::free(right);
+}
+
+// Orders used by the ranking: "a comes strictly before b".
+static bool floatBefore(float a, float b)
+{
+    if (std::isnan(a)) return false;  // NaN goes after everything
+    if (std::isnan(b)) return true;
+    return a < b;
+}
+
+static bool intBefore(int32_t a, int32_t b) { return a < b; }
+
+// The selection itself: for each place, the smallest untaken element, the
+// earliest one of equals.
+template <typename T, bool (*before)(T, T)>
+static void selectionRank(const T* values, T* sortedValues, int32_t* order, int32_t* rank, int32_t count,
+                          const char* routine)
+{
+    if (count <= 0) return;
+    // A copy of the values, so outputs may share storage with the input.
+    T* scratch = allocateScratch<T>(count, routine);
+    bool* taken = allocateScratch<bool>(count, routine);
+    for (int32_t i = 0; i < count; ++i) {
+        scratch[i] = values[i];
+        taken[i] = false;
+    }
+    for (int32_t j = 0; j < count; ++j) {
+        int32_t k = -1;
+        for (int32_t i = 0; i < count; ++i) {
+            if (taken[i]) continue;
+            if (k < 0 || before(scratch[i], scratch[k])) k = i;
+        }
+        if (sortedValues != nullptr) sortedValues[j] = scratch[k];
+        if (order != nullptr) order[j] = k;
+        if (rank != nullptr) rank[k] = j;
+        taken[k] = true;
+    }
+    std::free(taken);
+    std::free(scratch);
+}
+
+void rankFloats(const float* values, float* sortedValues, int32_t* order, int32_t* rank, int32_t count)
+{
+    selectionRank<float, floatBefore>(values, sortedValues, order, rank, count, "rankFloats");
+}
+
+void rankInts(const int32_t* values, int32_t* sortedValues, int32_t* order, int32_t* rank, int32_t count)
+{
+    selectionRank<int32_t, intBefore>(values, sortedValues, order, rank, count, "rankInts");
+}

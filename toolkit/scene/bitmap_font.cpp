@@ -1,0 +1,326 @@
+// Bitmap fonts: the font table, the description loader and the three ways of
+// drawing text from the glyph sheet. Every drawing call puts back the GL state
+// it notes; the description reader never leaves its text.
+#include "toolkit/scene/bitmap_font.h"
+
+#include <GL/gl.h>
+
+#include <cmath>  // Required for: std::trunc(), std::fmod(), std::isnan()
+
+#include "app/window.h"           // windowWidth, windowHeight
+#include "media/bmp.h"
+#include "media/fatal_error.h"
+#include "media/file_names.h"
+#include "toolkit/files/text_cursor.h"
+#include "toolkit/scene/gl_state.h"
+#include "toolkit/scene/primitives.h"  // OverlayState
+
+BitmapFont bitmapFonts[BITMAP_FONT_COUNT];
+float bitmapTextAlpha = 1.0f;
+
+void clearBitmapFonts()
+{
+    for (BitmapFont& font : bitmapFonts) font = BitmapFont{};
+}
+
+// ---------------------------------------------------------------------------
+// The description.
+
+static bool inside(const TextCursor& reader) { return reader.cursor < reader.length; }
+static unsigned char byteAt(const TextCursor& reader, int offset = 0)
+{
+    const int32_t at = reader.cursor + offset;
+    return at < reader.length ? static_cast<unsigned char>(reader.buffer[size_t(at)]) : 0;
+}
+static bool isWhite(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+static void skipWhite(TextCursor& reader)
+{
+    while (inside(reader) && isWhite(byteAt(reader))) ++reader.cursor;
+}
+
+static void skipSpaces(TextCursor& reader)
+{
+    while (inside(reader) && byteAt(reader) == ' ') ++reader.cursor;
+}
+
+// Just past the next '='; false when the text ends first.
+static bool skipPastEquals(TextCursor& reader)
+{
+    while (inside(reader) && byteAt(reader) != '=') ++reader.cursor;
+    if (!inside(reader)) return false;
+    ++reader.cursor;
+    return true;
+}
+
+static int32_t largest(int32_t a, int32_t b) { return a > b ? a : b; }
+
+static void readBlocks(BitmapFont& font, TextCursor& reader)
+{
+    font.maxGlyphWidth = 0;
+    font.maxLineHeight = 0;
+    font.maxDescent = 0;
+    font.maxAscent = 0;
+    while (skipPastEquals(reader)) {
+        const int32_t top = readIntToken(reader);
+        skipPastEquals(reader);
+        const int32_t base = readIntToken(reader);
+        skipPastEquals(reader);
+        const int32_t bottom = readIntToken(reader);
+        font.maxLineHeight = largest(font.maxLineHeight, bottom - top);
+        for (;;) {
+            skipWhite(reader);
+            if (!inside(reader)) return;
+            GlyphBox& glyph = font.glyphs[byteAt(reader)];
+            ++reader.cursor;
+            skipWhite(reader);
+            const int32_t left = readIntToken(reader);
+            skipWhite(reader);
+            const int32_t right = readIntToken(reader);
+            skipSpaces(reader);
+            // No advance before the line end; none either when the text ends here.
+            if (inside(reader) && byteAt(reader) != '\n' && byteAt(reader) != '\r')
+                glyph.pixelAdvance = readFloatToken(reader);
+            skipWhite(reader);
+            glyph.topRow = top;
+            glyph.bottomRow = bottom;
+            glyph.baseRow = base;
+            glyph.leftColumn = left;
+            glyph.rightColumn = right;
+            font.maxGlyphWidth = largest(font.maxGlyphWidth, right - left);
+            font.maxAscent = largest(font.maxAscent, base - top);
+            font.maxDescent = largest(font.maxDescent, bottom - base);
+            // A header line follows when the byte after the cursor's is '%'.
+            if (!inside(reader) || byteAt(reader, 1) == '%') break;
+        }
+    }
+}
+
+void readBitmapFontDescription(BitmapFont& font, const std::string& text)
+{
+    TextCursor reader;
+    loadTextCursorFromText(reader, text);
+    readBlocks(font, reader);
+}
+
+bool loadBitmapFont(BitmapFont& font, const std::string& name)
+{
+    const std::string descriptionFile = name + ".txt";
+    const std::string sheetFile = name + ".bmp";
+    if (!fileExists(descriptionFile)) fatalError(descriptionFile + " non trouv\xE9");
+    if (!fileExists(sheetFile)) fatalError(sheetFile + " non trouv\xE9");
+    {
+        TextCursor reader;
+        if (!loadTextCursor(reader, descriptionFile)) fatalError(descriptionFile + " non trouv\xE9");
+        readBlocks(font, reader);
+    }  // the loaded text is freed here
+    if (font.sheetTexture != 0) {
+        const GLuint old = font.sheetTexture;
+        glDeleteTextures(1, &old);
+        font.sheetTexture = 0;
+    }
+    int width = 0;
+    int height = 0;
+    readBmpSize(sheetFile, width, height);
+    font.sheetWidth = width;
+    font.sheetHeight = height;
+    uint32_t texture = 0;
+    loadBmpTextureBrightnessAlpha(sheetFile, texture);
+    font.sheetTexture = texture;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Measuring and drawing.
+
+// A glyph that has a box; scaled sizes also need the maxima.
+static bool hasGlyph(const GlyphBox& glyph) { return glyph.leftColumn != 0 && glyph.bottomRow != glyph.topRow; }
+static bool canScale(const BitmapFont& font) { return font.maxGlyphWidth != 0 && font.maxLineHeight != 0; }
+
+float measureBitmapText(const BitmapFont& font, float size, const std::string& text)
+{
+    float width = 0.0f;
+    for (char byte : text) {
+        const GlyphBox& glyph = font.glyphs[static_cast<unsigned char>(byte)];
+        if (byte == ' ') {
+            width += size * SPACE_WIDTH_FACTOR;
+        } else if (hasGlyph(glyph) && canScale(font)) {
+            width += size * float(glyph.rightColumn - glyph.leftColumn) / float(font.maxGlyphWidth) +
+                     size * GLYPH_GAP_FACTOR;
+        }
+    }
+    return width;
+}
+
+// Texture coordinates are given as (column, row) in sheet pixels, rows from the
+// top: the sheet texture holds the picture's top row first (t = 0).
+static void loadSheetTextureMatrix(const BitmapFont& font)
+{
+    glLoadIdentity();
+    if (font.sheetWidth != 0 && font.sheetHeight != 0)
+        glScalef(1.0f / float(font.sheetWidth), 1.0f / float(font.sheetHeight), 1.0f);
+}
+
+// The first decimal of the style number, always one of the ten entries.
+static int styleIndex(float style)
+{
+    const double tenfold = std::trunc((double(style) + 0.001) * 10.0);
+    if (std::isnan(tenfold) || std::isinf(tenfold)) return 0;
+    int index = int(std::fmod(tenfold, double(TEXT_STYLE_COUNT)));
+    if (index < 0) index += TEXT_STYLE_COUNT;
+    return index;
+}
+
+static void gradientColour(int32_t colour, const GLfloat current[4])
+{
+    const float red = float(colour >> 16) / 256.0f;
+    const float green = float((colour >> 8) % 256) / 256.0f;
+    const float blue = float(colour % 256) / 256.0f;
+    glColor4f(red * current[0], green * current[1], blue * current[2], 1.0f);
+}
+
+float drawBitmapText(BitmapFont& font, float x, float y, float z, float sizeX, float sizeY,
+                     const std::string& text, float style)
+{
+    if (font.sheetWidth == 0 || font.sheetHeight == 0) return 0.0f;
+    OverlayState noted;
+    noteOverlayState(noted);
+
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, font.sheetTexture);
+    glMatrixMode(GL_TEXTURE);
+    glPushMatrix();
+    loadSheetTextureMatrix(font);
+    glMatrixMode(GL_MODELVIEW);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.0f);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    const TextStyle& textStyle = font.styles[styleIndex(style)];
+    const bool gradient = textStyle.topColour != 0 || textStyle.bottomColour != 0;
+    if (gradient) glShadeModel(GL_SMOOTH);
+
+    const bool pixelSizes = sizeX == PIXEL_SIZE;
+    const bool pixelAdvance = sizeY == PIXEL_SIZE;
+    glBegin(GL_QUADS);
+    glColor4f(noted.colour[0], noted.colour[1], noted.colour[2], bitmapTextAlpha);
+    float pen = x;
+    for (char byte : text) {
+        if (byte == ' ') {
+            pen += sizeX * SPACE_WIDTH_FACTOR;
+            continue;
+        }
+        const GlyphBox& glyph = font.glyphs[static_cast<unsigned char>(byte)];
+        if (!hasGlyph(glyph) || (!pixelSizes && !canScale(font))) continue;
+        float w = float(glyph.rightColumn - glyph.leftColumn);
+        float h = float(glyph.bottomRow - glyph.topRow);
+        if (!pixelSizes) {
+            w = sizeX * w / float(font.maxGlyphWidth);
+            h = sizeY * h / float(font.maxLineHeight);
+        }
+        const float y0 = y - h * float(glyph.bottomRow - glyph.baseRow) / float(glyph.bottomRow - glyph.topRow);
+        const float y1 = y0 + h;
+        const float left = float(glyph.leftColumn);
+        const float right = float(glyph.rightColumn);
+        const float topRow = float(glyph.topRow);
+        const float bottomRow = float(glyph.bottomRow);
+        if (gradient) gradientColour(textStyle.bottomColour, noted.colour);
+        glTexCoord2f(left, bottomRow);
+        glVertex3f(pen, y0, z);
+        if (gradient) gradientColour(textStyle.topColour, noted.colour);
+        glTexCoord2f(left, topRow);
+        glVertex3f(pen, y1, z);
+        if (gradient) gradientColour(textStyle.topColour, noted.colour);
+        glTexCoord2f(right, topRow);
+        glVertex3f(pen + w, y1, z);
+        if (gradient) gradientColour(textStyle.bottomColour, noted.colour);
+        glTexCoord2f(right, bottomRow);
+        glVertex3f(pen + w, y0, z);
+        if (pixelAdvance) pen += glyph.pixelAdvance;
+        else pen += w + GLYPH_GAP_FACTOR * sizeX;
+    }
+    glEnd();
+
+    glDisable(GL_ALPHA_TEST);
+    restoreOverlayState(noted);
+    glMatrixMode(GL_TEXTURE);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    return pen - x;
+}
+
+float drawBitmapTextCentred(BitmapFont& font, float x, float y, float z, float sizeX, float sizeY,
+                            const std::string& text, float style)
+{
+    const float width = measureBitmapText(font, sizeX, text);
+    return drawBitmapText(font, x - 0.5f * width, y, z, sizeX, sizeY, text, style);
+}
+
+void drawBitmapTextEcho(BitmapFont& font, float x, float y, float z, float sizeX, float sizeY,
+                        const std::string& text, float style, float echoAlpha, float dx, float dy)
+{
+    bitmapTextAlpha = 1.0f;
+    drawBitmapText(font, x, y, z, sizeX, sizeY, text, style);
+    bitmapTextAlpha = echoAlpha;
+    drawBitmapText(font, x + sizeX * dx * ECHO_OFFSET_FACTOR, y + sizeY * dy * ECHO_OFFSET_FACTOR, z, sizeX, sizeY,
+                   text, style);
+    bitmapTextAlpha = 1.0f;
+}
+
+float drawBitmapTextPixels(BitmapFont& font, float x, float y, const std::string& text)
+{
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_TEXTURE);
+    glPushMatrix();
+    loadSheetTextureMatrix(font);
+    glMatrixMode(GL_MODELVIEW);
+    setOrtho2D(windowWidth, windowHeight, false);
+
+    OverlayState noted;
+    noteOverlayState(noted);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, font.sheetTexture);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.0f);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBegin(GL_QUADS);
+    int pen = int(x);
+    for (char byte : text) {
+        if (byte == ' ') {
+            pen += PIXEL_SPACE_WIDTH;
+            continue;
+        }
+        const GlyphBox& glyph = font.glyphs[static_cast<unsigned char>(byte)];
+        if (glyph.leftColumn == 0) continue;
+        const int w = glyph.rightColumn - glyph.leftColumn;
+        const int h = glyph.bottomRow - glyph.topRow;
+        const int y0 = int(y - float(glyph.bottomRow - glyph.baseRow));
+        glTexCoord2i(glyph.leftColumn, glyph.bottomRow + 1);
+        glVertex2i(pen, y0);
+        glTexCoord2i(glyph.leftColumn, glyph.topRow);
+        glVertex2i(pen, y0 + h);
+        glTexCoord2i(glyph.rightColumn, glyph.topRow);
+        glVertex2i(pen + w, y0 + h);
+        glTexCoord2i(glyph.rightColumn, glyph.bottomRow + 1);
+        glVertex2i(pen + w, y0);
+        pen += w + PIXEL_GLYPH_GAP;
+    }
+    glEnd();
+
+    glMatrixMode(GL_TEXTURE);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    restoreOverlayState(noted);
+    glDisable(GL_ALPHA_TEST);
+    return float(pen) - x;
+}

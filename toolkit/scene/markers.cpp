@@ -1,0 +1,222 @@
+// Stem markers, key rows and the tunnel effect. Frame numbers, key counts and
+// tunnel rows are kept inside their tables whatever the caller passes.
+#include "toolkit/scene/markers.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>  // Required for: gluPerspective()
+
+#include <cmath>  // Required for: cos(), sin(), trunc(), isnan()
+
+#include "media/bmp.h"
+#include "toolkit/scene/gl_state.h"
+#include "toolkit/scene/primitives.h"
+
+// ---------------------------------------------------------------------------
+// Stem marker.
+
+static int clampFrameCount(int count)
+{
+    if (count < 1) return 1;
+    if (count > MARKER_FRAME_SLOTS) return MARKER_FRAME_SLOTS;
+    return count;
+}
+
+// tick mod n in 0 .. n - 1, also for a negative tick.
+static int wrap(int tick, int n)
+{
+    const int r = tick % n;
+    return r < 0 ? r + n : r;
+}
+
+int stemMarkerFrame(const StemMarker& marker, int mode, int tick)
+{
+    const int n = clampFrameCount(marker.frameCount);
+    if (mode == 1) return wrap(tick, n);
+    if (mode == 2) {
+        const int period = 2 * n - 2;
+        if (period <= 0) return 0;  // a single frame
+        const int f = wrap(tick, period);
+        return f >= n ? period - f : f;
+    }
+    return -1;
+}
+
+static void texturedSquare(float left, float bottom, float right, float top, float z, float topT)
+{
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex3f(left, bottom, z);
+    glTexCoord2f(1, 0);
+    glVertex3f(right, bottom, z);
+    glTexCoord2f(1, topT);
+    glVertex3f(right, top, z);
+    glTexCoord2f(0, topT);
+    glVertex3f(left, top, z);
+    glEnd();
+}
+
+void drawStemMarker(const StemMarker& marker, float x, float y, float z, float size, float level, int mode,
+                    int tick)
+{
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.0f);
+    glDisable(GL_DEPTH_TEST);
+
+    const float half = size / 2;
+    bindTextureUnlessNone(marker.baseTexture);
+    texturedSquare(x - half, y - half, x + half, y + half, z, 1.0f);
+
+    glBindTexture(GL_TEXTURE_2D, marker.stemTexture);
+    const float stemHalfWidth = size * 32 / 128 / 2;
+    const float cx = x + 0.3f * stemHalfWidth;
+    const float stemBottom = y + half;
+    const float stemTop = y + half + size * 1024 / 128 * level * 2.9f;
+    texturedSquare(cx - stemHalfWidth, stemBottom, cx + stemHalfWidth, stemTop, z, level);
+
+    const int frame = stemMarkerFrame(marker, mode, tick);
+    if (frame >= 0) {
+        bindTextureUnlessNone(marker.frameTextures[frame]);
+        const float headHalf = size * 64 / 128 * 2.8f / 2;
+        texturedSquare(cx - headHalf, stemTop - headHalf, cx + headHalf, stemTop + headHalf, z, 1.0f);
+    }
+
+    glDisable(GL_ALPHA_TEST);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void setMarkerFrameCount(StemMarker& marker, const std::string& prefix, int count)
+{
+    marker.frameCount = clampFrameCount(count);
+    if (prefix.empty()) return;
+    for (int n = 1; n <= marker.frameCount; n++)
+        loadBmpTextureBlackKeyed(prefix + std::to_string(n) + ".bmp", marker.frameTextures[n - 1]);
+}
+
+// ---------------------------------------------------------------------------
+// Key row.
+
+void drawKeyRow(KeyRow& row)
+{
+    const int keyCount = row.keyCount > KEY_ROW_KEYS ? KEY_ROW_KEYS : row.keyCount;
+    const float W = row.keyWidth;
+    const float H = row.keyHeight;
+    const float D = row.keyDepth;
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glTranslatef(row.x, row.y, row.z);
+    const float step = 1.05f * W;
+    const float pivot = step * float(keyCount) / 3.5f;
+    glTranslatef(pivot, 0, -D / 2);
+    glRotatef(row.angleZ, 0, 0, D / 2);
+    glTranslatef(-pivot, 0, D / 2);
+    glRotatef(row.angleY, 0, 1, 0);
+    glRotatef(row.angleX, 1, 0, 0);
+
+    float v = 0;
+    for (int i = 1; i < keyCount; i++) {
+        int16_t& press = row.press[i];
+        const float c = float(press) / 100.0f;
+        if ((i - 1) % 12 == 0) {
+            glBindTexture(GL_TEXTURE_2D, row.fullTexture);
+            drawBox(v, -c * H, 0, W, H, -D, NO_TEXTURE);
+            v += step;
+        } else {
+            glBindTexture(GL_TEXTURE_2D, row.narrowTexture);
+            drawBox(v - 0.5f * W, H / 1.2f - c * H / 1.9f, -D / 2, 0.7f * W, 0.8f * H, -D / 2, NO_TEXTURE);
+        }
+        if (press != 0) press = int16_t(press > KEY_RELEASE_STEP ? press - KEY_RELEASE_STEP : 0);
+    }
+    glPopMatrix();
+}
+
+// ---------------------------------------------------------------------------
+// Tunnel.
+
+int tunnelRows(float nowMs, float startMs, float durationMs)
+{
+    if (startMs == 0) return TUNNEL_ROWS;
+    const double elapsed = double(nowMs) - double(startMs);
+    if (elapsed < 0) return TUNNEL_ROWS;
+    if (!(durationMs > 0)) return 0;
+    const double rows = std::trunc((1.0 - elapsed / double(durationMs)) * TUNNEL_ROWS);
+    if (std::isnan(rows) || rows <= 0) return 0;
+    return rows >= TUNNEL_ROWS ? TUNNEL_ROWS : int(rows);
+}
+
+struct TunnelPoint {
+    float x, y, z;
+};
+
+bool drawTunnel(uint32_t texture, bool useClock, float time, bool clear, float nowMs, float startMs,
+                float durationMs, bool tint)
+{
+    if (startMs != 0 && nowMs - startMs > durationMs) return true;
+
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    DrawState noted;
+    saveDrawState(noted);
+    if (clear) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, 1.0, 1.0, 100.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(0.0f, 0.0f, -4.2f);
+
+    const double q = useClock ? nowMs / 14.0 : time;
+    const double ox = -2 * std::sin(q / 29) - std::cos(q / 13);
+    const double oy = -2 * std::cos(q / 33) + std::sin(q / -17);
+    TunnelPoint points[TUNNEL_RINGS][TUNNEL_DEPTHS];
+    for (int i = 0; i < TUNNEL_RINGS; i++) {
+        const double theta = i * 0.5235987755982984;
+        for (int l = 0; l < TUNNEL_DEPTHS; l++) {
+            const double r = 3.0 - l / 12.0;
+            const double u = 2.0 * l + q;
+            points[i][l].x = float(std::cos(u / 13) + r * std::cos(theta) + 2 * std::sin(u / 29) + ox);
+            points[i][l].y = float(std::sin(u / 17) + r * std::sin(theta) + 2 * std::cos(u / 33) + oy);
+            points[i][l].z = float(-l);
+        }
+    }
+
+    bindTextureUnlessNone(texture);
+    if (tint) glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    const int rows = tunnelRows(nowMs, startMs, durationMs);
+    for (int h = 0; h < rows; h++) {
+        const float t0 = float(h * 0.03125 + q * 0.02);
+        const float t1 = float((h + 1) * 0.03125 + q * 0.02);
+        if (tint) {
+            const float m = h <= 14 ? 1.0f : 1.0f - float(h - 14) / 18.0f;
+            glColor4f(m * noted.colour[0], m * noted.colour[1], m * noted.colour[2], m * noted.colour[3]);
+        }
+        glBegin(GL_QUADS);
+        for (int i = 0; i < TUNNEL_SEGMENTS; i++) {
+            const float s0 = float(i - 3) / 12.0f;
+            const float s1 = float(i - 2) / 12.0f;
+            const TunnelPoint& a = points[i][h];
+            const TunnelPoint& b = points[i + 1][h];
+            const TunnelPoint& c = points[i + 1][h + 1];
+            const TunnelPoint& d = points[i][h + 1];
+            glTexCoord2f(s0, t0);
+            glVertex3f(a.x, a.y, a.z);
+            glTexCoord2f(s1, t0);
+            glVertex3f(b.x, b.y, b.z);
+            glTexCoord2f(s1, t1);
+            glVertex3f(c.x, c.y, c.z);
+            glTexCoord2f(s0, t1);
+            glVertex3f(d.x, d.y, d.z);
+        }
+        glEnd();
+    }
+
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    restoreDrawState(noted);
+    return false;
+}
+
+bool drawTunnelFade(uint32_t texture, bool useClock, float time, bool clear, float nowMs, float shown, bool tint)
+{
+    if (shown == 1.0f) return drawTunnel(texture, useClock, time, clear, nowMs, 0.0f, 0.0f, tint);
+    return drawTunnel(texture, useClock, time, clear, nowMs, nowMs - (1.0f - shown) * 1000.0f, 1000.0f, tint);
+}

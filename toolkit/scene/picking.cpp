@@ -1,0 +1,240 @@
+// Picking on real gluUnProject against the viewport and matrices current in GL.
+// Every unprojection starts from (0, 0, 0), so a failed one (singular
+// matrices) stores that point rather than leftover memory.
+#include "toolkit/scene/picking.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>  // Required for: gluUnProject()
+
+// The current viewport and matrices, read once per operation.
+struct ViewState {
+    GLdouble modelView[16];
+    GLdouble projection[16];
+    GLint viewport[4];
+};
+
+static ViewState readViewState()
+{
+    ViewState view;
+    glGetDoublev(GL_MODELVIEW_MATRIX, view.modelView);
+    glGetDoublev(GL_PROJECTION_MATRIX, view.projection);
+    glGetIntegerv(GL_VIEWPORT, view.viewport);
+    return view;
+}
+
+// One window point into scene coordinates; (0, 0, 0) when gluUnProject fails.
+static int unproject(const ViewState& view, double x, double y, double depth, Float3& out)
+{
+    GLdouble sx = 0.0;
+    GLdouble sy = 0.0;
+    GLdouble sz = 0.0;
+    const int result = gluUnProject(x, y, depth, view.modelView, view.projection, view.viewport, &sx, &sy, &sz);
+    if (result == GL_FALSE) {
+        sx = 0.0;
+        sy = 0.0;
+        sz = 0.0;
+    }
+    out = {float(sx), float(sy), float(sz)};
+    return result;
+}
+
+static int viewportWidth(const ViewState& view) { return view.viewport[2]; }
+static int viewportHeight(const ViewState& view) { return view.viewport[3]; }
+
+int pickRayFromMouse(PickRay& ray, int mouseX, int mouseY)
+{
+    const ViewState view = readViewState();
+    ray.mouseX = float(mouseX);
+    ray.mouseY = float(mouseY);
+    const double y = double(viewportHeight(view)) - mouseY - 1;
+    Float3 nearPoint;
+    Float3 farPoint;
+    unproject(view, mouseX, y, 0.0, nearPoint);
+    const int result = unproject(view, mouseX, y, 1.0, farPoint);
+    ray.nearX = nearPoint.x;
+    ray.nearY = nearPoint.y;
+    ray.nearZ = nearPoint.z;
+    ray.farX = farPoint.x;
+    ray.farY = farPoint.y;
+    ray.farZ = farPoint.z;
+    return result;
+}
+
+void drawPickRay(const PickRay& ray)
+{
+    glDisable(GL_TEXTURE_2D);
+    glPointSize(4.0f);
+    glColor3f(0.0f, 0.5f, 0.2f);
+    glBegin(GL_LINES);
+    glVertex3f(ray.nearX, ray.nearY, ray.nearZ);
+    glVertex3f(ray.farX, ray.farY, ray.farZ);
+    glEnd();
+}
+
+int rayFromMouse(Ray& ray, int mouseX, int mouseY)
+{
+    const ViewState view = readViewState();
+    const double y = double(viewportHeight(view)) - mouseY - 1;
+    Float3 farPoint;
+    unproject(view, mouseX, y, 0.0, ray.origin);
+    const int result = unproject(view, mouseX, y, 1.0, farPoint);
+    ray.direction = subFloat3(farPoint, ray.origin);
+    return result;
+}
+
+// Double-precision vector steps of the triangle test.
+struct Double3 {
+    double x, y, z;
+};
+
+static Double3 toDouble3(const Float3& v) { return {v.x, v.y, v.z}; }
+static Double3 minus(const Double3& a, const Double3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+static double dot(const Double3& a, const Double3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+static Double3 cross(const Double3& a, const Double3& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+bool rayHitsTriangle(const Float3& origin, const Float3& direction, const Float3& a, const Float3& b,
+                     const Float3& c)
+{
+    const Double3 corner = toDouble3(a);
+    const Double3 along = toDouble3(direction);
+    const Double3 e1 = minus(toDouble3(b), corner);
+    const Double3 e2 = minus(toDouble3(c), corner);
+    const Double3 p = cross(along, e2);
+    const double det = dot(e1, p);
+    if (det > -RAY_PARALLEL_EPSILON && det < RAY_PARALLEL_EPSILON) return false;
+    const Double3 s = minus(toDouble3(origin), corner);
+    const double u = dot(s, p) / det;
+    if (u < 0.0 || u > 1.0) return false;
+    const Double3 q = cross(s, e1);
+    const double v = dot(along, q) / det;
+    if (v < 0.0) return false;
+    return u + v <= 1.0;
+}
+
+bool rayHitsQuad(const Float3& origin, const Float3& direction, const Float3& a, const Float3& b,
+                 const Float3& c, const Float3& d)
+{
+    return rayHitsTriangle(origin, direction, a, b, c) || rayHitsTriangle(origin, direction, a, c, d);
+}
+
+int pickGridTriangle(Ray& ray, int mouseX, int mouseY, const Float3* vertices, const int32_t* indices,
+                     int columns, int rows)
+{
+    rayFromMouse(ray, mouseX, mouseY);
+    if (rows <= 1) return -1;
+    double best = 0.0;
+    int found = -1;
+    for (int r = 1; r <= rows - 1; ++r) {
+        const int base = (r - 1) * 2 * columns;
+        for (int j = 0; j <= 2 * columns - 3; ++j) {
+            const int k = base + j;
+            const Float3& a = vertices[indices[k]];
+            if (!rayHitsTriangle(ray.origin, ray.direction, a, vertices[indices[k + 1]], vertices[indices[k + 2]])) {
+                continue;
+            }
+            const Double3 toCorner = minus(toDouble3(a), toDouble3(ray.origin));
+            const double distance = dot(toCorner, toCorner);
+            // A best of exactly 0 counts as nothing found yet.
+            if (best == 0.0 || best > distance) {
+                best = distance;
+                found = k;
+            }
+        }
+    }
+    return found;
+}
+
+void frustumCorners(FrustumCorners& out)
+{
+    const ViewState view = readViewState();
+    const double w = viewportWidth(view);
+    const double h = viewportHeight(view);
+    const double points[8][3] = {{0, 0, 0}, {w, 0, 0}, {w, h, 0}, {0, h, 0},
+                                 {0, 0, 1}, {w, 0, 1}, {w, h, 1}, {0, h, 1}};
+    for (int i = 0; i < 8; ++i) unproject(view, points[i][0], points[i][1], points[i][2], out.corners[i]);
+}
+
+void viewPyramid(const SceneNode& node, float out[15])
+{
+    const ViewState view = readViewState();
+    const double w = viewportWidth(view);
+    const double h = viewportHeight(view);
+    const double corners[4][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    for (int i = 0; i < 4; ++i) {
+        Float3 corner;
+        unproject(view, corners[i][0], corners[i][1], 1.0, corner);
+        out[3 * i] = corner.x;
+        out[3 * i + 1] = corner.y;
+        out[3 * i + 2] = corner.z;
+    }
+    out[12] = -animatedValue(node.posX);
+    out[13] = -animatedValue(node.posY);
+    out[14] = -animatedValue(node.posZ);
+}
+
+int unprojectPoint(float x, float y, float depth, Float3& out)
+{
+    return unproject(readViewState(), x, y, depth, out);
+}
+
+int screenCentrePoint(Float3& out)
+{
+    const ViewState view = readViewState();
+    return unproject(view, viewportWidth(view) / 2, viewportHeight(view) / 2, SCREEN_CENTRE_DEPTH, out);
+}
+
+void viewBasis(ViewBasis& out)
+{
+    const ViewState view = readViewState();
+    const int w = viewportWidth(view);
+    const int h = viewportHeight(view);
+    const int cx = w / 2;
+    const int cy = h / 2;
+    Float3 farCentre;
+    Float3 top;
+    Float3 right;
+    Float3 nearCentre;
+    unproject(view, cx, cy, 1.0, farCentre);
+    unproject(view, cx, h, 1.0, top);
+    unproject(view, w, cy, 1.0, right);
+    unproject(view, cx, cy, 0.0, nearCentre);
+    out.rows[0] = subFloat3(right, farCentre);
+    out.rows[1] = subFloat3(top, farCentre);
+    out.rows[2] = subFloat3(nearCentre, farCentre);
+    for (Float3& row : out.rows) normalize3(row);
+}
+
+void basisToMatrix(const ViewBasis& basis, double out[16])
+{
+    for (int column = 0; column < 3; ++column) {
+        out[4 * column] = basis.rows[column].x;
+        out[4 * column + 1] = basis.rows[column].y;
+        out[4 * column + 2] = basis.rows[column].z;
+        out[4 * column + 3] = 0.0;
+    }
+    out[12] = 0.0;
+    out[13] = 0.0;
+    out[14] = 0.0;
+    out[15] = 1.0;
+}
+
+void projectOntoPlane(const Float3& p, const Float3& origin, const PlaneAxes& axes, Float3& out)
+{
+    const Double3 o = toDouble3(origin);
+    const Double3 d = minus(toDouble3(p), o);
+    const Double3 u = toDouble3(axes.u);
+    const Double3 v = toDouble3(axes.v);
+    const double du = dot(d, u);
+    const double dv = dot(d, v);
+    out = {float(o.x + du * u.x + dv * v.x), float(o.y + du * u.y + dv * v.y), float(o.z + du * u.z + dv * v.z)};
+}
+
+void dragPointInPlane(float x, float y, const PlaneAxes& axes, const Float3& origin, Float3& out)
+{
+    Float3 farPoint;
+    unprojectPoint(x, y, 1.0f, farPoint);
+    projectOntoPlane(farPoint, origin, axes, out);
+}
