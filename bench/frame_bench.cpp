@@ -1,5 +1,6 @@
 // Frame-cycle benchmark: the real displayFrame under Xvfb, input scripted on the
-// null platform. Prints the time from process start to the first frame shown,
+// null platform. Prints the times from process start to the window mapped and to
+// the first frame shown,
 // then wall and CPU milliseconds per frame for the menu and for games of 1, 2 and
 // 3 players on nearly full boards, and the peak resident size.
 // Usage: frame_bench STARTED_REALTIME_NS [FRAMES] [paced|unpaced] [SCENE]
@@ -125,6 +126,8 @@ int main(int argumentCount, char** arguments)
     syncCounter();
     runStaticStartUp();
     openWindow(1024, 768, "04-Vorlak");
+    std::printf("window     %8.1f ms from process start to the window mapped\n",
+                (secondsOf(CLOCK_REALTIME) * 1e9 - double(startedNs)) / 1e6);
     loadGameAssets();
     onReshape(1024, 768);
     glutDisplayFunc(countedDisplayFrame);

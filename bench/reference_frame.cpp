@@ -1,7 +1,8 @@
 // Reference program of the frame benchmark: the cost of one full-screen redraw.
 // Each frame clears the window, draws one 1024 x 768 linearly filtered picture
 // over all of it and swaps, in a window like the game's (double buffer with a
-// depth buffer). Prints the time from process start to the first frame shown,
+// depth buffer). Prints the times from process start to the window mapped and
+// to the first frame shown,
 // then wall and CPU milliseconds per frame, and the peak resident size.
 // Usage: reference_frame STARTED_REALTIME_NS [FRAMES] [paced]
 // "paced" waits before each frame until 1/60 s has passed since the previous one,
@@ -98,6 +99,8 @@ int main(int argumentCount, char** arguments)
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(WIDTH_PX, HEIGHT_PX);
     glutCreateWindow("reference");
+    std::printf("window     %8.1f ms from process start to the window mapped\n",
+                (secondsOf(CLOCK_REALTIME) * 1e9 - double(startedNs)) / 1e6);
     glutDisplayFunc(displayFrame);
     glViewport(0, 0, WIDTH_PX, HEIGHT_PX);
     glMatrixMode(GL_PROJECTION);

@@ -57,6 +57,7 @@ if [ "${VORLAK_BENCH_INNER:-}" = 1 ]; then
             if (!part) part = 1
         }
         /^start-up/ { startup[part] = startup[part] " " $2; next }
+        /^window/ { window[part] = window[part] " " $2; next }
         /^peak RSS/ { rss[part] = rss[part] " " $3; next }
         / frames / {
             name = $1; if ($2 !~ /^[0-9]+$/) name = $1 " " $2
@@ -77,7 +78,9 @@ if [ "${VORLAK_BENCH_INNER:-}" = 1 ]; then
                     ms / referenceMs, cpu / referenceCpu
             }
             s1 = median(startup[1]); s2 = median(startup[2]); r1 = median(rss[1]); r2 = median(rss[2])
-            printf "start-up   reference %.0f ms, game %.0f ms (ratio %.2f)\n", s1, s2, s2 / s1
+            w1 = median(window[1]); w2 = median(window[2])
+            printf "window     reference %.0f ms, game %.0f ms (ratio %.2f)\n", w1, w2, w2 / w1
+            printf "1st frame  reference %.0f ms, game %.0f ms (ratio %.2f)\n", s1, s2, s2 / s1
             printf "peak RSS   reference %.1f MB, game %.1f MB (%+.1f MB)\n", r1, r2, r2 - r1
         }'
     exit 0
