@@ -1,8 +1,7 @@
 // Frame-cycle benchmark: the real displayFrame under Xvfb, input scripted on the
 // null platform. Prints the times from process start to the window mapped and to
-// the first frame shown,
-// then wall and CPU milliseconds per frame for the menu and for games of 1, 2 and
-// 3 players on nearly full boards, and the peak resident size.
+// the first frame shown, then wall and CPU milliseconds per frame for the menu and
+// for games of 1, 2 and 3 players on nearly full boards, and the peak resident size.
 // Usage: frame_bench STARTED_REALTIME_NS [FRAMES] [paced|unpaced] [SCENE]
 // (run through bench/run_frame_bench.sh); SCENE, 0 for the menu or 1 to 3
 // players, runs that scene alone, for a profiler.

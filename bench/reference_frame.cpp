@@ -2,8 +2,8 @@
 // Each frame clears the window, draws one 1024 x 768 linearly filtered picture
 // over all of it and swaps, in a window like the game's (double buffer with a
 // depth buffer). Prints the times from process start to the window mapped and
-// to the first frame shown,
-// then wall and CPU milliseconds per frame, and the peak resident size.
+// to the first frame shown, then wall and CPU milliseconds per frame, and the
+// peak resident size.
 // Usage: reference_frame STARTED_REALTIME_NS [FRAMES] [paced]
 // "paced" waits before each frame until 1/60 s has passed since the previous one,
 // as the game's frame wait does.
