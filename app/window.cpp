@@ -29,8 +29,6 @@ static const unsigned WINDOW_WATCH_INTERVAL_MS = 100;
 
 int windowWidth = 0;
 int windowHeight = 0;
-float viewWidth = 0;
-float viewHeight = 0;
 int windowPixelWidth = 0;
 int windowPixelHeight = 0;
 

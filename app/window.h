@@ -2,14 +2,14 @@
 // callbacks. Callbacks only store values; the frame folds them into counters.
 #pragma once
 
+#include "app/state/view_size.h"  // viewWidth, viewHeight: the drawable at creation
+
 // The program's name as the window library shows it in its messages, and the
 // window's class (instance and class), which the desktop entry names too.
 constexpr char PROGRAM_NAME[] = "vorlak";
 
 extern int windowWidth;    // logical width, 1024; right edge of the projection
 extern int windowHeight;   // logical height, 768; top edge of the projection
-extern float viewWidth;    // drawable width at creation
-extern float viewHeight;   // drawable height at creation
 extern int windowPixelWidth;   // the window's real size, updated by every reshape
 extern int windowPixelHeight;
 

@@ -110,15 +110,15 @@ void updateMouse(MouseState& mouse)
 void reportMouseButton(MouseState& mouse, int button, bool down)
 {
     switch (button) {
-    case 0:
+    case MOUSE_BUTTON_LEFT:
         mouse.leftDown = down;
         mouse.leftPressed = mouse.leftPressed || down;
         break;
-    case 1:
+    case MOUSE_BUTTON_MIDDLE:
         mouse.middleDown = down;
         mouse.middlePressed = mouse.middlePressed || down;
         break;
-    case 2:
+    case MOUSE_BUTTON_RIGHT:
         mouse.rightDown = down;
         mouse.rightPressed = mouse.rightPressed || down;
         break;

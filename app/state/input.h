@@ -41,8 +41,12 @@ void updateKeyboard(FrameClock& clock);
 // counters. A button up now that went down since the last update reads 1 for this
 // frame; the latches are then cleared.
 void updateMouse(MouseState& mouse);
-// For the window event handlers: button 0 left, 1 middle, 2 right goes down or
-// up; a press is latched until the next updateMouse. Other numbers change nothing.
+// Button numbers of reportMouseButton (the window library's own numbering).
+constexpr int MOUSE_BUTTON_LEFT = 0;
+constexpr int MOUSE_BUTTON_MIDDLE = 1;
+constexpr int MOUSE_BUTTON_RIGHT = 2;
+// For the window event handlers: a button goes down or up; a press is latched
+// until the next updateMouse. Other button numbers change nothing.
 void reportMouseButton(MouseState& mouse, int button, bool down);
 
 // True if any key code 0 to 254 is held.

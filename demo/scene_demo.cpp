@@ -1,0 +1,499 @@
+// vorlak-scene-demo: the scene toolkit at work in the toolkit's own native
+// window. One scene shows every family at once: a sky box, a textured sphere,
+// rounded boxes, the axis gizmo of a gliding node, a grid mesh picked under the
+// mouse, a stem marker playing its frames, a key row, a bitmap-font title with
+// gradient and echo, and window-pixel texts of the mouse and the camera.
+//
+// Keys: Z S forward and back, Q D turn, E A sideways, W space down and up,
+// 2 level forward (the fly scheme); middle-drag to look, wheel to zoom;
+// click the grid to mark a triangle; 1 to 9 and 0 press the keys of the row;
+// T runs the tunnel fade; F11 full screen; B the window frame on and off;
+// P saves the camera to "camera.node", L loads it; Escape or closing quits.
+//
+// It reads its pictures and font from the folder "SceneDemo" of the working
+// directory and writes "camera.node" there; the build folder is such a place.
+// The program has the four stages of a demo: initialisation, then each frame
+// the update and the drawing, and the end, which is the process exit.
+#include <GL/gl.h>
+
+#include <chrono>   // Required for: steady_clock (frame pacing)
+#include <cmath>    // Required for: sin(), cos()
+#include <cstdio>   // Required for: fopen(), printf()
+#include <cstdlib>  // Required for: exit()
+#include <string>
+#include <thread>   // Required for: sleep_for()
+
+#include "app/state/frame_clock.h"
+#include "app/state/input.h"
+#include "app/state/key_codes.h"
+#include "app/state/view_size.h"
+#include "app/window.h"  // windowWidth, windowHeight: the area of window-pixel text
+#include "demo/demo_pictures.h"
+#include "toolkit/scene/bitmap_font.h"
+#include "toolkit/scene/camera_controls.h"
+#include "toolkit/scene/gl_state.h"
+#include "toolkit/scene/markers.h"
+#include "toolkit/scene/picking.h"
+#include "toolkit/scene/primitives.h"
+#include "toolkit/scene/scene_node.h"
+#include "toolkit/window/native_window.h"
+
+static const char* DEMO_TITLE = "Vorlak scene demo";
+static const int DEMO_WIDTH = 1024;
+static const int DEMO_HEIGHT = 768;
+static const std::string DATA = "SceneDemo/";
+static const char* CAMERA_FILE = "camera.node";
+static const float CAMERA_SPEED = 3.0f;  // scene units per second
+static const float NEAR_PLANE = 0.1f;
+static const float FAR_PLANE = 120.0f;
+static const float SKY_HALF_SIZE = 50.0f;
+static const double FRAME_MS = 1000.0 / 60.0;  // frames are paced to at most 60 a second
+
+// The grid mesh: a gently waving ground of GRID_COLUMNS x GRID_ROWS points,
+// drawn and picked as GRID_ROWS - 1 triangle strips.
+static const int GRID_COLUMNS = 12;
+static const int GRID_ROWS = 9;
+static const float GRID_STEP = 0.8f;
+static const float GRID_HEIGHT = -1.2f;
+static const int GRID_INDEX_COUNT = (GRID_ROWS - 1) * 2 * GRID_COLUMNS;
+
+// The key row: a full key every twelfth key, so digit d presses key 1 + 12 (d - 1).
+static const int DIGIT_KEYS = 10;
+static const int KEY_ROW_COUNT = 1 + 12 * DIGIT_KEYS;
+static const int MARKER_FRAME_COUNT = 8;
+static const float TUNNEL_MS = 2500.0f;
+static const float STATUS_MS = 2500.0f;
+
+struct DemoScene {
+    Camera camera;            // the viewer; its node sits on the projection matrix
+    SceneNode spinner;        // a node that glides between poses; its axes are shown
+    SkyBox sky;
+    uint32_t planetTexture;
+    uint32_t boxFrontTexture;
+    uint32_t boxBackTexture;
+    uint32_t groundTexture;
+    uint32_t tunnelTexture;
+    Float3 gridVertices[GRID_COLUMNS * GRID_ROWS];
+    int32_t gridIndices[GRID_INDEX_COUNT];
+    int hoveredTriangle;      // index-array position of the triangle under the mouse; -1 none
+    int markedTriangle;       // the one last clicked; -1 none
+    StemMarker marker;
+    KeyRow keyRow;
+    BitmapFont* font;
+    ViewBasis basis;          // the screen's directions, measured with the camera applied
+    float nextPoseMs;         // when the spinner glides to its next pose
+    int poseNumber;
+    float tunnelStartMs;      // 0: no tunnel
+    bool frameShown;          // the window has its caption and frame
+    bool fullScreenAsked;     // F11 toggles this; the display follows when it can
+    std::string status;       // the last save or load, shown for a while
+    float statusUntilMs;
+};
+
+static DemoScene scene;
+
+// --- initialisation ---
+
+static void buildGrid()
+{
+    for (int row = 0; row < GRID_ROWS; row++) {
+        for (int column = 0; column < GRID_COLUMNS; column++) {
+            float x = (float(column) - float(GRID_COLUMNS - 1) / 2) * GRID_STEP;
+            float z = (float(row) - float(GRID_ROWS - 1) / 2) * GRID_STEP;
+            float y = GRID_HEIGHT + 0.12f * std::sin(x * 1.3f) * std::cos(z * 1.1f);
+            scene.gridVertices[row * GRID_COLUMNS + column] = Float3{x, y, z};
+        }
+    }
+    // Strip r joins point rows r - 1 and r, column by column.
+    int k = 0;
+    for (int strip = 1; strip < GRID_ROWS; strip++) {
+        for (int column = 0; column < GRID_COLUMNS; column++) {
+            scene.gridIndices[k++] = (strip - 1) * GRID_COLUMNS + column;
+            scene.gridIndices[k++] = strip * GRID_COLUMNS + column;
+        }
+    }
+}
+
+static void loadScene()
+{
+    for (int face = 0; face < 6; face++) {
+        scene.sky.faceTextures[face] = loadDemoPicture(DATA + "sky" + std::to_string(face) + ".png", false);
+        scene.sky.faceTurns[face] = 0;
+    }
+    scene.planetTexture = loadDemoPicture(DATA + "planet.png", true);
+    scene.boxFrontTexture = loadDemoPicture(DATA + "box_front.png", true);
+    scene.boxBackTexture = loadDemoPicture(DATA + "box_back.png", true);
+    scene.groundTexture = loadDemoPicture(DATA + "ground.png", true);
+    scene.tunnelTexture = loadDemoPicture(DATA + "tunnel.png", true);
+
+    scene.marker.baseTexture = loadDemoPicture(DATA + "marker_base.png", true);
+    scene.marker.stemTexture = loadDemoPicture(DATA + "marker_stem.png", true);
+    setMarkerFrameCount(scene.marker, DATA + "marker", MARKER_FRAME_COUNT);
+
+    KeyRow& row = scene.keyRow;
+    row.keyCount = KEY_ROW_COUNT;
+    row.x = -2.9f;
+    row.y = -0.9f;
+    row.z = 2.6f;
+    row.keyWidth = 0.5f;
+    row.keyHeight = 0.18f;
+    row.keyDepth = 0.9f;
+    row.angleX = 0;
+    row.angleY = 0;
+    row.angleZ = 0;
+    row.narrowTexture = loadDemoPicture(DATA + "key_narrow.png", true);
+    row.fullTexture = loadDemoPicture(DATA + "key_full.png", true);
+
+    scene.font = &bitmapFonts[0];
+    loadBitmapFont(*scene.font, DATA + "roboto_condensed_24");
+    scene.font->styles[1].topColour = 0xFFE070;     // gold at the top of the glyphs
+    scene.font->styles[1].bottomColour = 0xE04818;  // to red at their foot
+
+    buildGrid();
+    scene.hoveredTriangle = -1;
+    scene.markedTriangle = -1;
+
+    // initSceneNode resets the shared camera tables, so the camera comes last.
+    initSceneNode(scene.spinner, false, 1.0f);
+    scene.spinner.yaw.easing = EASE_SINE;
+    scene.spinner.pitch.easing = EASE_SINE;
+    snapAnimatedFloat(scene.spinner.posX, 2.6f);
+    snapAnimatedFloat(scene.spinner.posY, 0.4f);
+    snapAnimatedFloat(scene.spinner.posZ, -0.4f);
+    initSceneNode(scene.camera.node, true, CAMERA_SPEED);
+    // The stored position of a camera is its eye negated: the eye at (0, 1.2, 8).
+    snapAnimatedFloat(scene.camera.node.posY, -1.2f);
+    snapAnimatedFloat(scene.camera.node.posZ, -8.0f);
+    snapAnimatedFloat(scene.camera.node.pitch, 0.12f);
+    scene.frameShown = true;
+}
+
+// --- update ---
+
+static void setStatus(const std::string& text)
+{
+    scene.status = text;
+    scene.statusUntilMs = nowMs + STATUS_MS;
+    std::printf("%s\n", text.c_str());
+    std::fflush(stdout);
+}
+
+static void saveCamera()
+{
+    FILE* file = std::fopen(CAMERA_FILE, "wb");
+    int written = saveSceneNode(scene.camera.node, file);
+    if (file && std::fclose(file) != 0) written = 0;
+    if (written == 1)
+        setStatus(std::string("Camera saved to ") + CAMERA_FILE + ": " + nodeLabel(scene.camera.node));
+    else
+        setStatus(std::string("Cannot write ") + CAMERA_FILE);
+}
+
+static void loadCamera()
+{
+    FILE* file = std::fopen(CAMERA_FILE, "rb");
+    if (!file) {
+        setStatus(std::string("No ") + CAMERA_FILE + " to load (P saves one)");
+        return;
+    }
+    // A short file is refused whole, so the camera never takes half a record.
+    SceneNode loaded = scene.camera.node;
+    int read = loadSceneNode(loaded, file);
+    std::fclose(file);
+    if (read != 1) {
+        setStatus(std::string(CAMERA_FILE) + " is not a camera record");
+        return;
+    }
+    scene.camera.node = loaded;
+    setStatus(std::string("Camera loaded from ") + CAMERA_FILE + ": " + nodeLabel(scene.camera.node));
+}
+
+static bool pressed(int32_t key) { return keyCounters[key] == 1; }
+
+static void handleKeys()
+{
+    if (pressed(KEY_ESCAPE)) std::exit(0);
+    if (pressed(KEY_F11)) {
+        scene.fullScreenAsked = !scene.fullScreenAsked;
+        setFullscreen(scene.fullScreenAsked, 0, 0);
+        scene.frameShown = !scene.fullScreenAsked;
+    }
+    if (pressed(KEY_B)) {
+        scene.frameShown = !scene.frameShown;
+        setWindowBorder(scene.frameShown);
+    }
+    if (pressed(KEY_P)) saveCamera();
+    if (pressed(KEY_L)) loadCamera();
+    if (pressed(KEY_T)) scene.tunnelStartMs = nowMs > 0 ? nowMs : 1;  // 0 would mean a tunnel without end
+    for (int digit = 0; digit < DIGIT_KEYS; digit++) {
+        // Keys 1 to 9, then 0 for the tenth, stay down while held.
+        int32_t code = KEY_0 + (digit + 1) % 10;
+        if (keyCounters[code] > 0) scene.keyRow.press[1 + 12 * digit] = 100;
+    }
+}
+
+// Camera on the projection matrix, model-view at identity: scene coordinates.
+static void applyCamera()
+{
+    float aspect = viewHeight > 0 ? viewWidth / viewHeight : 1.0f;
+    glViewport(0, 0, int(viewWidth), int(viewHeight));
+    setPerspective(scene.camera, 0, aspect, NEAR_PLANE, FAR_PLANE);
+    applySceneNode(scene.camera.node);
+    glLoadIdentity();
+}
+
+static void moveCamera()
+{
+    applyCamera();
+    viewBasis(scene.basis);
+    flyKeys(scene.camera.node);
+    mouseLookFromMouse(scene.camera.node);
+    wheelZoom(scene.camera.node, scene.basis);
+}
+
+// Every two seconds the spinner glides to another pose.
+static void moveSpinner()
+{
+    if (nowMs < scene.nextPoseMs) return;
+    scene.nextPoseMs = nowMs + 2000;
+    scene.poseNumber++;
+    retargetAnimatedFloat(scene.spinner.yaw, 1.2f * float(scene.poseNumber));
+    retargetAnimatedFloat(scene.spinner.pitch, (scene.poseNumber % 2) ? 0.5f : -0.3f);
+    retargetAnimatedFloat(scene.spinner.posY, (scene.poseNumber % 2) ? 0.7f : 0.3f);
+}
+
+// --- drawing, one family a function ---
+
+static void useTexturing(bool on)
+{
+    if (on) {
+        glEnable(GL_TEXTURE_2D);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        glColor3f(1, 1, 1);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+    }
+}
+
+// Centred on the eye, so the sky never comes nearer.
+static void drawSky()
+{
+    useTexturing(true);
+    glPushMatrix();
+    const SceneNode& eye = scene.camera.node;
+    glTranslatef(-animatedValue(eye.posX), -animatedValue(eye.posY), -animatedValue(eye.posZ));
+    drawSkyBox(scene.sky, SKY_HALF_SIZE, 0.0f);
+    glPopMatrix();
+    glMatrixMode(GL_TEXTURE);  // the sky box leaves its last face's turn there
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+}
+
+static void drawPlanet()
+{
+    useTexturing(true);
+    drawSphereAt(-2.6f, 0.6f, -0.6f, 1.1f, 18, 28, scene.planetTexture, nowMs / 24000.0f, 0.0f);
+}
+
+static void drawBoxes()
+{
+    useTexturing(true);
+    float turn = nowMs / 40.0f;
+    drawRoundedBox(0.0f, 0.3f, -2.2f, 1.6f, 1.1f, 0.35f, 0.45f, 12, 10.0f, turn, 0.0f, scene.boxFrontTexture,
+                   scene.boxBackTexture);
+    drawRoundedBox(1.1f, -0.6f, 0.9f, 0.8f, 0.8f, 0.8f, 0.9f, 10, 0.0f, -25.0f, 8.0f, scene.boxFrontTexture,
+                   scene.boxBackTexture);
+}
+
+static void drawSpinner()
+{
+    useTexturing(true);
+    glPushMatrix();
+    applySceneNode(scene.spinner);
+    drawBoxCentred(0, 0, 0, 0.35f, 0.35f, 0.35f, scene.boxBackTexture);
+    glPopMatrix();
+    glLoadIdentity();
+    drawNodeGizmoPlaced(scene.spinner);
+    glLoadIdentity();
+}
+
+static void drawTriangle(int k)
+{
+    for (int corner = 0; corner < 3; corner++) {
+        const Float3& p = scene.gridVertices[scene.gridIndices[k + corner]];
+        glVertex3f(p.x, p.y + 0.02f, p.z);
+    }
+}
+
+// The grid, the triangle under the mouse outlined and the clicked one filled.
+static void drawGrid()
+{
+    Ray ray;
+    int mouseX = mouseState.x;
+    int mouseY = int(viewHeight) - mouseState.y;  // picking counts y down from the top
+    scene.hoveredTriangle =
+        pickGridTriangle(ray, mouseX, mouseY, scene.gridVertices, scene.gridIndices, GRID_COLUMNS, GRID_ROWS);
+    if (mouseState.leftFrames == 1 && scene.hoveredTriangle >= 0) scene.markedTriangle = scene.hoveredTriangle;
+
+    useTexturing(true);
+    glBindTexture(GL_TEXTURE_2D, scene.groundTexture);
+    for (int strip = 1; strip < GRID_ROWS; strip++) {
+        glBegin(GL_TRIANGLE_STRIP);
+        for (int j = 0; j < 2 * GRID_COLUMNS; j++) {
+            int index = scene.gridIndices[(strip - 1) * 2 * GRID_COLUMNS + j];
+            const Float3& p = scene.gridVertices[index];
+            glTexCoord2f(float(index % GRID_COLUMNS), float(index / GRID_COLUMNS));
+            glVertex3f(p.x, p.y, p.z);
+        }
+        glEnd();
+    }
+    useTexturing(false);
+    if (scene.markedTriangle >= 0) {
+        glColor3f(1, 1, 0);
+        glBegin(GL_TRIANGLES);
+        drawTriangle(scene.markedTriangle);
+        glEnd();
+    }
+    if (scene.hoveredTriangle >= 0) {
+        glColor3f(1, 1, 1);
+        glLineWidth(2);
+        glBegin(GL_LINE_LOOP);
+        drawTriangle(scene.hoveredTriangle);
+        glEnd();
+    }
+    glColor3f(1, 1, 1);
+}
+
+static void drawMarker()
+{
+    useTexturing(true);
+    glPushMatrix();
+    glTranslatef(3.6f, -1.0f, -2.0f);
+    float level = 0.05f + 0.04f * std::sin(nowMs / 700.0f);
+    drawStemMarker(scene.marker, 0, 0, 0, 0.35f, level, 2, int(nowMs / 110.0f));
+    glPopMatrix();
+}
+
+static void drawKeys()
+{
+    useTexturing(true);
+    drawKeyRow(scene.keyRow);
+}
+
+static void drawTitle()
+{
+    const std::string title = DEMO_TITLE;
+    BitmapFont& font = *scene.font;
+    glColor3f(1, 1, 1);
+    float sizeX = 0.55f;
+    float sizeY = 0.75f;
+    float x = -0.5f * measureBitmapText(font, sizeX, title);
+    drawBitmapTextEcho(font, x, 2.3f, -3.0f, sizeX, sizeY, title, 0.1f, 0.35f, 1.5f, -1.5f);
+}
+
+// Started by T: the tunnel covers the scene and shortens until it is gone.
+static void drawTunnelFade()
+{
+    if (scene.tunnelStartMs == 0) return;
+    useTexturing(true);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    bool finished =
+        drawTunnel(scene.tunnelTexture, true, 0.0f, false, nowMs, scene.tunnelStartMs, TUNNEL_MS, true);
+    if (finished) scene.tunnelStartMs = 0;
+}
+
+// A dark band behind text in window pixels, y up from the bottom edge.
+static void drawPanel(float left, float bottom, float right, float top)
+{
+    useTexturing(false);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.0f, 0.0f, 0.05f, 0.55f);
+    glBegin(GL_QUADS);
+    glVertex2f(left, bottom);
+    glVertex2f(right, bottom);
+    glVertex2f(right, top);
+    glVertex2f(left, top);
+    glEnd();
+    glDisable(GL_BLEND);
+    glColor4f(1, 1, 1, 1);
+}
+
+// Window-pixel texts: the mouse, the camera, the last save or load, the keys.
+static void drawTexts()
+{
+    windowWidth = int(viewWidth);
+    windowHeight = int(viewHeight);
+    setOrtho2D(windowWidth, windowHeight, false);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    BitmapFont& font = *scene.font;
+    float top = viewHeight;
+    drawPanel(0, top - 96, viewWidth, top);
+    drawBitmapTextPixels(font, 12, top - 26, describeMouseButtons(mouseState));
+    drawBitmapTextPixels(font, 12, top - 54, describeMouseMotion(mouseState));
+    drawBitmapTextPixels(font, 12, top - 82, nodeLabel(scene.camera.node));
+    bool showStatus = !scene.status.empty() && nowMs < scene.statusUntilMs;
+    drawPanel(0, 0, viewWidth, showStatus ? 118 : 90);
+    if (showStatus) drawBitmapTextPixels(font, 12, 94, scene.status);
+    drawBitmapTextPixels(font, 12, 66, "Z S forward, back   Q D turn   E A sideways   W space down, up   2 level");
+    drawBitmapTextPixels(font, 12, 38, "middle drag: look   wheel: zoom   click: mark a triangle   1-9 0: keys");
+    drawBitmapTextPixels(font, 12, 10, "T: tunnel   F11: full screen   B: frame   P: save camera   L: load camera   "
+                                       "Esc: quit");
+    glEnable(GL_DEPTH_TEST);
+}
+
+static void drawFrame()
+{
+    glViewport(0, 0, int(viewWidth), int(viewHeight));
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    applyCamera();
+    drawSky();
+    drawGrid();
+    drawPlanet();
+    drawBoxes();
+    drawSpinner();
+    drawKeys();
+    drawMarker();
+    drawTitle();
+    drawTunnelFade();
+    drawTexts();
+}
+
+int main()
+{
+    // Initialisation: the shell's clock and input, the bitmap-font table, the
+    // window with its default GL state, then the scene.
+    initInputAndClock();
+    clearBitmapFonts();
+    windowWidth = DEMO_WIDTH;
+    windowHeight = DEMO_HEIGHT;
+    createNativeWindow(DEMO_TITLE, DEMO_WIDTH, DEMO_HEIGHT, 32, false);
+    if (!nativeWindow.window) return 1;
+    initNativeGlState();
+    swapNativeWindow();
+    loadScene();
+
+    using Clock = std::chrono::steady_clock;
+    for (;;) {
+        Clock::time_point frameStart = Clock::now();
+        // Update: messages first, then the frame's clock, keys and mouse.
+        pumpNativeWindowMessages();
+        updateFrameClock(frameClock);
+        updateKeyboard(frameClock);
+        updateMouse(mouseState);
+        handleKeys();
+        moveCamera();
+        moveSpinner();
+        // Drawing.
+        drawFrame();
+        swapNativeWindow();
+        double spentMs = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
+        if (spentMs < FRAME_MS)
+            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(FRAME_MS - spentMs));
+    }
+    // The end: the process exit releases everything (Escape, or the window's close).
+}

@@ -1,0 +1,20 @@
+# The scene demo end to end under Xvfb and Openbox, driven with xdotool. Set
+# VORLAK_UPDATE_DOCS=ON to copy its screenshot into docs/.
+add_executable(demo_end_to_end_test demo_end_to_end_test.cpp)
+target_link_libraries(demo_end_to_end_test PRIVATE vorlak_source_root GTest::gtest_main)
+target_compile_definitions(demo_end_to_end_test PRIVATE DEMO_PROGRAM="$<TARGET_FILE:vorlak-scene-demo>"
+  DEMO_DATA="${CMAKE_BINARY_DIR}/SceneDemo")
+add_dependencies(demo_end_to_end_test vorlak-scene-demo)
+set(DEMO_ENVIRONMENT "VORLAK_SCREENSHOTS=${CMAKE_BINARY_DIR}/screenshots")
+if(VORLAK_UPDATE_DOCS)
+  list(APPEND DEMO_ENVIRONMENT "VORLAK_DOCS=${CMAKE_SOURCE_DIR}/docs")
+endif()
+add_test(NAME demo.end_to_end
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gtest ${CMAKE_SOURCE_DIR}/tests/with_window_manager.sh
+          $<TARGET_FILE:demo_end_to_end_test>)
+set_tests_properties(demo.end_to_end PROPERTIES ENVIRONMENT "${DEMO_ENVIRONMENT}")
+
+# cmake --install into a scratch prefix, then the launcher starts the demo.
+add_test(NAME demo.install
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/with_window_manager.sh
+          ${CMAKE_SOURCE_DIR}/tests/demo_install_test.sh ${CMAKE_BINARY_DIR})

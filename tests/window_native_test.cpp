@@ -1,0 +1,636 @@
+// The native window against a real X server and window manager (Xvfb and
+// Openbox): driven with xdotool and xrandr, judged on xprop and xwininfo, on the
+// shared mouse state and on screenshots. The same binary, started with
+// "--scenario NAME", plays one program that must end on its own (a close, a fatal
+// error) so its exit status and output can be judged from outside.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/state/frame_clock.h"
+#include "app/state/input.h"
+#include "app/state/key_codes.h"
+#include "app/state/view_size.h"
+#include "tests/desktop_driver.h"
+#include "toolkit/window/native_window.h"
+
+namespace {
+
+using namespace desktop;
+
+const char* TITLE = "Vorlak native window test";
+std::string screenshotFolder = "screenshots";
+
+// Pumps until no message has come for quietMs (at most timeoutMs in all).
+void settle(int quietMs = 250, int timeoutMs = 3000)
+{
+    int quiet = 0;
+    for (int waited = 0; waited < timeoutMs && quiet < quietMs; waited += 10) {
+        quiet = pumpNativeWindowMessages() > 0 ? 0 : quiet + 10;
+        sleepMs(10);
+    }
+}
+
+void xdotool(const std::string& arguments)
+{
+    std::string command = "xdotool " + arguments;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    settle(100);
+}
+
+std::string windowText(NativeWindowId window) { return std::to_string(window); }
+
+// Puts the pointer at client (x, y) of our window. Not "--sync": that waits for a
+// move, and there is none when the pointer is there already.
+void movePointer(int x, int y)
+{
+    xdotool("mousemove --window " + windowText(nativeWindow.window) + " " + std::to_string(x) + " " +
+            std::to_string(y));
+}
+
+Geometry clientGeometry() { return windowGeometry(nativeWindow.window); }
+
+void screenshot(const std::string& name)
+{
+    run("mkdir -p " + screenshotFolder + "; import -window root " + screenshotFolder + "/" + name + ".png");
+}
+
+// Redraws the test picture so screenshots show the client area.
+void drawTestPicture()
+{
+    initNativeGlState();
+    swapNativeWindow();
+}
+
+// --- the window of the whole suite ---
+
+struct NativeWindowTest : ::testing::Test {
+    static void SetUpTestSuite()
+    {
+        if (!nativeWindow.window) {
+            createNativeWindow(TITLE, 1024, 768, 32, false);
+            drawTestPicture();
+            settle();
+        }
+        ASSERT_NE(nativeWindow.window, 0u);
+    }
+    // Every test starts framed, windowed, 1024 x 768 with its frame at (0, 0).
+    void SetUp() override
+    {
+        if (property(nativeWindow.window, "_MOTIF_WM_HINTS") != "0x2, 0x0, 0x7e, 0x0, 0x0") setWindowBorder(true);
+        resizeNativeWindow(0, 0, 1024, 768);
+        settle();
+        drawTestPicture();
+        mouseState.leftDown = mouseState.middleDown = mouseState.rightDown = false;
+    }
+};
+
+// Runs before anything else has moved the window: the saved size is still the
+// start value 300 x 0, and a window of no height becomes the smallest legal one.
+TEST_F(NativeWindowTest, LeavingFullScreenNeverEnteredGoesToTheStartSize)
+{
+    EXPECT_FALSE(nativeWindow.fullscreen);
+    setFullscreen(false, 0, 0);
+    settle();
+    drawTestPicture();
+    screenshot("window-300x0");
+    Geometry client = clientGeometry();
+    EXPECT_EQ(client.width, 300);
+    EXPECT_EQ(client.height, 1);
+    EXPECT_EQ(viewWidth, float(client.width));
+    EXPECT_EQ(viewHeight, float(client.height));
+    EXPECT_FALSE(nativeWindow.fullscreen);
+}
+
+TEST_F(NativeWindowTest, TitleClassFrameAndSizeAtCreation)
+{
+    EXPECT_EQ(property(nativeWindow.window, "WM_NAME"), std::string("\"") + TITLE + "\"");
+    EXPECT_EQ(property(nativeWindow.window, "_NET_WM_NAME"), std::string("\"") + TITLE + "\"");
+    EXPECT_EQ(property(nativeWindow.window, "WM_CLASS"), "\"OpenGL\", \"OpenGL\"");
+    std::vector<long> extents = numbers(property(nativeWindow.window, "_NET_FRAME_EXTENTS"));
+    ASSERT_EQ(extents.size(), 4u);
+    EXPECT_GT(extents[2], 0) << "a caption above the client area";
+    Geometry client = clientGeometry();
+    EXPECT_EQ(client.width, 1024);
+    EXPECT_EQ(client.height, 768);
+    // The frame's corner, not the client's, sits at (0, 0).
+    EXPECT_EQ(client.x, extents[0]);
+    EXPECT_EQ(client.y, extents[2]);
+    screenshot("window-framed");
+}
+
+// The default state's test triangle: cyan top left, yellow top right, red bottom
+// right, black under the diagonal; y runs downward in the projection.
+TEST_F(NativeWindowTest, InitialGlStateDrawsTheTestTriangleFromTheTopLeft)
+{
+    initNativeGlState();
+    glReadBuffer(GL_BACK);
+    auto pixel = [](int x, int yFromTop) {
+        unsigned char rgb[3] = {0, 0, 0};
+        glReadPixels(x, int(viewHeight) - 1 - yFromTop, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+        return std::vector<int>{rgb[0], rgb[1], rgb[2]};
+    };
+    std::vector<int> topRight = pixel(1020, 3);
+    EXPECT_GT(topRight[0], 230);
+    EXPECT_GT(topRight[1], 230);
+    EXPECT_LT(topRight[2], 30);
+    std::vector<int> bottomRight = pixel(1022, 764);
+    EXPECT_GT(bottomRight[0], 230);
+    EXPECT_LT(bottomRight[1], 30);
+    std::vector<int> topLeft = pixel(8, 1);
+    EXPECT_LT(topLeft[0], 40);
+    EXPECT_GT(topLeft[1], 200);
+    EXPECT_GT(topLeft[2], 200);
+    EXPECT_EQ(pixel(5, 760), (std::vector<int>{0, 0, 0}));
+    GLboolean depthTest = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_TEST, &depthTest);
+    EXPECT_TRUE(depthTest);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    GLint shadeModel = 0;
+    glGetIntegerv(GL_SHADE_MODEL, &shadeModel);
+    EXPECT_EQ(shadeModel, GL_SMOOTH);
+    swapNativeWindow();
+}
+
+TEST_F(NativeWindowTest, ARealResizeReachesViewSizeAndViewport)
+{
+    xdotool("windowsize --sync " + windowText(nativeWindow.window) + " 640 480");
+    settle();
+    EXPECT_EQ(viewWidth, 640.0f);
+    EXPECT_EQ(viewHeight, 480.0f);
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 640);
+    EXPECT_EQ(viewport[3], 480);
+    Geometry client = clientGeometry();
+    EXPECT_EQ(client.width, 640);
+    EXPECT_EQ(client.height, 480);
+}
+
+TEST_F(NativeWindowTest, ResizeNativeWindowSizesTheClientArea)
+{
+    resizeNativeWindow(0, 0, 800, 500);
+    EXPECT_EQ(viewWidth, 800.0f);
+    EXPECT_EQ(viewHeight, 500.0f);
+    settle();
+    Geometry client = clientGeometry();
+    EXPECT_EQ(client.width, 800);
+    EXPECT_EQ(client.height, 500);
+    EXPECT_EQ(viewWidth, 800.0f);
+    EXPECT_EQ(viewHeight, 500.0f);
+}
+
+// Client y 0 is the top row: reportedY counts upward from the bottom edge.
+TEST_F(NativeWindowTest, PointerRowsAreFlippedAgainstTheClientHeight)
+{
+    struct Case {
+        int x, y, reportedX, reportedY;
+    };
+    for (Case c : {Case{10, 0, 10, 768}, Case{0, 767, 0, 1}, Case{1023, 300, 1023, 468}}) {
+        movePointer(c.x, c.y);
+        EXPECT_EQ(mouseState.reportedX, c.reportedX) << "client " << c.x << "," << c.y;
+        EXPECT_EQ(mouseState.reportedY, c.reportedY) << "client " << c.x << "," << c.y;
+    }
+}
+
+// While a button is held the pointer stays ours outside the window: the client
+// x left of the window is negative and must stay so through the 16-bit packing.
+TEST_F(NativeWindowTest, DragLeftOfTheWindowGivesANegativeX)
+{
+    Geometry client = clientGeometry();
+    ASSERT_GT(client.x, 0);
+    movePointer(20, 100);
+    xdotool("mousedown 1");
+    xdotool("mousemove 0 " + std::to_string(client.y + 100));
+    EXPECT_EQ(mouseState.reportedX, -client.x);
+    EXPECT_EQ(mouseState.reportedY, 768 - 100);
+    xdotool("mouseup 1");
+    EXPECT_FALSE(mouseState.leftDown);
+}
+
+TEST_F(NativeWindowTest, ButtonsSetTheirOwnFlagOnly)
+{
+    movePointer(500, 400);
+    struct Case {
+        int button;
+        bool MouseState::*flag;
+    };
+    for (Case c : {Case{1, &MouseState::leftDown}, Case{2, &MouseState::middleDown},
+                   Case{3, &MouseState::rightDown}}) {
+        xdotool("mousedown " + std::to_string(c.button));
+        EXPECT_TRUE(mouseState.*c.flag) << "button " << c.button;
+        int down = int(mouseState.leftDown) + int(mouseState.middleDown) + int(mouseState.rightDown);
+        EXPECT_EQ(down, 1) << "button " << c.button;
+        xdotool("mouseup " + std::to_string(c.button));
+        EXPECT_FALSE(mouseState.*c.flag) << "button " << c.button;
+    }
+}
+
+// A click whose press and release both arrive between two frames reads as a
+// press for one frame, then up.
+TEST_F(NativeWindowTest, AClickBetweenTwoFramesReadsOneFrame)
+{
+    movePointer(500, 400);
+    for (int button : {1, 2, 3}) {
+        updateMouse(mouseState);
+        xdotool("click " + std::to_string(button));
+        updateMouse(mouseState);
+        const int32_t frames[] = {mouseState.leftFrames, mouseState.middleFrames, mouseState.rightFrames};
+        EXPECT_EQ(frames[button - 1], 1) << "button " << button;
+        EXPECT_EQ(frames[0] + frames[1] + frames[2], 1) << "button " << button;
+        updateMouse(mouseState);
+        EXPECT_EQ(mouseState.leftFrames + mouseState.middleFrames + mouseState.rightFrames, 0)
+            << "button " << button;
+    }
+}
+
+TEST_F(NativeWindowTest, WheelNotchesAdd120EachWay)
+{
+    movePointer(520, 410);
+    mouseWheel = 0;
+    xdotool("click 4");
+    EXPECT_EQ(mouseWheel, 120);
+    xdotool("click --repeat 2 4");
+    EXPECT_EQ(mouseWheel, 360);
+    xdotool("click --repeat 3 5");
+    EXPECT_EQ(mouseWheel, 0);
+    xdotool("click 5");
+    EXPECT_EQ(mouseWheel, -120);
+    EXPECT_FALSE(mouseState.leftDown || mouseState.middleDown || mouseState.rightDown);
+    mouseWheel = 0;
+}
+
+TEST_F(NativeWindowTest, KeysOfTheWindowReachUpdateKeyboard)
+{
+    updateKeyboard(frameClock);
+    xdotool("keydown z");
+    updateKeyboard(frameClock);
+    EXPECT_EQ(keyCounters[KEY_Z], 1);
+    updateKeyboard(frameClock);
+    EXPECT_EQ(keyCounters[KEY_Z], 2);
+    xdotool("keyup z");
+    updateKeyboard(frameClock);
+    EXPECT_EQ(keyCounters[KEY_Z], 0);
+    xdotool("key space");  // a tap between two frames still reads 1 for one frame
+    updateKeyboard(frameClock);
+    EXPECT_EQ(keyCounters[KEY_SPACE], 1);
+    updateKeyboard(frameClock);
+    EXPECT_EQ(keyCounters[KEY_SPACE], 0);
+}
+
+TEST_F(NativeWindowTest, FrameOffAndOnKeepsEveryOtherProperty)
+{
+    const NativeWindowId window = nativeWindow.window;
+    std::string normalHints = property(window, "WM_NORMAL_HINTS");
+    std::string protocols = property(window, "WM_PROTOCOLS");
+    Geometry framed = clientGeometry();
+
+    setWindowBorder(false);
+    settle();
+    drawTestPicture();
+    screenshot("window-frame-off");
+    // Caption, border and sizing handles go; the menu and the two boxes stay asked for.
+    EXPECT_EQ(property(window, "_MOTIF_WM_HINTS"), "0x2, 0x0, 0x70, 0x0, 0x0");
+    EXPECT_EQ(property(window, "_NET_FRAME_EXTENTS"), "0, 0, 0, 0");
+    Geometry bare = clientGeometry();
+    EXPECT_EQ(bare.width, framed.width);
+    EXPECT_EQ(bare.height, framed.height);
+    EXPECT_EQ(property(window, "WM_NAME"), std::string("\"") + TITLE + "\"");
+    EXPECT_EQ(viewWidth, 1024.0f);
+    EXPECT_EQ(viewHeight, 768.0f);
+
+    setWindowBorder(true);
+    settle();
+    drawTestPicture();
+    EXPECT_EQ(property(window, "_MOTIF_WM_HINTS"), "0x2, 0x0, 0x7e, 0x0, 0x0");
+    std::vector<long> extents = numbers(property(window, "_NET_FRAME_EXTENTS"));
+    ASSERT_EQ(extents.size(), 4u);
+    EXPECT_GT(extents[2], 0);
+    Geometry again = clientGeometry();
+    EXPECT_EQ(again.width, framed.width);
+    EXPECT_EQ(again.height, framed.height);
+    EXPECT_EQ(property(window, "WM_NAME"), std::string("\"") + TITLE + "\"");
+    EXPECT_EQ(property(window, "WM_CLASS"), "\"OpenGL\", \"OpenGL\"");
+    EXPECT_EQ(property(window, "WM_NORMAL_HINTS"), normalHints);
+    EXPECT_EQ(property(window, "WM_PROTOCOLS"), protocols);
+}
+
+TEST_F(NativeWindowTest, FullScreenOfNoSizeUsesTheDesktopAndComesBack)
+{
+    Geometry screen = screenGeometry();
+    setFullscreen(true, 0, 0);
+    settle();
+    drawTestPicture();
+    screenshot("window-full-screen");
+    EXPECT_TRUE(nativeWindow.fullscreen);
+    EXPECT_EQ(nativeWindow.savedWidth, 1024);
+    EXPECT_EQ(nativeWindow.savedHeight, 768);
+    Geometry client = clientGeometry();
+    EXPECT_EQ(client.x, 0);
+    EXPECT_EQ(client.y, 0);
+    EXPECT_EQ(client.width, screen.width);
+    EXPECT_EQ(client.height, screen.height);
+    EXPECT_EQ(property(nativeWindow.window, "_NET_FRAME_EXTENTS"), "0, 0, 0, 0");
+    EXPECT_EQ(viewWidth, float(screen.width));
+    EXPECT_EQ(viewHeight, float(screen.height));
+
+    setFullscreen(false, 0, 0);
+    settle();
+    EXPECT_FALSE(nativeWindow.fullscreen);
+    client = clientGeometry();
+    EXPECT_EQ(client.width, 1024);
+    EXPECT_EQ(client.height, 768);
+    EXPECT_GT(numbers(property(nativeWindow.window, "_NET_FRAME_EXTENTS")).at(2), 0);
+    EXPECT_EQ(viewWidth, 1024.0f);
+    EXPECT_EQ(viewHeight, 768.0f);
+    EXPECT_EQ(screenGeometry().width, screen.width);
+}
+
+// The server lists no 1000 x 700 mode: the window is borderless at that size,
+// but the display is not in full screen.
+TEST_F(NativeWindowTest, ARefusedModeLeavesFullscreenFalse)
+{
+    Geometry screen = screenGeometry();
+    setFullscreen(true, 1000, 700);
+    settle();
+    EXPECT_FALSE(nativeWindow.fullscreen);
+    Geometry client = clientGeometry();
+    EXPECT_EQ(client.width, 1000);
+    EXPECT_EQ(client.height, 700);
+    EXPECT_EQ(client.x, 0);
+    EXPECT_EQ(client.y, 0);
+    Geometry after = screenGeometry();
+    EXPECT_EQ(after.width, screen.width);
+    EXPECT_EQ(after.height, screen.height);
+    // Leaving through the same refused mode still brings back the frame and the saved size.
+    setFullscreen(false, 1000, 700);
+    settle();
+    EXPECT_FALSE(nativeWindow.fullscreen);
+    client = clientGeometry();
+    EXPECT_EQ(client.width, 1024);
+    EXPECT_EQ(client.height, 768);
+    EXPECT_GT(numbers(property(nativeWindow.window, "_NET_FRAME_EXTENTS")).at(2), 0);
+}
+
+// With an 800 x 600 mode added to the server the display really switches.
+TEST_F(NativeWindowTest, AnOfferedModeSwitchesTheDisplayBothWays)
+{
+    Geometry screen = screenGeometry();
+    run("xrandr --newmode 800x600_test 40 800 840 968 1056 600 601 605 628 2>&1;"
+        "xrandr --addmode screen 800x600_test 2>&1");
+    setFullscreen(true, 800, 600);
+    settle();
+    EXPECT_TRUE(nativeWindow.fullscreen);
+    Geometry small = screenGeometry();
+    EXPECT_EQ(small.width, 800);
+    EXPECT_EQ(small.height, 600);
+    Geometry client = clientGeometry();
+    EXPECT_EQ(client.width, 800);
+    EXPECT_EQ(client.height, 600);
+
+    // Leaving with a size asks for that mode: the display stays at 800 x 600.
+    setFullscreen(false, 800, 600);
+    settle();
+    EXPECT_FALSE(nativeWindow.fullscreen);
+    EXPECT_EQ(screenGeometry().width, 800);
+    EXPECT_EQ(clientGeometry().width, 1024);
+
+    // Leaving with no size returns to the desktop size taken at start.
+    setFullscreen(false, 0, 0);
+    settle();
+    Geometry back = screenGeometry();
+    EXPECT_EQ(back.width, screen.width);
+    EXPECT_EQ(back.height, screen.height);
+    EXPECT_EQ(screenWidth, screen.width);
+}
+
+// --- the message handler alone, on hand-packed parameters ---
+
+TEST_F(NativeWindowTest, MessageParametersAreReadAsTheirWords)
+{
+    const NativeWindowId window = nativeWindow.window;
+    nativeWindowProc(window, WM_SIZE, 0, packWords(640, 480));
+    EXPECT_EQ(viewWidth, 640.0f);
+    EXPECT_EQ(viewHeight, 480.0f);
+    nativeWindowProc(window, WM_SIZE, 0, packWords(40000, 768));  // sizes are unsigned words
+    EXPECT_EQ(viewWidth, 40000.0f);
+    EXPECT_EQ(viewHeight, 768.0f);
+    nativeWindowProc(window, WM_MOUSEMOVE, 0, packWords(10, 0));
+    EXPECT_EQ(mouseState.reportedX, 10);
+    EXPECT_EQ(mouseState.reportedY, 768);
+    nativeWindowProc(window, WM_MOUSEMOVE, 0, packWords(-5, -20));  // positions are signed
+    EXPECT_EQ(mouseState.reportedX, -5);
+    EXPECT_EQ(mouseState.reportedY, 788);
+    mouseWheel = 0;
+    nativeWindowProc(window, WM_MOUSEWHEEL, uintptr_t(uint32_t(packWords(0, -120))), 0);
+    nativeWindowProc(window, WM_MOUSEWHEEL, uintptr_t(uint32_t(packWords(MK_LBUTTON, -120))), 0);
+    EXPECT_EQ(mouseWheel, -240);
+    mouseWheel = 0;
+    nativeWindowProc(window, WM_RBUTTONDOWN, MK_RBUTTON, packWords(1, 1));
+    EXPECT_TRUE(mouseState.rightDown);
+    nativeWindowProc(window, WM_RBUTTONUP, 0, packWords(1, 1));
+    EXPECT_FALSE(mouseState.rightDown);
+    resizeNativeWindow(0, 0, 1024, 768);
+    settle();
+}
+
+TEST(NativeWindowTexts, MouseDescriptionsJoinLabelsAndNumbers)
+{
+    MouseState mouse{};
+    mouse.x = 10;
+    mouse.y = 20;
+    mouse.previousX = 8;
+    mouse.previousY = 21;
+    mouse.leftFrames = 1;
+    mouse.rightFrames = 0;
+    EXPECT_EQ(describeMouseButtons(mouse), "x=10 y=20 ML=1 MR=0");
+    EXPECT_EQ(describeMouseMotion(mouse), "x(old)=10(8) y(old)=20(21)");
+    mouse.x = -3;
+    mouse.previousX = -1;
+    mouse.rightFrames = 250;
+    EXPECT_EQ(describeMouseButtons(mouse), "x=-3 y=20 ML=1 MR=250");
+    EXPECT_EQ(describeMouseMotion(mouse), "x(old)=-3(-1) y(old)=20(21)");
+}
+
+// --- programs that end on their own, in a child process ---
+
+// Starts this binary with "--scenario" and the arguments.
+Child startScenario(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {},
+                    const std::string& errorFile = "")
+{
+    std::vector<std::string> all = {"--scenario"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return start("/proc/self/exe", all, "", environment, errorFile);
+}
+
+NativeWindowId windowOfLine(const std::string& line)
+{
+    size_t at = line.find("window=");
+    return at == std::string::npos ? 0 : NativeWindowId(std::strtoul(line.c_str() + at + 7, nullptr, 10));
+}
+
+TEST(NativeWindowProcess, TheCloseButtonEndsTheProgramWithStatusZero)
+{
+    Child child = startScenario({"run", "640", "480", "0"});
+    std::string ready = readLine(child);
+    NativeWindowId window = windowOfLine(ready);
+    ASSERT_NE(window, 0u) << ready;
+    std::vector<long> extents = numbers(property(window, "_NET_FRAME_EXTENTS"));
+    ASSERT_EQ(extents.size(), 4u);
+    Geometry client = windowGeometry(window);
+    // The close button is the rightmost one of the caption.
+    int closeX = client.x + client.width + int(extents[1]) - 10;
+    int closeY = client.y - int(extents[2]) / 2;
+    screenshot("window-before-close");
+    std::system(("xdotool mousemove --sync " + std::to_string(closeX) + " " + std::to_string(closeY) +
+                 " click 1").c_str());
+    EXPECT_EQ(finish(child), 0);
+}
+
+TEST(NativeWindowProcess, NoServerGivesTheRegistrationMessageAndNoWindow)
+{
+    char errorFile[] = "/tmp/native-window-error-XXXXXX";
+    int fd = mkstemp(errorFile);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    Child child = startScenario({"run", "640", "480", "0"}, {"DISPLAY=:9999"}, errorFile);
+    std::string report = readLine(child);
+    EXPECT_EQ(finish(child), 3);
+    std::ifstream error(errorFile);
+    std::string text((std::istreambuf_iterator<char>(error)), std::istreambuf_iterator<char>());
+    std::remove(errorFile);
+    EXPECT_EQ(text, "ERROR: Failed To Register The Window Class.\n");
+    EXPECT_EQ(report, "no window");
+}
+
+TEST(NativeWindowProcess, ResizeWithoutAWindowIsFatal)
+{
+    char folder[] = "/tmp/native-window-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string cwd = std::string(folder);
+    Child child = startScenario({"resize-without-window", cwd});
+    EXPECT_EQ(finish(child), 1);
+    std::ifstream error(cwd + "/ERROR.txt");
+    std::string message((std::istreambuf_iterator<char>(error)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(message, "GetProcessId");
+    std::system(("rm -rf " + cwd).c_str());
+}
+
+// Created in full screen: borderless at (0, 0) when the server offers the size,
+// framed and windowed, silently, when it does not.
+TEST(NativeWindowProcess, CreatedFullScreenWhenTheModeExistsElseFramed)
+{
+    Geometry screen = screenGeometry();
+    struct Case {
+        int width, height;
+        bool fullscreen;
+    };
+    for (Case c : {Case{screen.width, screen.height, true}, Case{900, 650, false}}) {
+        Child child = startScenario({"run", std::to_string(c.width), std::to_string(c.height), "1"});
+        std::string ready = readLine(child);
+        NativeWindowId window = windowOfLine(ready);
+        ASSERT_NE(window, 0u) << ready;
+        EXPECT_NE(ready.find(c.fullscreen ? "fullscreen=1" : "fullscreen=0"), std::string::npos) << ready;
+        std::vector<long> extents = numbers(property(window, "_NET_FRAME_EXTENTS"));
+        ASSERT_EQ(extents.size(), 4u);
+        Geometry client = windowGeometry(window);
+        EXPECT_EQ(client.width, c.width);
+        EXPECT_EQ(client.height, c.height);
+        if (c.fullscreen) {
+            EXPECT_EQ(extents[2], 0) << "no caption";
+            EXPECT_EQ(client.x, 0);
+            EXPECT_EQ(client.y, 0);
+        } else {
+            EXPECT_GT(extents[2], 0) << "a caption";
+        }
+        std::system(("xdotool windowfocus --sync " + std::to_string(window) + " key alt+F4").c_str());
+        EXPECT_EQ(finish(child), 0) << c.width << "x" << c.height;
+    }
+}
+
+// A full-screen mode is temporary: when the program ends, even through the
+// window's close message, the display returns to the size it had.
+TEST(NativeWindowProcess, AFullScreenModeEndsWithTheProgram)
+{
+    Geometry screen = screenGeometry();
+    run("xrandr --newmode 800x600_exit 40 800 840 968 1056 600 601 605 628 2>&1;"
+        "xrandr --addmode screen 800x600_exit 2>&1");
+    Child child = startScenario({"full-screen", "800", "600"});
+    std::string ready = readLine(child);
+    NativeWindowId window = windowOfLine(ready);
+    ASSERT_NE(window, 0u) << ready;
+    EXPECT_NE(ready.find("fullscreen=1"), std::string::npos) << ready;
+    EXPECT_EQ(screenGeometry().width, 800);
+    std::system(("xdotool windowfocus --sync " + std::to_string(window) + " key alt+F4").c_str());
+    EXPECT_EQ(finish(child), 0);
+    Geometry after = screenGeometry();
+    EXPECT_EQ(after.width, screen.width);
+    EXPECT_EQ(after.height, screen.height);
+}
+
+// --- the scenarios, run in the child ---
+
+// Pumps and draws until the window's close message ends the process; 3 after 20 s.
+[[noreturn]] void runUntilClosed()
+{
+    for (int frame = 0; frame < 2000; frame++) {
+        pumpNativeWindowMessages();
+        initNativeGlState();
+        swapNativeWindow();
+        sleepMs(10);
+    }
+    std::exit(3);
+}
+
+int runScenario(int argc, char** argv)
+{
+    initInputAndClock();
+    std::string name = argv[0];
+    if (name == "run" && argc >= 4) {
+        createNativeWindow(TITLE, std::atoi(argv[1]), std::atoi(argv[2]), 24, std::atoi(argv[3]) != 0);
+        if (!nativeWindow.window) {
+            std::printf("no window\n");
+            return 3;
+        }
+        initNativeGlState();
+        swapNativeWindow();
+        settle();
+        std::printf("window=%lu fullscreen=%d\n", nativeWindow.window, int(nativeWindow.fullscreen));
+        std::fflush(stdout);
+        runUntilClosed();
+    }
+    if (name == "full-screen" && argc >= 3) {
+        createNativeWindow(TITLE, 640, 480, 24, false);
+        settle();
+        setFullscreen(true, std::atoi(argv[1]), std::atoi(argv[2]));
+        settle();
+        std::printf("window=%lu fullscreen=%d\n", nativeWindow.window, int(nativeWindow.fullscreen));
+        std::fflush(stdout);
+        runUntilClosed();
+    }
+    if (name == "resize-without-window" && argc >= 2) {
+        if (chdir(argv[1]) != 0) return 4;
+        resizeNativeWindow(0, 0, 100, 100);
+        return 5;
+    }
+    std::fprintf(stderr, "unknown scenario %s\n", name.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 3 && std::strcmp(argv[1], "--scenario") == 0) return runScenario(argc - 2, argv + 2);
+    if (const char* folder = std::getenv("VORLAK_SCREENSHOTS")) screenshotFolder = folder;
+    initInputAndClock();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,258 @@
+// The native window: its record, the message handler and the switches between
+// windowed and full-screen display. Everything that talks to the X server is in
+// platform/native_window_x11.cpp; this file only decides what to ask of it.
+#include "toolkit/window/native_window.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cstdio>   // Required for: fprintf()
+#include <cstdlib>  // Required for: exit()
+
+#include "app/state/view_size.h"
+#include "media/fatal_error.h"
+#include "media/number_text.h"
+#include "platform/system.h"
+
+NativeWindow nativeWindow = {0, nullptr, false, 300, 0, nullptr};
+
+// The caption and sizing frame that setWindowBorder adds and removes.
+static const uint32_t CAPTION_AND_FRAME = NATIVE_DECOR_TITLE | NATIVE_DECOR_BORDER | NATIVE_DECOR_RESIZE_HANDLES;
+
+static void showMessageBox(const char* text, const char* caption) { std::fprintf(stderr, "%s: %s\n", caption, text); }
+
+intptr_t packWords(int low, int high)
+{
+    uint32_t packed = (uint32_t(uint16_t(high)) << 16) | uint32_t(uint16_t(low));
+    return intptr_t(int32_t(packed));
+}
+
+static int lowWord(intptr_t value) { return int(uint16_t(uintptr_t(value) & 0xFFFF)); }
+static int highWord(intptr_t value) { return int(uint16_t((uintptr_t(value) >> 16) & 0xFFFF)); }
+static int signedLowWord(intptr_t value) { return int(int16_t(uint16_t(uintptr_t(value) & 0xFFFF))); }
+static int signedHighWord(intptr_t value) { return int(int16_t(uint16_t((uintptr_t(value) >> 16) & 0xFFFF))); }
+
+void createNativeWindow(const char* title, int width, int height, int colourBits, bool fullscreen)
+{
+    nativeWindow.fullscreen = fullscreen;
+    // The visual must be known before the window exists, so the first call fixes
+    // the colour depth here, before connecting.
+    static NativePixelFormat pixelFormat = {colourBits, 16};
+
+    nativeWindow.display = platformConnectGlDisplay(pixelFormat);
+    if (!nativeWindow.display) {
+        showMessageBox("Failed To Register The Window Class.", "ERROR");
+        return;
+    }
+    if (fullscreen && !platformSetDisplayMode(nativeWindow.display, width, height, true))
+        nativeWindow.fullscreen = false;
+
+    uint32_t decorations = nativeWindow.fullscreen ? 0 : NATIVE_DECOR_FRAMED;
+    nativeWindow.window = platformCreateGlWindow(nativeWindow.display, title, 0, 0, width, height, decorations);
+    if (!nativeWindow.window) {
+        showMessageBox("Window Creation Error.", "ERROR");
+        return;
+    }
+    nativeWindow.context = platformCreateGlContext(nativeWindow.display);
+    // A window of no height cannot exist: the drawable is the smallest legal one.
+    viewWidth = float(platformLegalWindowSize(width));
+    viewHeight = float(platformLegalWindowSize(height));
+    platformMakeGlCurrent(nativeWindow.display, nativeWindow.window, nativeWindow.context);
+    platformShowWindow(nativeWindow.display, nativeWindow.window);
+    platformAttachWindow();  // the platform keyboard reads the keys of the current GL window
+}
+
+void initNativeGlState()
+{
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0, viewWidth, viewHeight, 0);
+    glViewport(0, 0, int(viewWidth), int(viewHeight));
+
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glEnable(GL_LINE_SMOOTH);
+    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glShadeModel(GL_FLAT);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glShadeModel(GL_SMOOTH);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    glColor3f(1, 0, 0);
+    glBegin(GL_TRIANGLES);
+    glColor3f(0, 1, 1);
+    glVertex2f(0, 0);
+    glColor3f(1, 1, 0);
+    glVertex2f(viewWidth, 0);
+    glColor3f(1, 0, 0);
+    glVertex2f(viewWidth, viewHeight);
+    glEnd();
+}
+
+void setWindowBorder(bool on)
+{
+    uint32_t decorations = platformReadDecorations(nativeWindow.display, nativeWindow.window);
+    if (on)
+        decorations |= CAPTION_AND_FRAME;
+    else
+        decorations &= ~CAPTION_AND_FRAME;
+    platformWriteDecorations(nativeWindow.display, nativeWindow.window, decorations);
+}
+
+void resizeNativeWindow(int x, int y, int width, int height)
+{
+    int legalWidth = 0;
+    int legalHeight = 0;
+    if (!platformMoveResizeWindow(nativeWindow.display, nativeWindow.window, x, y, width, height, legalWidth,
+                                  legalHeight))
+        fatalError("GetProcessId");
+    viewWidth = float(legalWidth);
+    viewHeight = float(legalHeight);
+    glViewport(0, 0, legalWidth, legalHeight);
+}
+
+void setFullscreen(bool on, int width, int height)
+{
+    if (on) {
+        nativeWindow.savedWidth = int32_t(viewWidth);
+        nativeWindow.savedHeight = int32_t(viewHeight);
+        setWindowBorder(false);
+        int screenWidthPx = 0;
+        int screenHeightPx = 0;
+        platformCurrentScreenSize(nativeWindow.display, screenWidthPx, screenHeightPx);
+        if (width == 0) width = screenWidthPx;
+        if (height == 0) height = screenHeightPx;
+        resizeNativeWindow(0, 0, width, height);
+        if (platformSetDisplayMode(nativeWindow.display, width, height, true)) nativeWindow.fullscreen = true;
+    } else {
+        setWindowBorder(true);
+        int modeWidth = width != 0 ? width : screenWidth;
+        int modeHeight = width != 0 ? height : screenHeight;
+        if (platformSetDisplayMode(nativeWindow.display, modeWidth, modeHeight, false)) nativeWindow.fullscreen = false;
+        resizeNativeWindow(0, 0, nativeWindow.savedWidth, nativeWindow.savedHeight);
+    }
+}
+
+intptr_t nativeWindowProc(NativeWindowId window, uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    (void)window;
+    switch (message) {
+    case WM_SIZE:
+        viewWidth = float(lowWord(lParam));
+        viewHeight = float(highWord(lParam));
+        glViewport(0, 0, lowWord(lParam), highWord(lParam));
+        break;
+    case WM_CLOSE:
+        std::exit(0);
+    case WM_MOUSEMOVE:
+        mouseState.reportedX = signedLowWord(lParam);
+        mouseState.reportedY = int(viewHeight - float(int32_t(lParam) >> 16));
+        break;
+    // A press and release between two frames still reads as a press for one frame.
+    case WM_LBUTTONDOWN: reportMouseButton(mouseState, MOUSE_BUTTON_LEFT, true); break;
+    case WM_LBUTTONUP: reportMouseButton(mouseState, MOUSE_BUTTON_LEFT, false); break;
+    case WM_RBUTTONDOWN: reportMouseButton(mouseState, MOUSE_BUTTON_RIGHT, true); break;
+    case WM_RBUTTONUP: reportMouseButton(mouseState, MOUSE_BUTTON_RIGHT, false); break;
+    case WM_MBUTTONDOWN: reportMouseButton(mouseState, MOUSE_BUTTON_MIDDLE, true); break;
+    case WM_MBUTTONUP: reportMouseButton(mouseState, MOUSE_BUTTON_MIDDLE, false); break;
+    case WM_MOUSEWHEEL: mouseWheel += signedHighWord(intptr_t(wParam)); break;
+    default: break;
+    }
+    // What the system's default handler would do (frame, cursor, activation) the
+    // window manager and the server do on their own.
+    return 0;
+}
+
+static uintptr_t heldFlags(const NativeEvent& event)
+{
+    uintptr_t flags = 0;
+    if (event.left) flags |= MK_LBUTTON;
+    if (event.right) flags |= MK_RBUTTON;
+    if (event.middle) flags |= MK_MBUTTON;
+    if (event.shift) flags |= MK_SHIFT;
+    if (event.control) flags |= MK_CONTROL;
+    return flags;
+}
+
+// X reports the held buttons as they were before the event; the flags of a
+// button message say how they are after it.
+static uintptr_t buttonFlag(int button)
+{
+    if (button == 1) return MK_LBUTTON;
+    if (button == 2) return MK_MBUTTON;
+    if (button == 3) return MK_RBUTTON;
+    return 0;
+}
+
+// Sends the button's message; false for a button that has none.
+static bool dispatchButton(const NativeEvent& event)
+{
+    bool down = event.kind == NATIVE_EVENT_BUTTON_DOWN;
+    uintptr_t flags = heldFlags(event);
+    flags = down ? (flags | buttonFlag(event.button)) : (flags & ~buttonFlag(event.button));
+    intptr_t clientPoint = packWords(event.x, event.y);
+    switch (event.button) {
+    case 1: nativeWindowProc(event.window, down ? WM_LBUTTONDOWN : WM_LBUTTONUP, flags, clientPoint); return true;
+    case 2: nativeWindowProc(event.window, down ? WM_MBUTTONDOWN : WM_MBUTTONUP, flags, clientPoint); return true;
+    case 3: nativeWindowProc(event.window, down ? WM_RBUTTONDOWN : WM_RBUTTONUP, flags, clientPoint); return true;
+    case 4:
+    case 5: {
+        // The wheel is a press of button 4 (away from the user) or 5; its release says nothing.
+        if (!down) return false;
+        int delta = event.button == 4 ? WHEEL_DELTA : -WHEEL_DELTA;
+        uintptr_t wParam = uintptr_t(uint32_t(packWords(int(flags), delta)));
+        nativeWindowProc(event.window, WM_MOUSEWHEEL, wParam, packWords(event.rootX, event.rootY));
+        return true;
+    }
+    default: return false;  // horizontal wheel and side buttons
+    }
+}
+
+int pumpNativeWindowMessages()
+{
+    int sent = 0;
+    NativeEvent event;
+    while (platformNextEvent(nativeWindow.display, event)) {
+        if (nativeWindow.window && event.window != nativeWindow.window) continue;
+        switch (event.kind) {
+        case NATIVE_EVENT_SIZE:
+            nativeWindowProc(event.window, WM_SIZE, 0, packWords(event.widthPx, event.heightPx));
+            sent++;
+            break;
+        case NATIVE_EVENT_CLOSE:
+            nativeWindowProc(event.window, WM_CLOSE, 0, 0);
+            sent++;
+            break;
+        case NATIVE_EVENT_MOTION:
+            nativeWindowProc(event.window, WM_MOUSEMOVE, heldFlags(event), packWords(event.x, event.y));
+            sent++;
+            break;
+        case NATIVE_EVENT_BUTTON_DOWN:
+        case NATIVE_EVENT_BUTTON_UP:
+            if (dispatchButton(event)) sent++;
+            break;
+        case NATIVE_EVENT_NONE: break;
+        }
+    }
+    return sent;
+}
+
+void swapNativeWindow() { platformSwapBuffers(nativeWindow.display, nativeWindow.window); }
+
+std::string describeMouseButtons(const MouseState& mouse)
+{
+    return "x=" + formatInt(mouse.x) + " y=" + formatInt(mouse.y) + " ML=" + formatInt(mouse.leftFrames) +
+           " MR=" + formatInt(mouse.rightFrames);
+}
+
+std::string describeMouseMotion(const MouseState& mouse)
+{
+    return "x(old)=" + formatInt(mouse.x) + "(" + formatInt(mouse.previousX) + ")" + " y(old)=" + formatInt(mouse.y) +
+           "(" + formatInt(mouse.previousY) + ")";
+}
