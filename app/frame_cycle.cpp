@@ -8,6 +8,7 @@
 
 #include "app/state/frame_clock.h"
 #include "app/state/input.h"
+#include "app/state/key_codes.h"
 #include "app/state/settings.h"
 #include "app/window.h"
 #include "game/player.h"
@@ -56,21 +57,29 @@ void paceFrame()
     lastPaceTicks = now;
 }
 
+// The title banner: centred TITLE_BELOW_TOP below the top edge, over the middle
+// of the menu and TITLE_LEFT_SHIFT_IN_GAME further left during a game, scaled.
+static const int TITLE_BELOW_TOP = 50;
+static const int TITLE_LEFT_SHIFT_IN_GAME = 150;
+static const float TITLE_SCALE_X = 0.7f;
+static const float TITLE_SCALE_Y = 0.5f;
+
 void drawScreen()
 {
     if (inGame) {
         drawSpriteCorner(textureSlots[SLOT_BACKGROUND_1], 0, 0, 1, 1);
         std::string backLabel = "    Echap : retour";
-        drawMenuButton(850, windowHeight - 100, backLabel, BUTTON_BACK);
+        drawMenuButton(BACK_BUTTON_X, windowHeight - BACK_BUTTON_BELOW_TOP, backLabel, BUTTON_BACK);
         // A click on the return button has already cleared inGame: this frame's
         // players still run and draw.
         for (int i = 0; i < playerCount; i++) playerFrame(players[i]);
     } else {
         drawMainMenu();
     }
-    float titleX = float(inGame ? windowWidth / 2 - 150 : windowWidth / 2);
-    drawSpriteCentered(textureSlots[SLOT_TITLE], titleX, float(windowHeight - 50), 0.7f, 0.5f);
-    if (keyCounters[27] == 1) {
+    float titleX = float(inGame ? windowWidth / 2 - TITLE_LEFT_SHIFT_IN_GAME : windowWidth / 2);
+    drawSpriteCentered(textureSlots[SLOT_TITLE], titleX, float(windowHeight - TITLE_BELOW_TOP), TITLE_SCALE_X,
+                       TITLE_SCALE_Y);
+    if (keyCounters[KEY_ESCAPE] == 1) {
         if (inGame)
             inGame = false;
         else
@@ -78,17 +87,28 @@ void drawScreen()
     }
 }
 
-void displayFrame()
+void drawFrame()
 {
     updateFrameClock(frameClock);
     updateKeyboard(frameClock);
     updateMouse(mouseState);
     updateSounds(soundSystem);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Colour only: depth testing is off for good, so the depth buffer is never read.
+    glClear(GL_COLOR_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     drawScreen();
+}
+
+void presentFrame()
+{
     glutSwapBuffers();
     paceFrame();
     glutPostRedisplay();
+}
+
+void displayFrame()
+{
+    drawFrame();
+    presentFrame();
 }

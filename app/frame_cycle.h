@@ -3,8 +3,14 @@
 // next frame is requested.
 #pragma once
 
-// The display callback: one whole frame.
+// The display callback: one whole frame, drawFrame then presentFrame.
 void displayFrame();
+// The part of a frame that samples and draws: clock, keyboard, mouse, sounds,
+// clear, the current screen. The picture is left in the back buffer, so a
+// headless caller can read it back before presenting.
+void drawFrame();
+// The part that shows it: buffer swap, the frame wait, the next redisplay request.
+void presentFrame();
 // The current screen: the game (background, return button, every active player)
 // or the main menu, then the title banner and the Escape key.
 void drawScreen();

@@ -2,3 +2,16 @@
 add_executable(frame_bench ${CMAKE_CURRENT_LIST_DIR}/frame_bench.cpp)
 target_link_libraries(frame_bench PRIVATE vorlak_app vorlak_platform_null)
 add_dependencies(frame_bench stage_images stage_fonts)
+
+# The reference: one full-screen picture per frame, with GLUT and GL alone.
+add_executable(reference_frame ${CMAKE_CURRENT_LIST_DIR}/reference_frame.cpp)
+target_link_libraries(reference_frame PRIVATE GLUT::GLUT OpenGL::GL)
+
+# The benchmark's scenes as pictures, to compare builds pixel for pixel.
+add_executable(frame_capture ${CMAKE_CURRENT_LIST_DIR}/frame_capture.cpp)
+target_link_libraries(frame_capture PRIVATE vorlak_app vorlak_platform_null)
+add_dependencies(frame_capture stage_images stage_fonts)
+
+# Preloaded counter of the GL calls per frame.
+add_library(gl_call_count SHARED ${CMAKE_CURRENT_LIST_DIR}/gl_call_count.c)
+target_link_libraries(gl_call_count PRIVATE ${CMAKE_DL_LIBS})

@@ -220,6 +220,124 @@ float textWidth(const GlyphFont& font, const std::string& text, float scale)
 float textAreaWidth = 0;
 float textAreaHeight = 0;
 
+bool textSkipsBlankGlyphs = true;
+
+// What the display list of each code does, found out once per font from the GL
+// objects themselves: nothing at all, move the pen only (its glyph texture has no
+// texel of alpha above 0, so the alpha test drops every pixel of its quad), or
+// draw. A blank list is replaced by its two pen moves, with the same arguments.
+enum GlyphListKind : uint8_t { LIST_EMPTY, LIST_BLANK, LIST_DRAWS };
+
+struct GlyphListTable {
+    uint32_t listBase;                  // the font's lists; 0 for a free entry
+    GlyphListKind kind[GLYPH_LIST_COUNT];
+    float bearing[GLYPH_LIST_COUNT];    // the first pen move of a blank list
+    uint32_t texture[GLYPH_LIST_COUNT]; // the texture a list binds
+};
+
+const int GLYPH_LIST_TABLE_COUNT = 16;
+static GlyphListTable glyphListTables[GLYPH_LIST_TABLE_COUNT];
+
+// True when no texel of the bound texture has alpha above 0. The texels are read
+// in the texture's own format, so the read is a plain copy.
+static bool boundTextureIsBlank()
+{
+    GLint width = 0, height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    std::vector<uint8_t> texels(size_t(width) * size_t(height) * 4);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glPopClientAttrib();
+    for (size_t i = 3; i < texels.size(); i += 4)
+        if (texels[i] != 0) return false;
+    return true;
+}
+
+// A code whose glyph texture was never made has an empty list; one whose texture
+// has a visible texel draws. The few others are blank: their lists are run once
+// on an identity matrix, which shows where they leave the pen.
+static void classifyGlyphLists(const GlyphFont& font, GlyphListTable& table)
+{
+    table.listBase = font.listBase;
+    GLint boundBefore = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundBefore);
+    glPushAttrib(GL_TRANSFORM_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    for (int code = 0; code < GLYPH_LIST_COUNT; code++) {
+        table.kind[code] = LIST_EMPTY;
+        table.texture[code] = 0;
+        table.bearing[code] = 0;
+        uint32_t name = code < GLYPH_TEXTURE_COUNT && font.glyphTextures ? font.glyphTextures[code] : 0;
+        if (name == 0 || !glIsTexture(name)) continue;
+        table.texture[code] = name;
+        glBindTexture(GL_TEXTURE_2D, name);
+        if (!boundTextureIsBlank()) {
+            table.kind[code] = LIST_DRAWS;
+            continue;
+        }
+        // Every texel is dropped by the alpha test, so running the list shows nothing.
+        glPushMatrix();
+        glLoadIdentity();
+        glCallList(font.listBase + code);
+        GLfloat pen[16];
+        glGetFloatv(GL_MODELVIEW_MATRIX, pen);
+        glPopMatrix();
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        table.bearing[code] = pen[12] - font.advance[code];
+        // The two pen moves must land where the list does, and the list must bind
+        // this texture; otherwise the list keeps being called.
+        bool sameMoves = table.bearing[code] + font.advance[code] == pen[12] && pen[13] == 0;
+        table.kind[code] = sameMoves && uint32_t(bound) == name ? LIST_BLANK : LIST_DRAWS;
+    }
+    glPopAttrib();
+    glBindTexture(GL_TEXTURE_2D, GLuint(boundBefore));
+}
+
+// The font's table, classified on first use; nullptr when every entry is taken.
+static const GlyphListTable* glyphListTable(const GlyphFont& font)
+{
+    for (GlyphListTable& table : glyphListTables) {
+        if (table.listBase == font.listBase) return &table;
+        if (table.listBase == 0) {
+            classifyGlyphLists(font, table);
+            return &table;
+        }
+    }
+    return nullptr;
+}
+
+// The text's lists with the blank ones replaced by their pen moves: runs of
+// drawing lists still go through one glCallLists each.
+static void callGlyphLists(const GlyphFont& font, const GlyphListTable& table, const std::string& text)
+{
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    size_t runStart = 0;
+    uint32_t lastTexture = 0;
+    bool lastSkipped = false;
+    for (size_t i = 0; i <= text.size(); i++) {
+        bool blank = i < text.size() && table.kind[bytes[i]] != LIST_DRAWS;
+        if (i == text.size() || blank) {
+            if (i > runStart) glCallLists(GLsizei(i - runStart), GL_UNSIGNED_BYTE, bytes + runStart);
+            runStart = i + 1;
+        }
+        if (i == text.size()) break;
+        const unsigned char code = bytes[i];
+        if (table.kind[code] == LIST_BLANK) {
+            glTranslatef(table.bearing[code], 0, 0);
+            glTranslatef(font.advance[code], 0, 0);
+        }
+        if (table.kind[code] != LIST_EMPTY) {
+            lastTexture = table.texture[code];
+            lastSkipped = table.kind[code] == LIST_BLANK;
+        }
+    }
+    // The texture of the last character stays bound, as the plain lists leave it.
+    if (lastSkipped) glBindTexture(GL_TEXTURE_2D, lastTexture);
+}
+
 void drawText(const GlyphFont& font, float x, float y, const std::string& text, float scale)
 {
     // A projection in the viewport's own pixels, or in the text area's.
@@ -254,7 +372,11 @@ void drawText(const GlyphFont& font, float x, float y, const std::string& text, 
     glLoadIdentity();
     glTranslatef(x, y, 0);
     glMultMatrixf(modelView);
-    glCallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_BYTE, text.data());
+    const GlyphListTable* table = textSkipsBlankGlyphs ? glyphListTable(font) : nullptr;
+    if (table)
+        callGlyphLists(font, *table, text);
+    else
+        glCallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_BYTE, text.data());
     glPopMatrix();
     glPopAttrib();
 

@@ -87,5 +87,11 @@ extern float textAreaHeight;
 // (colour, lighting, texturing, alpha test, matrices) is as before.
 void drawText(const GlyphFont& font, float x, float y, const std::string& text, float scale);
 
+// On (the default), drawText replaces the display list of a character whose glyph
+// has no visible texel (the space) by the same two pen moves, so that no empty
+// quad is drawn; off, every character's list is called, the plain path that the
+// picture must match pixel for pixel.
+extern bool textSkipsBlankGlyphs;
+
 // drawText at (x - textWidth / 2, y - scale * pointSize / 2).
 void drawTextCentered(const GlyphFont& font, float x, float y, const std::string& text, float scale);

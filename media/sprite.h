@@ -1,5 +1,10 @@
 // Sprite quads: a texture drawn at a scale of its own pixel size in the window's
 // 2D projection. The caller's colour tints the picture; no state is saved.
+// A sprite batch gathers the quads of one layer that never overlap one another
+// and draws them with one glBegin per texture; as no two of them share a pixel,
+// the picture is the same as when they are drawn one by one. Its quads must lie
+// inside the window: a quad cut by the window's edge sends its whole draw through
+// the clipper, whose rounding can pick other texels on the cells drawn with it.
 #pragma once
 #include "media/texture.h"
 
@@ -9,3 +14,16 @@ void setSpriteBlend(bool on);
 void drawSpriteCentered(const Texture& texture, float x, float y, float scaleX, float scaleY);
 // Quad with its lower left corner at (x, y).
 void drawSpriteCorner(const Texture& texture, float x, float y, float scaleX, float scaleY);
+
+// Quads one batch holds; a full batch is drawn and emptied before the next quad.
+const int SPRITE_BATCH_CAPACITY = 1024;
+// Adds a quad placed as by drawSpriteCorner to the batch.
+void batchSpriteCorner(const Texture& texture, float x, float y, float scaleX, float scaleY);
+// Draws the batch and empties it: for each texture, in the order of its first
+// quad, blending set from its flag, one bind and one glBegin over its quads in
+// the order they came. The colour is the current one when the batch is drawn;
+// quads of NO_TEXTURE come first, with the texture bound before.
+void drawSpriteBatch();
+// False: batchSpriteCorner draws each quad at once with drawSpriteCorner, the
+// plain path that the batch must match pixel for pixel.
+extern bool spriteBatching;

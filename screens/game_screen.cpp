@@ -1,5 +1,6 @@
 // Game screen drawing. Filled cells are drawn after the falling piece, so a piece
-// that did not fit shows beneath the cells it overlaps.
+// that did not fit shows beneath the cells it overlaps; the filled cells, which
+// never overlap one another, go through one sprite batch.
 #include "screens/game_screen.h"
 
 #include <cmath>  // Required for: sin()
@@ -68,8 +69,15 @@ void drawPlayer(Player& player)
     float x = float(player.originX), y = float(player.originY);
     drawSpriteCorner(textureSlots[SLOT_TERRAIN], x, y, 1, 1);
     drawFallingPiece(player);
+    // The board's cells never overlap one another: one batch, one bind per kind.
     for (int column = 0; column < BOARD_COLUMNS; column++)
-        for (int row = 0; row < BOARD_ROWS; row++) drawCell(player, column, row, player.cells[column][row]);
+        for (int row = 0; row < BOARD_ROWS; row++) {
+            int kind = player.cells[column][row];
+            if (kind != EMPTY_CELL)
+                batchSpriteCorner(textureSlots[SLOT_PICTURE_0 + kind], float(column * CELL_PIXELS + player.originX),
+                                  float(row * CELL_PIXELS + player.originY), CELL_SCALE, CELL_SCALE);
+        }
+    drawSpriteBatch();
     drawSpriteCentered(textureSlots[SLOT_BAR_2], x + SCORE_PANEL_X, y + SCORE_PANEL_Y, SCORE_PANEL_SCALE_X,
                        SCORE_PANEL_SCALE_Y);
     drawText(fonts[FONT_GAME], x + SCORE_TEXT_X, y + SCORE_TEXT_Y, "Score : " + formatInt(player.score),

@@ -67,18 +67,12 @@ struct Screens : ::testing::Test {
     static void pointAt(int x, int y) { onMouseMove(x, 768 - y); }
     static void press() { onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, mouseState.reportedX, 768 - mouseState.reportedY); }
     static void release() { onMouseButton(GLUT_LEFT_BUTTON, GLUT_UP, mouseState.reportedX, 768 - mouseState.reportedY); }
-    // One frame as displayFrame runs it, stopped before the swap so the picture
-    // can be read back.
+    // The frame cycle's own drawing half, stopped before the swap so the
+    // picture can be read back.
     static void frame(int64_t elapsedMs = 16)
     {
         nullAdvanceMs(elapsedMs);
-        updateFrameClock(frameClock);
-        updateKeyboard(frameClock);
-        updateMouse(mouseState);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        drawScreen();
+        drawFrame();
     }
     // A click held for one frame at a logical position.
     static void clickAt(int x, int y)
@@ -153,15 +147,27 @@ TEST_F(Screens, SpeedCyclesBackToLentAndTheLabelFollows)
 
 TEST_F(Screens, KeyHelpLinesNeverReact)
 {
+    // The reference is taken with the pointer away (SetUp left it clear of every
+    // button): a hover colour on the line would then show as a difference.
+    std::vector<uint8_t> away = readBox(550, 580, 300, 40);
     pointAt(700, 600);
     frame();
-    std::vector<uint8_t> before = readBox(550, 580, 300, 40);
+    EXPECT_EQ(readBox(550, 580, 300, 40), away) << "the key-help line changed colour under the pointer";
     press();
     frame();
+    EXPECT_EQ(readBox(550, 580, 300, 40), away);
     release();
     frame();
     EXPECT_FALSE(inGame);
-    EXPECT_EQ(readBox(550, 580, 300, 40), before);
+    EXPECT_EQ(readBox(550, 580, 300, 40), away);
+
+    // The same box around a real button does change: the comparison can see a hover.
+    pointAt(900, 60);
+    frame();
+    std::vector<uint8_t> buttonAway = readBox(150, 580, 300, 40);
+    pointAt(300, 600);
+    frame();
+    EXPECT_NE(readBox(150, 580, 300, 40), buttonAway);
 }
 
 TEST_F(Screens, PlayerButtonStartsAGameForThatManyPlayers)
@@ -177,12 +183,21 @@ TEST_F(Screens, PlayerButtonStartsAGameForThatManyPlayers)
             EXPECT_FALSE(players[i].gameOver);
         }
     }
-    // Three boards, each showing its playfield picture at its own origin.
-    Rgb terrain = pixelAt(players[0].originX + 5, players[0].originY + 5);
+    // Three boards, each showing its playfield picture at its own origin. The
+    // picture is drawn at its own size with nearest filtering, so the pixel 5 right
+    // of and 5 above a board's corner is the picture's texel in column 5 and row
+    // height - 6 from the top, read here from the texture itself.
+    const Texture& terrain = textureSlots[SLOT_TERRAIN];
+    std::vector<uint8_t> texels(size_t(terrain.width) * terrain.height * 4);
+    glBindTexture(GL_TEXTURE_2D, terrain.glName);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    const uint8_t* texel = &texels[(size_t(terrain.height - 6) * terrain.width + 5) * 4];
     for (int x : {30, 380, 730}) {
-        Rgb p = pixelAt(x + 5, 45);
-        EXPECT_EQ(p.r, terrain.r) << "board at " << x;
-        EXPECT_EQ(p.g, terrain.g) << "board at " << x;
+        Rgb p = pixelAt(x + 5, 40 + 5);
+        EXPECT_EQ(p.r, texel[0]) << "board at " << x;
+        EXPECT_EQ(p.g, texel[1]) << "board at " << x;
+        EXPECT_EQ(p.b, texel[2]) << "board at " << x;
     }
 }
 
