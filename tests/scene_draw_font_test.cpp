@@ -4,11 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>       // Required for: std::isfinite()
-#include <filesystem>  // Required for: temp_directory_path(), current_path()
-#include <fstream>
-#include <iterator>
-#include <random>
+#include <filesystem>  // Required for: create_directories(), remove()
 #include <string>
+
+#include "files_temp_dir.h"
 
 #include "toolkit/scene/bitmap_font.h"
 #include "toolkit/scene/markers.h"
@@ -237,33 +236,11 @@ TEST(SceneDrawFontTable, StartsClearedAndClearingPutsEveryRecordBack)
 // ---------------------------------------------------------------------------
 // Missing files end the program; the description is tested first.
 
-class SceneDrawFontFiles : public ::testing::Test {
+// Each test runs in a fresh temporary working directory (the file toolkit's fixture).
+class SceneDrawFontFiles : public FilesTempDir {
 protected:
-    void SetUp() override
-    {
-        previous = std::filesystem::current_path();
-        std::random_device random;
-        root = std::filesystem::temp_directory_path() / ("vorlak_bitmap_font_" + std::to_string(random()));
-        std::filesystem::create_directories(root);
-        std::filesystem::current_path(root);
-    }
-    void TearDown() override
-    {
-        std::filesystem::current_path(previous);
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
-    static std::string errorText()
-    {
-        std::ifstream in("ERROR.txt", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    static void write(const std::string& path, const std::string& bytes)
-    {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    std::filesystem::path previous;
-    std::filesystem::path root;
+    static std::string errorText() { return readBytes("ERROR.txt"); }
+    static void write(const std::string& path, const std::string& bytes) { writeBytes(path, bytes); }
 };
 
 TEST_F(SceneDrawFontFiles, MissingDescriptionOrSheetEndsWithItsName)
