@@ -24,6 +24,7 @@ void loadGamePictures()
     loadTextureSlot(SLOT_BAR_2, "Images/barre2.png", true);
     loadTextureSlot(SLOT_BAR_3, "Images/barre3.png", true);
     loadTexture(textureSlots[SLOT_BAR_4], "Images/barre4.png", true);
+    releasePictureDecoder();  // no other picture is loaded after start-up
 }
 
 void loadGameAssets()
