@@ -10,6 +10,8 @@
 #include <SDL_image.h>
 #include <dlfcn.h>  // Required for: dlopen(), dlsym(), dlclose()
 
+#include <thread>  // Required for: std::thread (pictures decoded ahead)
+
 #include <vector>
 
 #include "media/bmp.h"
@@ -58,6 +60,7 @@ struct PictureDecoder {
     int (*lockSurface)(SDL_Surface* surface);
     void (*unlockSurface)(SDL_Surface* surface);
     const char* (*getError)();
+    int (*init)(int flags);
 };
 
 static PictureDecoder decoder;
@@ -85,33 +88,38 @@ static const PictureDecoder& pictureDecoder()
     findDecoderFunction(decoder.lockSurface, "SDL_LockSurface");
     findDecoderFunction(decoder.unlockSurface, "SDL_UnlockSurface");
     findDecoderFunction(decoder.getError, "SDL_GetError");
+    findDecoderFunction(decoder.init, "IMG_Init");
     return decoder;
 }
 
-void releasePictureDecoder()
+// A picture decoded on a thread of its own, waiting for the loadTexture of its file.
+struct AheadPicture {
+    std::string fileName;
+    int bytesPerPixel;
+    int64_t sizeLimit;     // the GL's texture limit; 0 for none
+    std::thread* decoding; // null once joined
+    bool decoded;          // pixels, width and height hold the picture
+    std::vector<uint8_t> pixels;
+    int width;
+    int height;
+};
+
+// Made with new and never destroyed: a fatal exit during the loads may come while
+// threads still write into them.
+static std::vector<AheadPicture*>* aheadPictures = nullptr;
+
+static bool tooLarge(int64_t width, int64_t height, int64_t limit)
 {
-    if (!decoder.library) return;
-    dlclose(decoder.library);
-    decoder = PictureDecoder();
+    return limit > 0 && (width > limit || height > limit);
 }
 
-// Decodes a picture with SDL_image into packed bytes of bytesPerPixel (3 or 4).
-// The size the header declares is checked first, so that a few bytes claiming a
-// huge picture never reach the decoder's allocation.
-static void decodePicture(const std::string& fileName, int bytesPerPixel, std::vector<uint8_t>& pixels,
-                          int& width, int& height)
+// Converts the surface to packed bytes of bytesPerPixel; false when SDL cannot.
+static bool packSurface(const PictureDecoder& sdl, SDL_Surface* surface, int bytesPerPixel,
+                        std::vector<uint8_t>& pixels, int& width, int& height)
 {
-    int64_t declaredWidth = 0, declaredHeight = 0;
-    if (readDeclaredPictureSize(fileName, declaredWidth, declaredHeight))
-        checkTextureSize(fileName, declaredWidth, declaredHeight);
-    const PictureDecoder& sdl = pictureDecoder();
-    SDL_Surface* surface = sdl.load(fileName.c_str());
-    if (!surface) fatalError(fileName + ": cannot decode picture: " + sdl.getError());
-    checkTextureSize(fileName, surface->w, surface->h);  // formats without a known header
     Uint32 wanted = bytesPerPixel == 4 ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
     SDL_Surface* converted = sdl.convertSurfaceFormat(surface, wanted, 0);
-    sdl.freeSurface(surface);
-    if (!converted) fatalError(fileName + ": cannot convert picture: " + sdl.getError());
+    if (!converted) return false;
     width = converted->w;
     height = converted->h;
     size_t rowBytes = size_t(width) * bytesPerPixel;
@@ -123,6 +131,112 @@ static void decodePicture(const std::string& fileName, int bytesPerPixel, std::v
                   pixels.begin() + rowBytes * row);
     sdl.unlockSurface(converted);
     sdl.freeSurface(converted);
+    return true;
+}
+
+// The worker: the same checks and decode as decodePicture, but every failure
+// only leaves the picture undecoded, for loadTexture to meet again and report.
+static void decodeAhead(AheadPicture* picture)
+{
+    int64_t declaredWidth = 0, declaredHeight = 0;
+    if (readDeclaredPictureSize(picture->fileName, declaredWidth, declaredHeight) &&
+        tooLarge(declaredWidth, declaredHeight, picture->sizeLimit))
+        return;
+    SDL_Surface* surface = decoder.load(picture->fileName.c_str());
+    if (!surface) return;
+    if (!tooLarge(surface->w, surface->h, picture->sizeLimit))
+        picture->decoded =
+            packSurface(decoder, surface, picture->bytesPerPixel, picture->pixels, picture->width, picture->height);
+    decoder.freeSurface(surface);
+}
+
+static int bytesPerPixelOf(const std::string& fileName)
+{
+    std::string extension = fileExtension(fileName);
+    toLowerCase(extension);
+    return extension == "png" ? 4 : 3;
+}
+
+void decodePicturesAhead(const std::vector<std::string>& fileNames)
+{
+    const PictureDecoder& sdl = pictureDecoder();
+    sdl.init(IMG_INIT_JPG | IMG_INIT_PNG);  // once here, so the threads only read that it was done
+    GLint limit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+    if (!aheadPictures) aheadPictures = new std::vector<AheadPicture*>();
+    for (const std::string& fileName : fileNames) {
+        std::string extension = fileExtension(fileName);
+        toLowerCase(extension);
+        if (extension == "bmp") continue;  // read by the own BMP reader
+        AheadPicture* picture = new AheadPicture{fileName, bytesPerPixelOf(fileName), limit, nullptr, false, {}, 0, 0};
+        picture->decoding = new std::thread(decodeAhead, picture);
+        aheadPictures->push_back(picture);
+    }
+}
+
+static void finishDecoding(AheadPicture& picture)
+{
+    if (!picture.decoding) return;
+    picture.decoding->join();
+    delete picture.decoding;
+    picture.decoding = nullptr;
+}
+
+// The first picture decoded ahead for this file and layout, taken out of the
+// list; false when there is none or it could not be decoded.
+static bool takeAheadPicture(const std::string& fileName, int bytesPerPixel, std::vector<uint8_t>& pixels,
+                             int& width, int& height)
+{
+    if (!aheadPictures) return false;
+    for (size_t i = 0; i < aheadPictures->size(); i++) {
+        AheadPicture* picture = (*aheadPictures)[i];
+        if (picture->fileName != fileName || picture->bytesPerPixel != bytesPerPixel) continue;
+        finishDecoding(*picture);
+        bool decoded = picture->decoded;
+        if (decoded) {
+            pixels.swap(picture->pixels);
+            width = picture->width;
+            height = picture->height;
+        }
+        aheadPictures->erase(aheadPictures->begin() + long(i));
+        delete picture;
+        return decoded;
+    }
+    return false;
+}
+
+void releasePictureDecoder()
+{
+    if (aheadPictures) {
+        for (AheadPicture* picture : *aheadPictures) {
+            finishDecoding(*picture);
+            delete picture;
+        }
+        aheadPictures->clear();
+    }
+    if (!decoder.library) return;
+    dlclose(decoder.library);
+    decoder = PictureDecoder();
+}
+
+// Decodes a picture with SDL_image into packed bytes of bytesPerPixel (3 or 4).
+// The size the header declares is checked first, so that a few bytes claiming a
+// huge picture never reach the decoder's allocation.
+static void decodePicture(const std::string& fileName, int bytesPerPixel, std::vector<uint8_t>& pixels,
+                          int& width, int& height)
+{
+    // Decoded ahead, it passed the same checks.
+    if (takeAheadPicture(fileName, bytesPerPixel, pixels, width, height)) return;
+    int64_t declaredWidth = 0, declaredHeight = 0;
+    if (readDeclaredPictureSize(fileName, declaredWidth, declaredHeight))
+        checkTextureSize(fileName, declaredWidth, declaredHeight);
+    const PictureDecoder& sdl = pictureDecoder();
+    SDL_Surface* surface = sdl.load(fileName.c_str());
+    if (!surface) fatalError(fileName + ": cannot decode picture: " + sdl.getError());
+    checkTextureSize(fileName, surface->w, surface->h);  // formats without a known header
+    bool packed = packSurface(sdl, surface, bytesPerPixel, pixels, width, height);
+    sdl.freeSurface(surface);
+    if (!packed) fatalError(fileName + ": cannot convert picture: " + sdl.getError());
 }
 
 void loadTexture(Texture& texture, const std::string& fileName, bool bmpBlend)
