@@ -42,9 +42,12 @@ void loadGamePictures()
 
 void loadGameAssets()
 {
+    // Rasterised while the pictures load; still loaded, and any failure reported, after them.
+    rasterizeGlyphFontsAhead({"Images/lego.ttf", "Images/bebas.ttf"}, 21);
     loadGamePictures();
     loadGlyphFont(fonts[FONT_MENU], "Images/lego.ttf", 21);
     loadGlyphFont(fonts[FONT_GAME], "Images/bebas.ttf", 21);
+    dropGlyphFontsAhead();
 }
 
 void runGame()

@@ -10,7 +10,11 @@
 #include <SDL_image.h>
 #include <dlfcn.h>  // Required for: dlopen(), dlsym(), dlclose()
 
-#include <thread>  // Required for: std::thread (pictures decoded ahead)
+#include <algorithm>           // Required for: std::min()
+#include <atomic>              // Required for: std::atomic (the next picture to decode ahead)
+#include <condition_variable>  // Required for: std::condition_variable
+#include <mutex>               // Required for: std::mutex, std::lock_guard
+#include <thread>              // Required for: std::thread (pictures decoded ahead)
 
 #include <vector>
 
@@ -92,21 +96,35 @@ static const PictureDecoder& pictureDecoder()
     return decoder;
 }
 
-// A picture decoded on a thread of its own, waiting for the loadTexture of its file.
+// A picture decoded ahead, waiting for the loadTexture of its file.
 struct AheadPicture {
     std::string fileName;
     int bytesPerPixel;
     int64_t sizeLimit;     // the GL's texture limit; 0 for none
-    std::thread* decoding; // null once joined
+    bool finished;         // its decoder thread is done with it
+    bool taken;            // its loadTexture took it
     bool decoded;          // pixels, width and height hold the picture
     std::vector<uint8_t> pixels;
     int width;
     int height;
 };
 
+// Threads that decode pictures ahead take the next one of the list in turn. Few:
+// each thread's allocations stay in a malloc arena of its own.
+const int AHEAD_DECODER_THREADS = 2;
+
+// One decodePicturesAhead: the list, fixed once the threads start, and its threads.
 // Made with new and never destroyed: a fatal exit during the loads may come while
-// threads still write into them.
-static std::vector<AheadPicture*>* aheadPictures = nullptr;
+// the threads still write into it.
+struct AheadDecoding {
+    std::vector<AheadPicture*> pictures;
+    std::atomic<size_t> next{0};
+    std::mutex mutex;                     // guards `finished`
+    std::condition_variable finishedOne;
+    std::vector<std::thread*> threads;
+};
+
+static AheadDecoding* ahead = nullptr;
 
 static bool tooLarge(int64_t width, int64_t height, int64_t limit)
 {
@@ -157,63 +175,72 @@ static int bytesPerPixelOf(const std::string& fileName)
     return extension == "png" ? 4 : 3;
 }
 
+static void decodeAheadInTurn(AheadDecoding* decoding)
+{
+    for (size_t i = decoding->next++; i < decoding->pictures.size(); i = decoding->next++) {
+        AheadPicture* picture = decoding->pictures[i];
+        decodeAhead(picture);
+        std::lock_guard<std::mutex> lock(decoding->mutex);
+        picture->finished = true;
+        decoding->finishedOne.notify_all();
+    }
+}
+
+// Waits for the decoder threads and drops the pictures no load took.
+static void finishAheadDecoding()
+{
+    if (!ahead) return;
+    for (std::thread* thread : ahead->threads) {
+        thread->join();
+        delete thread;
+    }
+    for (AheadPicture* picture : ahead->pictures) delete picture;
+    delete ahead;
+    ahead = nullptr;
+}
+
 void decodePicturesAhead(const std::vector<std::string>& fileNames)
 {
+    finishAheadDecoding();
     const PictureDecoder& sdl = pictureDecoder();
     sdl.init(IMG_INIT_JPG | IMG_INIT_PNG);  // once here, so the threads only read that it was done
     GLint limit = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
-    if (!aheadPictures) aheadPictures = new std::vector<AheadPicture*>();
+    ahead = new AheadDecoding();
     for (const std::string& fileName : fileNames) {
         std::string extension = fileExtension(fileName);
         toLowerCase(extension);
         if (extension == "bmp") continue;  // read by the own BMP reader
-        AheadPicture* picture = new AheadPicture{fileName, bytesPerPixelOf(fileName), limit, nullptr, false, {}, 0, 0};
-        picture->decoding = new std::thread(decodeAhead, picture);
-        aheadPictures->push_back(picture);
+        ahead->pictures.push_back(
+            new AheadPicture{fileName, bytesPerPixelOf(fileName), limit, false, false, false, {}, 0, 0});
     }
+    size_t threadCount = std::min(ahead->pictures.size(), size_t(AHEAD_DECODER_THREADS));
+    for (size_t i = 0; i < threadCount; i++) ahead->threads.push_back(new std::thread(decodeAheadInTurn, ahead));
 }
 
-static void finishDecoding(AheadPicture& picture)
-{
-    if (!picture.decoding) return;
-    picture.decoding->join();
-    delete picture.decoding;
-    picture.decoding = nullptr;
-}
-
-// The first picture decoded ahead for this file and layout, taken out of the
-// list; false when there is none or it could not be decoded.
+// The first picture decoded ahead for this file and layout and not taken yet,
+// once decoded; false when there is none or it could not be decoded.
 static bool takeAheadPicture(const std::string& fileName, int bytesPerPixel, std::vector<uint8_t>& pixels,
                              int& width, int& height)
 {
-    if (!aheadPictures) return false;
-    for (size_t i = 0; i < aheadPictures->size(); i++) {
-        AheadPicture* picture = (*aheadPictures)[i];
-        if (picture->fileName != fileName || picture->bytesPerPixel != bytesPerPixel) continue;
-        finishDecoding(*picture);
-        bool decoded = picture->decoded;
-        if (decoded) {
-            pixels.swap(picture->pixels);
-            width = picture->width;
-            height = picture->height;
-        }
-        aheadPictures->erase(aheadPictures->begin() + long(i));
-        delete picture;
-        return decoded;
+    if (!ahead) return false;
+    for (AheadPicture* picture : ahead->pictures) {
+        if (picture->taken || picture->fileName != fileName || picture->bytesPerPixel != bytesPerPixel) continue;
+        std::unique_lock<std::mutex> lock(ahead->mutex);
+        ahead->finishedOne.wait(lock, [picture] { return picture->finished; });
+        picture->taken = true;
+        if (!picture->decoded) return false;
+        pixels.swap(picture->pixels);
+        width = picture->width;
+        height = picture->height;
+        return true;
     }
     return false;
 }
 
 void releasePictureDecoder()
 {
-    if (aheadPictures) {
-        for (AheadPicture* picture : *aheadPictures) {
-            finishDecoding(*picture);
-            delete picture;
-        }
-        aheadPictures->clear();
-    }
+    finishAheadDecoding();
     if (!decoder.library) return;
     dlclose(decoder.library);
     decoder = PictureDecoder();

@@ -43,7 +43,7 @@ uint32_t makeTexture(int internalFormat, unsigned format, int width, int height,
 // larger than this OpenGL's limit of N" when a side exceeds GL_MAX_TEXTURE_SIZE.
 // Without a current GL context there is no limit to check against.
 void checkTextureSize(const std::string& fileName, int64_t width, int64_t height);
-// Starts decoding the JPEG and PNG files, each on a thread of its own, so that
+// Starts decoding the JPEG and PNG files on two threads, in turn, so that
 // their loadTexture calls, in whatever order, only upload. Files that cannot be
 // read or decoded, or are too large, are left to those calls, which report them
 // as they always do; nothing is read here but the files.
