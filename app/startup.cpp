@@ -13,21 +13,8 @@ void runStaticStartUp()
     initSoundSystem();
 }
 
-// The fourteen pictures in load order.
-static std::vector<std::string> gamePictureFiles()
-{
-    std::vector<std::string> files = {"Images/background1.jpg", "Images/background2.jpg"};
-    for (int kind = 0; kind < 7; kind++) files.push_back("Images/Picture" + std::to_string(kind) + ".png");
-    for (const char* name : {"Images/terrain.jpg", "Images/titre.png", "Images/barre2.png", "Images/barre3.png",
-                             "Images/barre4.png"})
-        files.push_back(name);
-    return files;
-}
-
 void loadGamePictures()
 {
-    // Decoded side by side; still loaded, and any missing or bad one reported, in order.
-    decodePicturesAhead(gamePictureFiles());
     loadTexture(textureSlots[SLOT_BACKGROUND_1], "Images/background1.jpg", false);
     loadTexture(textureSlots[SLOT_BACKGROUND_2], "Images/background2.jpg", false);
     for (int kind = 0; kind < 7; kind++)

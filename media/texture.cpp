@@ -10,12 +10,6 @@
 #include <SDL_image.h>
 #include <dlfcn.h>  // Required for: dlopen(), dlsym(), dlclose()
 
-#include <algorithm>           // Required for: std::min()
-#include <atomic>              // Required for: std::atomic (the next picture to decode ahead)
-#include <condition_variable>  // Required for: std::condition_variable
-#include <mutex>               // Required for: std::mutex, std::lock_guard
-#include <thread>              // Required for: std::thread (pictures decoded ahead)
-
 #include <vector>
 
 #include "media/bmp.h"
@@ -64,7 +58,6 @@ struct PictureDecoder {
     int (*lockSurface)(SDL_Surface* surface);
     void (*unlockSurface)(SDL_Surface* surface);
     const char* (*getError)();
-    int (*init)(int flags);
 };
 
 static PictureDecoder decoder;
@@ -92,155 +85,11 @@ static const PictureDecoder& pictureDecoder()
     findDecoderFunction(decoder.lockSurface, "SDL_LockSurface");
     findDecoderFunction(decoder.unlockSurface, "SDL_UnlockSurface");
     findDecoderFunction(decoder.getError, "SDL_GetError");
-    findDecoderFunction(decoder.init, "IMG_Init");
     return decoder;
-}
-
-// A picture decoded ahead, waiting for the loadTexture of its file.
-struct AheadPicture {
-    std::string fileName;
-    int bytesPerPixel;
-    int64_t sizeLimit;     // the GL's texture limit; 0 for none
-    bool finished;         // its decoder thread is done with it
-    bool taken;            // its loadTexture took it
-    bool decoded;          // pixels, width and height hold the picture
-    std::vector<uint8_t> pixels;
-    int width;
-    int height;
-};
-
-// Threads that decode pictures ahead take the next one of the list in turn. Few:
-// each thread's allocations stay in a malloc arena of its own.
-const int AHEAD_DECODER_THREADS = 2;
-
-// One decodePicturesAhead: the list, fixed once the threads start, and its threads.
-// Made with new and never destroyed: a fatal exit during the loads may come while
-// the threads still write into it.
-struct AheadDecoding {
-    std::vector<AheadPicture*> pictures;
-    std::atomic<size_t> next{0};
-    std::mutex mutex;                     // guards `finished`
-    std::condition_variable finishedOne;
-    std::vector<std::thread*> threads;
-};
-
-static AheadDecoding* ahead = nullptr;
-
-static bool tooLarge(int64_t width, int64_t height, int64_t limit)
-{
-    return limit > 0 && (width > limit || height > limit);
-}
-
-// Converts the surface to packed bytes of bytesPerPixel; false when SDL cannot.
-static bool packSurface(const PictureDecoder& sdl, SDL_Surface* surface, int bytesPerPixel,
-                        std::vector<uint8_t>& pixels, int& width, int& height)
-{
-    Uint32 wanted = bytesPerPixel == 4 ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
-    SDL_Surface* converted = sdl.convertSurfaceFormat(surface, wanted, 0);
-    if (!converted) return false;
-    width = converted->w;
-    height = converted->h;
-    size_t rowBytes = size_t(width) * bytesPerPixel;
-    pixels.resize(rowBytes * height);
-    sdl.lockSurface(converted);
-    const uint8_t* source = static_cast<const uint8_t*>(converted->pixels);
-    for (int row = 0; row < height; row++)
-        std::copy(source + size_t(row) * converted->pitch, source + size_t(row) * converted->pitch + rowBytes,
-                  pixels.begin() + rowBytes * row);
-    sdl.unlockSurface(converted);
-    sdl.freeSurface(converted);
-    return true;
-}
-
-// The worker: the same checks and decode as decodePicture, but every failure
-// only leaves the picture undecoded, for loadTexture to meet again and report.
-static void decodeAhead(AheadPicture* picture)
-{
-    int64_t declaredWidth = 0, declaredHeight = 0;
-    if (readDeclaredPictureSize(picture->fileName, declaredWidth, declaredHeight) &&
-        tooLarge(declaredWidth, declaredHeight, picture->sizeLimit))
-        return;
-    SDL_Surface* surface = decoder.load(picture->fileName.c_str());
-    if (!surface) return;
-    if (!tooLarge(surface->w, surface->h, picture->sizeLimit))
-        picture->decoded =
-            packSurface(decoder, surface, picture->bytesPerPixel, picture->pixels, picture->width, picture->height);
-    decoder.freeSurface(surface);
-}
-
-static int bytesPerPixelOf(const std::string& fileName)
-{
-    std::string extension = fileExtension(fileName);
-    toLowerCase(extension);
-    return extension == "png" ? 4 : 3;
-}
-
-static void decodeAheadInTurn(AheadDecoding* decoding)
-{
-    for (size_t i = decoding->next++; i < decoding->pictures.size(); i = decoding->next++) {
-        AheadPicture* picture = decoding->pictures[i];
-        decodeAhead(picture);
-        std::lock_guard<std::mutex> lock(decoding->mutex);
-        picture->finished = true;
-        decoding->finishedOne.notify_all();
-    }
-}
-
-// Waits for the decoder threads and drops the pictures no load took.
-static void finishAheadDecoding()
-{
-    if (!ahead) return;
-    for (std::thread* thread : ahead->threads) {
-        thread->join();
-        delete thread;
-    }
-    for (AheadPicture* picture : ahead->pictures) delete picture;
-    delete ahead;
-    ahead = nullptr;
-}
-
-void decodePicturesAhead(const std::vector<std::string>& fileNames)
-{
-    finishAheadDecoding();
-    const PictureDecoder& sdl = pictureDecoder();
-    sdl.init(IMG_INIT_JPG | IMG_INIT_PNG);  // once here, so the threads only read that it was done
-    GLint limit = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
-    ahead = new AheadDecoding();
-    for (const std::string& fileName : fileNames) {
-        std::string extension = fileExtension(fileName);
-        toLowerCase(extension);
-        if (extension == "bmp") continue;  // read by the own BMP reader
-        ahead->pictures.push_back(
-            new AheadPicture{fileName, bytesPerPixelOf(fileName), limit, false, false, false, {}, 0, 0});
-    }
-    size_t threadCount = std::min(ahead->pictures.size(), size_t(AHEAD_DECODER_THREADS));
-    for (size_t i = 0; i < threadCount; i++) ahead->threads.push_back(new std::thread(decodeAheadInTurn, ahead));
-}
-
-// The first picture decoded ahead for this file and layout and not taken yet,
-// once decoded; false when there is none or it could not be decoded.
-static bool takeAheadPicture(const std::string& fileName, int bytesPerPixel, std::vector<uint8_t>& pixels,
-                             int& width, int& height)
-{
-    if (!ahead) return false;
-    for (AheadPicture* picture : ahead->pictures) {
-        if (picture->taken || picture->fileName != fileName || picture->bytesPerPixel != bytesPerPixel) continue;
-        std::unique_lock<std::mutex> lock(ahead->mutex);
-        ahead->finishedOne.wait(lock, [picture] { return picture->finished; });
-        picture->taken = true;
-        if (!picture->decoded) return false;
-        pixels.swap(picture->pixels);
-        width = picture->width;
-        height = picture->height;
-        return true;
-    }
-    return false;
 }
 
 void releasePictureDecoder()
 {
-    finishAheadDecoding();
     if (!decoder.library) return;
     dlclose(decoder.library);
     decoder = PictureDecoder();
@@ -252,8 +101,6 @@ void releasePictureDecoder()
 static void decodePicture(const std::string& fileName, int bytesPerPixel, std::vector<uint8_t>& pixels,
                           int& width, int& height)
 {
-    // Decoded ahead, it passed the same checks.
-    if (takeAheadPicture(fileName, bytesPerPixel, pixels, width, height)) return;
     int64_t declaredWidth = 0, declaredHeight = 0;
     if (readDeclaredPictureSize(fileName, declaredWidth, declaredHeight))
         checkTextureSize(fileName, declaredWidth, declaredHeight);
@@ -261,9 +108,21 @@ static void decodePicture(const std::string& fileName, int bytesPerPixel, std::v
     SDL_Surface* surface = sdl.load(fileName.c_str());
     if (!surface) fatalError(fileName + ": cannot decode picture: " + sdl.getError());
     checkTextureSize(fileName, surface->w, surface->h);  // formats without a known header
-    bool packed = packSurface(sdl, surface, bytesPerPixel, pixels, width, height);
+    Uint32 wanted = bytesPerPixel == 4 ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
+    SDL_Surface* converted = sdl.convertSurfaceFormat(surface, wanted, 0);
     sdl.freeSurface(surface);
-    if (!packed) fatalError(fileName + ": cannot convert picture: " + sdl.getError());
+    if (!converted) fatalError(fileName + ": cannot convert picture: " + sdl.getError());
+    width = converted->w;
+    height = converted->h;
+    size_t rowBytes = size_t(width) * bytesPerPixel;
+    pixels.resize(rowBytes * height);
+    sdl.lockSurface(converted);
+    const uint8_t* source = static_cast<const uint8_t*>(converted->pixels);
+    for (int row = 0; row < height; row++)
+        std::copy(source + size_t(row) * converted->pitch, source + size_t(row) * converted->pitch + rowBytes,
+                  pixels.begin() + rowBytes * row);
+    sdl.unlockSurface(converted);
+    sdl.freeSurface(converted);
 }
 
 void loadTexture(Texture& texture, const std::string& fileName, bool bmpBlend)

@@ -3,7 +3,6 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <vector>
 
 struct Texture {
     uint32_t glName;  // GL texture name; NO_TEXTURE binds nothing when drawn
@@ -43,12 +42,7 @@ uint32_t makeTexture(int internalFormat, unsigned format, int width, int height,
 // larger than this OpenGL's limit of N" when a side exceeds GL_MAX_TEXTURE_SIZE.
 // Without a current GL context there is no limit to check against.
 void checkTextureSize(const std::string& fileName, int64_t width, int64_t height);
-// Starts decoding the JPEG and PNG files on two threads, in turn, so that
-// their loadTexture calls, in whatever order, only upload. Files that cannot be
-// read or decoded, or are too large, are left to those calls, which report them
-// as they always do; nothing is read here but the files.
-void decodePicturesAhead(const std::vector<std::string>& fileNames);
-// Waits for the pictures decoded ahead and not loaded, drops them, then lets go of SDL_image, which the first JPEG or PNG opened; a later one opens it
+// Lets go of SDL_image, which the first JPEG or PNG opened; a later one opens it
 // again. Start-up calls it once its pictures are loaded.
 void releasePictureDecoder();
 // loadTexture on textureSlots[slot]; a slot outside 0..499 is fatal.

@@ -313,34 +313,6 @@ TEST_F(Media, PicturesBeyondTheTextureLimitStopBeforeDecoding)
         std::remove(name);
 }
 
-// Pictures decoded ahead on threads load, in any order, as the plain loads do,
-// and a file that cannot be decoded is still reported by its own load.
-TEST_F(Media, PicturesDecodedAheadLoadAsPlainOnes)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::vector<std::string> files = {picture("rgba.png"), picture("flat.jpg"), picture("palette.png"),
-                                            picture("broken.png"), picture("grey.png")};
-    std::vector<Texture> plain(files.size());
-    for (size_t i = 0; i < files.size(); i++)
-        if (i != 3) loadTexture(plain[i], files[i], false);
-    releasePictureDecoder();
-    decodePicturesAhead(files);
-    for (size_t i : {4, 2, 0, 1}) {
-        Texture ahead{};
-        loadTexture(ahead, files[i], false);
-        EXPECT_EQ(ahead.width, plain[i].width) << files[i];
-        EXPECT_EQ(ahead.height, plain[i].height) << files[i];
-        EXPECT_EQ(ahead.blend, plain[i].blend) << files[i];
-        EXPECT_EQ(readTexture(ahead), readTexture(plain[i])) << files[i];
-    }
-    std::remove("ERROR.txt");
-    Texture broken{};
-    EXPECT_EXIT(loadTexture(broken, files[3], false), ::testing::ExitedWithCode(1), "");
-    EXPECT_EQ(readFile("ERROR.txt").rfind(files[3] + ": cannot decode picture: ", 0), 0u) << readFile("ERROR.txt");
-    std::remove("ERROR.txt");
-    releasePictureDecoder();
-}
-
 TEST_F(Media, SpriteCornersFollowTheScale)
 {
     Texture white{};
