@@ -24,13 +24,17 @@ void loadGamePictures()
     loadTextureSlot(SLOT_BAR_2, "Images/barre2.png", true);
     loadTextureSlot(SLOT_BAR_3, "Images/barre3.png", true);
     loadTexture(textureSlots[SLOT_BAR_4], "Images/barre4.png", true);
+    releasePictureDecoder();  // no other picture is loaded after start-up
 }
 
 void loadGameAssets()
 {
+    // Rasterised while the pictures load; still loaded, and any failure reported, after them.
+    rasterizeGlyphFontsAhead({"Images/lego.ttf", "Images/bebas.ttf"}, 21);
     loadGamePictures();
     loadGlyphFont(fonts[FONT_MENU], "Images/lego.ttf", 21);
     loadGlyphFont(fonts[FONT_GAME], "Images/bebas.ttf", 21);
+    dropGlyphFontsAhead();
 }
 
 void runGame()

@@ -7,9 +7,8 @@
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
-#include <SDL_image.h>
+#include <png.h>
 
-#include <algorithm>  // Required for: copy()
 #include <cstdlib>    // Required for: exit()
 #include <string>
 #include <vector>
@@ -31,26 +30,24 @@ int windowPixelWidth = 0;
 int windowPixelHeight = 0;
 
 // The icon as 0xAARRGGBB pixels, top row first; empty if it cannot be decoded.
+// libpng's BGRA bytes are those numbers on a little-endian machine.
 static void decodeWindowIcon(std::vector<uint32_t>& pixels, int& widthPx, int& heightPx)
 {
     pixels.clear();
     widthPx = heightPx = 0;
-    SDL_Surface* decoded = IMG_Load_RW(SDL_RWFromConstMem(WINDOW_ICON_PNG, int(WINDOW_ICON_PNG_SIZE)), 1);
-    if (!decoded) return;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(decoded);
-    if (!argb) return;
-    widthPx = argb->w;
-    heightPx = argb->h;
-    pixels.resize(size_t(widthPx) * size_t(heightPx));
-    SDL_LockSurface(argb);
-    const uint8_t* rows = static_cast<const uint8_t*>(argb->pixels);
-    for (int row = 0; row < heightPx; row++) {
-        const uint32_t* source = reinterpret_cast<const uint32_t*>(rows + size_t(row) * size_t(argb->pitch));
-        std::copy(source, source + widthPx, pixels.begin() + size_t(row) * size_t(widthPx));
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, WINDOW_ICON_PNG, WINDOW_ICON_PNG_SIZE)) return;
+    image.format = PNG_FORMAT_BGRA;
+    std::vector<uint32_t> decoded(size_t(image.width) * size_t(image.height));
+    if (!png_image_finish_read(&image, nullptr, decoded.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return;
     }
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "BGRA bytes read as 0xAARRGGBB numbers");
+    widthPx = int(image.width);
+    heightPx = int(image.height);
+    pixels.swap(decoded);
 }
 
 // GLUT does not notice a window that another program destroys; the game ends

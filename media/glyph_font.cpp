@@ -5,6 +5,7 @@
 
 #include <cstdio>     // Required for: std::snprintf()
 #include <stdexcept>  // Required for: std::runtime_error
+#include <thread>     // Required for: std::thread (fonts rasterised ahead)
 #include <vector>     // Required for: std::vector (texel buffer)
 
 #include <GL/gl.h>   // Required for: textures, display lists, matrices, attribute stacks
@@ -20,6 +21,12 @@ static_assert(GLYPH_TEXTURE_COUNT < GLYPH_LIST_COUNT && GLYPH_LIST_COUNT == GLYP
 
 constexpr float GLYPH_LINE_SPACING = 1.3f;  // line height as a multiple of the point size
 constexpr int GLYPH_DPI = 96;               // resolution handed to FT_Set_Char_Size
+
+struct AheadFont;  // a font rasterised ahead, defined with buildGlyph below
+static AheadFont* takeAheadFont(const std::string& path, int pointSize);
+static void deleteAheadFont(AheadFont* font);
+static bool aheadFontDone(const AheadFont* font);
+static const AheadFont* buildingFrom = nullptr;  // the glyphs buildGlyph takes while one font is built
 
 // The records hold a std::string, which has a run-time constructor. The
 // program's static initialiser calls initGlyphFonts from another file, so the
@@ -82,7 +89,19 @@ void loadGlyphFont(GlyphFont& font, const std::string& path, int pointSize)
         }
         font.loaded = true;
         font.pointSize = pointSize;
-        buildGlyphs(font);
+        // The same face and size rasterised ahead gives the same glyphs: only
+        // their textures and lists are made here.
+        AheadFont* ahead = takeAheadFont(path, pointSize);
+        buildingFrom = aheadFontDone(ahead) ? ahead : nullptr;
+        try {
+            buildGlyphs(font);
+        } catch (...) {
+            buildingFrom = nullptr;
+            deleteAheadFont(ahead);
+            throw;
+        }
+        buildingFrom = nullptr;
+        deleteAheadFont(ahead);
     } catch (const std::runtime_error& error) {
         fatalError(path + ": " + error.what());
     }
@@ -123,15 +142,30 @@ static uint8_t bitmapCoverage(const FT_Bitmap& bitmap, unsigned int column, unsi
     return line[column];
 }
 
-float buildGlyph(FT_Face face, uint8_t code, uint32_t listBase, uint32_t* glyphTextures)
+// One code's glyph as FreeType gives it: what its texture and list are made of.
+struct RasterGlyph {
+    bool made;                   // false: the code makes nothing and advances 0
+    int left;
+    int top;
+    unsigned int width;
+    unsigned int rows;
+    int texW;
+    int texH;
+    long adv;
+    std::vector<uint8_t> texels; // texW x texH (coverage, coverage) pairs
+};
+
+// The FreeType half of buildGlyph. Throws std::runtime_error on a FreeType failure.
+static void rasterizeGlyph(FT_Face face, uint8_t code, RasterGlyph& raster)
 {
+    raster.made = false;
     if (code <= GLYPH_FIRST_CODE) {
-        return 0;
+        return;
     }
     const FT_UInt glyphIndex = FT_Get_Char_Index(face, code);
     if (glyphIndex == 0) {
         // No glyph for this character: the face's "missing" box is not drawn.
-        return 0;
+        return;
     }
     if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_DEFAULT) != 0) {
         throw std::runtime_error("FT_Load_Glyph failed");
@@ -150,47 +184,56 @@ float buildGlyph(FT_Face face, uint8_t code, uint32_t listBase, uint32_t* glyphT
         FT_Done_Glyph(glyph);
         throw std::runtime_error("FT_Glyph_To_Bitmap gave a bitmap that is neither 8-bit grey nor 1-bit");
     }
-    const int left = bitmapGlyph->left;
-    const int top = bitmapGlyph->top;
-    const unsigned int width = bitmap.width;
-    const unsigned int rows = bitmap.rows;
+    raster.left = bitmapGlyph->left;
+    raster.top = bitmapGlyph->top;
+    raster.width = bitmap.width;
+    raster.rows = bitmap.rows;
 
     // Texels (coverage, coverage) as luminance and alpha, transparent beyond the glyph.
-    const int texW = glyphTextureSide(width);
-    const int texH = glyphTextureSide(rows);
-    std::vector<uint8_t> texels(2 * static_cast<size_t>(texW) * texH, 0);
-    for (unsigned int j = 0; j < rows; ++j) {
-        for (unsigned int i = 0; i < width; ++i) {
+    raster.texW = glyphTextureSide(raster.width);
+    raster.texH = glyphTextureSide(raster.rows);
+    raster.texels.assign(2 * static_cast<size_t>(raster.texW) * raster.texH, 0);
+    for (unsigned int j = 0; j < raster.rows; ++j) {
+        for (unsigned int i = 0; i < raster.width; ++i) {
             const uint8_t coverage = bitmapCoverage(bitmap, i, j);
-            const size_t at = 2 * (i + static_cast<size_t>(texW) * j);
-            texels[at] = coverage;
-            texels[at + 1] = coverage;
+            const size_t at = 2 * (i + static_cast<size_t>(raster.texW) * j);
+            raster.texels[at] = coverage;
+            raster.texels[at + 1] = coverage;
         }
     }
     FT_Done_Glyph(glyph);
+    // 26.6 fixed point to whole pixels, rounding toward minus infinity.
+    raster.adv = face->glyph->advance.x >> 6;
+    raster.made = true;
+}
 
+// The GL half of buildGlyph: the code's texture and display list; returns the advance.
+static float makeGlyph(const RasterGlyph& raster, uint8_t code, uint32_t listBase, uint32_t* glyphTextures)
+{
+    if (!raster.made) {
+        return 0;
+    }
     glBindTexture(GL_TEXTURE_2D, glyphTextures[code]);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     // Rows of a 1-texel-wide texture are 2 bytes: upload without row padding.
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texW, texH, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, texels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, raster.texW, raster.texH, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE,
+                 raster.texels.data());
     glPopClientAttrib();
 
-    // 26.6 fixed point to whole pixels, rounding toward minus infinity.
-    const long adv = face->glyph->advance.x >> 6;
-    const float widthPx = static_cast<float>(width);
-    const float rowsPx = static_cast<float>(rows);
-    const double sx = static_cast<double>(width) / texW;
-    const double ty = static_cast<double>(rows) / texH;
+    const float widthPx = static_cast<float>(raster.width);
+    const float rowsPx = static_cast<float>(raster.rows);
+    const double sx = static_cast<double>(raster.width) / raster.texW;
+    const double ty = static_cast<double>(raster.rows) / raster.texH;
 
     // The bearing is applied outside the pushed matrix: the pen moves by left + adv.
     glNewList(listBase + code, GL_COMPILE);
     glBindTexture(GL_TEXTURE_2D, glyphTextures[code]);
-    glTranslatef(static_cast<float>(left), 0, 0);
+    glTranslatef(static_cast<float>(raster.left), 0, 0);
     glPushMatrix();
-    glTranslatef(0, static_cast<float>(top) - rowsPx, 0);
+    glTranslatef(0, static_cast<float>(raster.top) - rowsPx, 0);
     glBegin(GL_QUADS);
     glTexCoord2d(0, 0);
     glVertex2f(0, rowsPx);
@@ -202,10 +245,96 @@ float buildGlyph(FT_Face face, uint8_t code, uint32_t listBase, uint32_t* glyphT
     glVertex2f(widthPx, rowsPx);
     glEnd();
     glPopMatrix();
-    glTranslatef(static_cast<float>(adv), 0, 0);
+    glTranslatef(static_cast<float>(raster.adv), 0, 0);
     glEndList();
 
-    return static_cast<float>(adv);
+    return static_cast<float>(raster.adv);
+}
+
+// A font rasterised on a thread of its own with a FreeType library of its own,
+// waiting for the loadGlyphFont of its file and size.
+struct AheadFont {
+    std::string path;
+    int pointSize;
+    std::thread* rasterizing;  // null once joined
+    bool done;                 // every code 0 to GLYPH_LAST_CODE rasterised without failure
+    RasterGlyph glyphs[GLYPH_LAST_CODE + 1];
+};
+
+// Made with new and never destroyed: a fatal exit may come while threads run.
+static std::vector<AheadFont*>* aheadFonts = nullptr;
+
+static void rasterizeAhead(AheadFont* font)
+{
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return;
+    if (FT_New_Face(library, font->path.c_str(), 0, &face) == 0) {
+        FT_Set_Char_Size(face, font->pointSize * 64, font->pointSize * 64, GLYPH_DPI, GLYPH_DPI);
+        try {
+            for (int code = 0; code <= GLYPH_LAST_CODE; ++code) rasterizeGlyph(face, uint8_t(code), font->glyphs[code]);
+            font->done = true;
+        } catch (const std::exception&) {
+            // Left to loadGlyphFont, which meets the same failure and reports it.
+        }
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+}
+
+void rasterizeGlyphFontsAhead(const std::vector<std::string>& paths, int pointSize)
+{
+    if (!aheadFonts) aheadFonts = new std::vector<AheadFont*>();
+    for (const std::string& path : paths) {
+        AheadFont* font = new AheadFont();
+        font->path = path;
+        font->pointSize = pointSize;
+        font->rasterizing = new std::thread(rasterizeAhead, font);
+        aheadFonts->push_back(font);
+    }
+}
+
+static void finishRasterizing(AheadFont& font)
+{
+    if (!font.rasterizing) return;
+    font.rasterizing->join();
+    delete font.rasterizing;
+    font.rasterizing = nullptr;
+}
+
+// The font rasterised ahead for this file and size, taken out of the list, or null.
+static AheadFont* takeAheadFont(const std::string& path, int pointSize)
+{
+    if (!aheadFonts) return nullptr;
+    for (size_t i = 0; i < aheadFonts->size(); i++) {
+        AheadFont* font = (*aheadFonts)[i];
+        if (font->path != path || font->pointSize != pointSize) continue;
+        aheadFonts->erase(aheadFonts->begin() + long(i));
+        finishRasterizing(*font);
+        return font;
+    }
+    return nullptr;
+}
+
+static void deleteAheadFont(AheadFont* font) { delete font; }
+static bool aheadFontDone(const AheadFont* font) { return font && font->done; }
+
+void dropGlyphFontsAhead()
+{
+    if (!aheadFonts) return;
+    for (AheadFont* font : *aheadFonts) {
+        finishRasterizing(*font);
+        delete font;
+    }
+    aheadFonts->clear();
+}
+
+float buildGlyph(FT_Face face, uint8_t code, uint32_t listBase, uint32_t* glyphTextures)
+{
+    if (buildingFrom) return makeGlyph(buildingFrom->glyphs[code], code, listBase, glyphTextures);
+    RasterGlyph raster;
+    rasterizeGlyph(face, code, raster);
+    return makeGlyph(raster, code, listBase, glyphTextures);
 }
 
 float textWidth(const GlyphFont& font, const std::string& text, float scale)

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H  // Required for: FT_Library, FT_Face
@@ -61,6 +62,14 @@ void initGlyphFonts();
 // missing or unreadable file. So does a face that opens but gives an empty glyph
 // for a character of GLYPH_CHARSET (a truncated file), before any GL work.
 void loadGlyphFont(GlyphFont& font, const std::string& path, int pointSize);
+
+// Starts rasterising the glyphs of each file at the size, each on a thread with a
+// FreeType library of its own, so that the loadGlyphFont of the same file and
+// size only makes textures and lists. A file that fails there is left to
+// loadGlyphFont, which reports it as it always does; nothing is read but the file.
+void rasterizeGlyphFontsAhead(const std::vector<std::string>& paths, int pointSize);
+// Waits for the fonts rasterised ahead and not loaded, and drops them.
+void dropGlyphFontsAhead();
 
 // Makes the display lists and textures and fills `advance` for codes 10 to 254.
 // Throws std::runtime_error with FreeType's step on failure; the codes already

@@ -1,10 +1,14 @@
 // Texture slots and the picture loader. Decoded surfaces are converted to tightly
 // packed R,G,B,A (PNG) or R,G,B (other formats) before upload, whatever layout
 // SDL_image gives, so palette, grey and alpha-less pictures all load correctly.
+// SDL_image, and SDL with its forty libraries, is opened when the first picture is
+// decoded and let go by releasePictureDecoder, so that the program starts and
+// opens its window without loading them.
 #include "media/texture.h"
 
 #include <GL/gl.h>
 #include <SDL_image.h>
+#include <dlfcn.h>  // Required for: dlopen(), dlsym(), dlclose()
 
 #include <vector>
 
@@ -45,6 +49,52 @@ void checkTextureSize(const std::string& fileName, int64_t width, int64_t height
                    " pixels is larger than this OpenGL's limit of " + std::to_string(limit));
 }
 
+// The SDL_image and SDL functions the loader calls, from the opened library.
+struct PictureDecoder {
+    void* library;
+    SDL_Surface* (*load)(const char* file);
+    SDL_Surface* (*convertSurfaceFormat)(SDL_Surface* surface, Uint32 format, Uint32 flags);
+    void (*freeSurface)(SDL_Surface* surface);
+    int (*lockSurface)(SDL_Surface* surface);
+    void (*unlockSurface)(SDL_Surface* surface);
+    const char* (*getError)();
+};
+
+static PictureDecoder decoder;
+
+template <typename Function>
+static void findDecoderFunction(Function& function, const char* name)
+{
+    function = reinterpret_cast<Function>(dlsym(decoder.library, name));
+    if (!function) fatalError(std::string(SDL_IMAGE_SONAME) + " has no function " + name);
+}
+
+// Opens SDL_image on first use; a library that cannot be opened is fatal.
+static const PictureDecoder& pictureDecoder()
+{
+    if (decoder.library) return decoder;
+    decoder.library = dlopen(SDL_IMAGE_SONAME, RTLD_NOW | RTLD_LOCAL);
+    if (!decoder.library) {
+        const char* problem = dlerror();
+        fatalError(std::string("cannot open ") + SDL_IMAGE_SONAME + " to decode pictures: " +
+                   (problem ? problem : "unknown error"));
+    }
+    findDecoderFunction(decoder.load, "IMG_Load");
+    findDecoderFunction(decoder.convertSurfaceFormat, "SDL_ConvertSurfaceFormat");
+    findDecoderFunction(decoder.freeSurface, "SDL_FreeSurface");
+    findDecoderFunction(decoder.lockSurface, "SDL_LockSurface");
+    findDecoderFunction(decoder.unlockSurface, "SDL_UnlockSurface");
+    findDecoderFunction(decoder.getError, "SDL_GetError");
+    return decoder;
+}
+
+void releasePictureDecoder()
+{
+    if (!decoder.library) return;
+    dlclose(decoder.library);
+    decoder = PictureDecoder();
+}
+
 // Decodes a picture with SDL_image into packed bytes of bytesPerPixel (3 or 4).
 // The size the header declares is checked first, so that a few bytes claiming a
 // huge picture never reach the decoder's allocation.
@@ -54,24 +104,25 @@ static void decodePicture(const std::string& fileName, int bytesPerPixel, std::v
     int64_t declaredWidth = 0, declaredHeight = 0;
     if (readDeclaredPictureSize(fileName, declaredWidth, declaredHeight))
         checkTextureSize(fileName, declaredWidth, declaredHeight);
-    SDL_Surface* surface = IMG_Load(fileName.c_str());
-    if (!surface) fatalError(fileName + ": cannot decode picture: " + IMG_GetError());
+    const PictureDecoder& sdl = pictureDecoder();
+    SDL_Surface* surface = sdl.load(fileName.c_str());
+    if (!surface) fatalError(fileName + ": cannot decode picture: " + sdl.getError());
     checkTextureSize(fileName, surface->w, surface->h);  // formats without a known header
     Uint32 wanted = bytesPerPixel == 4 ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, wanted, 0);
-    SDL_FreeSurface(surface);
-    if (!converted) fatalError(fileName + ": cannot convert picture: " + SDL_GetError());
+    SDL_Surface* converted = sdl.convertSurfaceFormat(surface, wanted, 0);
+    sdl.freeSurface(surface);
+    if (!converted) fatalError(fileName + ": cannot convert picture: " + sdl.getError());
     width = converted->w;
     height = converted->h;
     size_t rowBytes = size_t(width) * bytesPerPixel;
     pixels.resize(rowBytes * height);
-    SDL_LockSurface(converted);
+    sdl.lockSurface(converted);
     const uint8_t* source = static_cast<const uint8_t*>(converted->pixels);
     for (int row = 0; row < height; row++)
         std::copy(source + size_t(row) * converted->pitch, source + size_t(row) * converted->pitch + rowBytes,
                   pixels.begin() + rowBytes * row);
-    SDL_UnlockSurface(converted);
-    SDL_FreeSurface(converted);
+    sdl.unlockSurface(converted);
+    sdl.freeSurface(converted);
 }
 
 void loadTexture(Texture& texture, const std::string& fileName, bool bmpBlend)

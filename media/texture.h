@@ -42,5 +42,8 @@ uint32_t makeTexture(int internalFormat, unsigned format, int width, int height,
 // larger than this OpenGL's limit of N" when a side exceeds GL_MAX_TEXTURE_SIZE.
 // Without a current GL context there is no limit to check against.
 void checkTextureSize(const std::string& fileName, int64_t width, int64_t height);
+// Lets go of SDL_image, which the first JPEG or PNG opened; a later one opens it
+// again. Start-up calls it once its pictures are loaded.
+void releasePictureDecoder();
 // loadTexture on textureSlots[slot]; a slot outside 0..499 is fatal.
 void loadTextureSlot(TextureSlot slot, const std::string& fileName, bool bmpBlend);

@@ -259,6 +259,21 @@ TEST(FontsGlyphs, OnePixelWideGlyphsUploadCorrectly)
     EXPECT_GT(onePixelWide, 0) << "no one-pixel-wide glyph at this size; pick a smaller one";
 }
 
+// Glyphs rasterised ahead on a thread become the same textures, lists and
+// advances as those loadGlyphFont rasterises itself; a file rasterised ahead at
+// another size is not taken for it.
+TEST(FontsGlyphs, GlyphsRasterisedAheadMatchFreeTypeRendering)
+{
+    rasterizeGlyphFontsAhead({"Images/bebas.ttf", "Images/lego.ttf"}, 5);
+    std::string codes;
+    for (int code = GLYPH_FIRST_CODE + 1; code <= GLYPH_LAST_CODE; ++code) codes += static_cast<char>(code);
+    loadGlyphFont(fonts[3], "Images/bebas.ttf", 5);
+    expectGlyphsMatchFace(fonts[3], "Images/bebas.ttf", 5, codes);
+    loadGlyphFont(fonts[4], "Images/lego.ttf", 6);
+    expectGlyphsMatchFace(fonts[4], "Images/lego.ttf", 6, codes);
+    dropGlyphFontsAhead();
+}
+
 // Byte 10 and lower, byte 255 and characters the face lacks (0x80 is a control
 // code; Rampart One would draw its missing-glyph box) have no advance.
 TEST(FontsGlyphs, CodesWithoutGlyphHaveNoAdvance)

@@ -7,7 +7,7 @@ gtest_discover_tests(foundation_input_test TEST_PREFIX "foundation." DISCOVERY_M
 
 # Needs a display: one Xvfb for the whole binary.
 add_executable(foundation_media_test foundation_media_test.cpp)
-target_link_libraries(foundation_media_test PRIVATE vorlak_app vorlak_platform_null GTest::gtest_main)
+target_link_libraries(foundation_media_test PRIVATE vorlak_app vorlak_platform_null PkgConfig::SDL2_IMAGE GTest::gtest_main)
 target_compile_definitions(foundation_media_test PRIVATE TEST_DATA="${VORLAK_TEST_DATA}")
 add_test(NAME foundation.media COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gtest $<TARGET_FILE:foundation_media_test>
   WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
