@@ -5,7 +5,7 @@ add_dependencies(frame_bench stage_images stage_fonts)
 
 # The reference: one full-screen picture per frame, with GLUT and GL alone.
 add_executable(reference_frame ${CMAKE_CURRENT_LIST_DIR}/reference_frame.cpp)
-target_link_libraries(reference_frame PRIVATE GLUT::GLUT OpenGL::GL)
+target_link_libraries(reference_frame PRIVATE vorlak_source_root GLUT::GLUT OpenGL::GL)
 
 # The benchmark's scenes as pictures, to compare builds pixel for pixel.
 add_executable(frame_capture ${CMAKE_CURRENT_LIST_DIR}/frame_capture.cpp)

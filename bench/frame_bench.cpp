@@ -14,38 +14,19 @@
 #include <cstdio>   // Required for: printf()
 #include <cstdlib>  // Required for: atoll(), setenv()
 #include <cstring>  // Required for: strcmp()
-#include <ctime>    // Required for: clock_gettime(), clock_nanosleep()
 
 #include <sys/resource.h>  // Required for: getrusage()
 
+#include "bench/bench_clock.h"
 #include "app/state/frame_clock.h"
 #include "app/frame_cycle.h"
 #include "app/state/input.h"
 #include "app/state/settings.h"
 #include "app/startup.h"
 #include "app/window.h"
+#include "bench/bench_boards.h"
 #include "game/player.h"
 #include "platform/system_null.h"
-
-static double secondsOf(clockid_t clock)
-{
-    timespec now;
-    clock_gettime(clock, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-// Sleeps until `interval` seconds after `previousStart`, then returns the time.
-static double waitFrame(double previousStart, double interval)
-{
-    double wake = previousStart + interval;
-    if (secondsOf(CLOCK_MONOTONIC) < wake) {
-        timespec at;
-        at.tv_sec = time_t(wake);
-        at.tv_nsec = long((wake - double(at.tv_sec)) * 1e9);
-        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
-    }
-    return secondsOf(CLOCK_MONOTONIC);
-}
 
 static bool paced = false;
 static int framesShown = 0;
@@ -60,13 +41,6 @@ static void countedDisplayFrame()
 // The null counter follows the real clock, so gravity runs at its real pace.
 static void syncCounter() { nullCounterTicks = int64_t(secondsOf(CLOCK_MONOTONIC) * 1e6); }
 
-// Rows 0 to 14 full but for one hole each, so nothing is cleared and every cell draws.
-static void fillBoard(Player& player, int seed)
-{
-    for (int row = 0; row < 15; row++)
-        for (int column = 0; column < BOARD_COLUMNS; column++)
-            player.cells[column][row] = column == (row + seed) % BOARD_COLUMNS ? EMPTY_CELL : (row + column) % 7;
-}
 
 static void runScenario(const char* name, int players_, int frames)
 {
@@ -75,7 +49,7 @@ static void runScenario(const char* name, int players_, int frames)
         playerCount = players_;
         for (int i = 0; i < 3; i++) {
             newGame(players[i], i);
-            fillBoard(players[i], i);
+            fillNearlyFullBoard(players[i], i);
         }
     }
     glFinish();
@@ -96,7 +70,7 @@ static void runScenario(const char* name, int players_, int frames)
             for (int i = 0; i < players_; i++)
                 if (players[i].gameOver) {
                     newGame(players[i], i);
-                    fillBoard(players[i], frame);
+                    fillNearlyFullBoard(players[i], frame);
                 }
         syncCounter();
         glutMainLoopEvent();  // the window's events, then the redisplay the last frame asked for

@@ -18,6 +18,7 @@
 #include "app/state/input.h"
 #include "app/state/settings.h"
 #include "app/window.h"
+#include "bench/bench_boards.h"
 #include "game/player.h"
 #include "platform/system_null.h"
 
@@ -37,13 +38,6 @@ static void writeFrame(const std::string& path)
     std::printf("%s\n", path.c_str());
 }
 
-// Rows 0 to 14 full but for one hole each, every kind of cell on every board.
-static void fillBoard(Player& player, int seed)
-{
-    for (int row = 0; row < 15; row++)
-        for (int column = 0; column < BOARD_COLUMNS; column++)
-            player.cells[column][row] = column == (row + seed) % BOARD_COLUMNS ? EMPTY_CELL : (row + column + seed) % 7;
-}
 
 int main(int argumentCount, char** arguments)
 {
@@ -72,7 +66,7 @@ int main(int argumentCount, char** arguments)
     playerCount = 3;
     for (int i = 0; i < 3; i++) {
         newGame(players[i], i);
-        fillBoard(players[i], i);
+        fillNearlyFullBoard(players[i], i);
         players[i].score = 1234 * (i + 1) * (i + 1);
         players[i].nextKind = 2 * i;
     }

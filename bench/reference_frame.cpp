@@ -16,32 +16,13 @@
 #include <cstdio>   // Required for: printf()
 #include <cstdlib>  // Required for: atoll(), atoi()
 #include <cstring>  // Required for: strcmp()
-#include <ctime>    // Required for: clock_gettime(), clock_nanosleep()
 #include <vector>
+
+#include "bench/bench_clock.h"
 
 static const int WIDTH_PX = 1024;
 static const int HEIGHT_PX = 768;
 static const double FRAME_INTERVAL_S = 1.0 / 60.0;
-
-static double secondsOf(clockid_t clock)
-{
-    timespec now;
-    clock_gettime(clock, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-// Sleeps until `interval` seconds after `previousStart`, then returns the time.
-static double waitFrame(double previousStart, double interval)
-{
-    double wake = previousStart + interval;
-    if (secondsOf(CLOCK_MONOTONIC) < wake) {
-        timespec at;
-        at.tv_sec = time_t(wake);
-        at.tv_nsec = long((wake - double(at.tv_sec)) * 1e9);
-        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
-    }
-    return secondsOf(CLOCK_MONOTONIC);
-}
 
 // A picture with detail everywhere: gradients crossed by a hashed texture.
 static uint32_t makePicture()

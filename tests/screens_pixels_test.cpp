@@ -18,6 +18,7 @@
 #include "app/state/input.h"
 #include "app/state/settings.h"
 #include "app/window.h"
+#include "bench/bench_boards.h"
 #include "game/player.h"
 #include "media/glyph_font.h"
 #include "media/sprite.h"
@@ -55,13 +56,6 @@ void setFastPaths(bool on)
     textSkipsBlankGlyphs = on;
 }
 
-// Rows 0 to 14 full but for one hole each, every kind on every board.
-void fillBoard(Player& player, int seed)
-{
-    for (int row = 0; row < 15; row++)
-        for (int column = 0; column < BOARD_COLUMNS; column++)
-            player.cells[column][row] = column == (row + seed) % BOARD_COLUMNS ? EMPTY_CELL : (row + column + seed) % 7;
-}
 
 struct FastPaths : ::testing::Test {
     static void SetUpTestSuite()
@@ -112,7 +106,7 @@ TEST_F(FastPaths, ThreeNearlyFullBoardsOneLost)
         playerCount = 3;
         for (int i = 0; i < 3; i++) {
             newGame(players[i], i);
-            fillBoard(players[i], i);
+            fillNearlyFullBoard(players[i], i);
             players[i].score = 1234 * (i + 1) * (i + 1);
             players[i].nextKind = 2 * i;
         }
