@@ -13,7 +13,6 @@
 #include "media/file_names.h"
 #include "toolkit/files/text_cursor.h"
 #include "toolkit/scene/gl_state.h"
-#include "toolkit/scene/primitives.h"  // OverlayState
 
 BitmapFont bitmapFonts[BITMAP_FONT_COUNT];
 float bitmapTextAlpha = 1.0f;
@@ -205,7 +204,7 @@ float drawBitmapText(BitmapFont& font, float x, float y, float z, float sizeX, f
     const bool pixelSizes = sizeX == PIXEL_SIZE;
     const bool pixelAdvance = sizeY == PIXEL_SIZE;
     glBegin(GL_QUADS);
-    glColor4f(noted.colour[0], noted.colour[1], noted.colour[2], bitmapTextAlpha);
+    glColor4f(noted.draw.colour[0], noted.draw.colour[1], noted.draw.colour[2], bitmapTextAlpha);
     float pen = x;
     for (char byte : text) {
         if (byte == ' ') {
@@ -226,16 +225,16 @@ float drawBitmapText(BitmapFont& font, float x, float y, float z, float sizeX, f
         const float right = float(glyph.rightColumn);
         const float topRow = float(glyph.topRow);
         const float bottomRow = float(glyph.bottomRow);
-        if (gradient) gradientColour(textStyle.bottomColour, noted.colour);
+        if (gradient) gradientColour(textStyle.bottomColour, noted.draw.colour);
         glTexCoord2f(left, bottomRow);
         glVertex3f(pen, y0, z);
-        if (gradient) gradientColour(textStyle.topColour, noted.colour);
+        if (gradient) gradientColour(textStyle.topColour, noted.draw.colour);
         glTexCoord2f(left, topRow);
         glVertex3f(pen, y1, z);
-        if (gradient) gradientColour(textStyle.topColour, noted.colour);
+        if (gradient) gradientColour(textStyle.topColour, noted.draw.colour);
         glTexCoord2f(right, topRow);
         glVertex3f(pen + w, y1, z);
-        if (gradient) gradientColour(textStyle.bottomColour, noted.colour);
+        if (gradient) gradientColour(textStyle.bottomColour, noted.draw.colour);
         glTexCoord2f(right, bottomRow);
         glVertex3f(pen + w, y0, z);
         if (pixelAdvance) pen += glyph.pixelAdvance;

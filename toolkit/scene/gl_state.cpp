@@ -39,6 +39,22 @@ void restoreDrawState(const DrawState& state)
     glColor4f(state.colour[0], state.colour[1], state.colour[2], state.colour[3]);
 }
 
+void noteOverlayState(OverlayState& state)
+{
+    saveDrawState(state.draw);
+    state.depthTest = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
+    glGetTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, state.envColour);
+    glGetIntegerv(GL_VIEWPORT, state.viewport);
+}
+
+void restoreOverlayState(const OverlayState& state)
+{
+    restoreDrawState(state.draw);
+    setEnabled(GL_DEPTH_TEST, state.depthTest);
+    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, state.envColour);
+    glViewport(state.viewport[0], state.viewport[1], state.viewport[2], state.viewport[3]);
+}
+
 void setDefault3DState()
 {
     glDisable(GL_BLEND);

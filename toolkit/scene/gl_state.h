@@ -20,6 +20,15 @@ struct DrawState {
     float colour[4];          // current colour r, g, b, a
 };
 
+// What an overlay (a gizmo, bitmap text) changes and puts back: the draw state,
+// plus the depth-test enable, the texture environment's colour and the viewport.
+struct OverlayState {
+    DrawState draw;
+    bool depthTest;       // GL_DEPTH_TEST enabled
+    float envColour[4];   // GL_TEXTURE_ENV_COLOR
+    int32_t viewport[4];  // x, y, width, height
+};
+
 struct Rect2D {
     float left;
     float right;
@@ -39,6 +48,8 @@ struct StreamTexture {
 
 void saveDrawState(DrawState& state);
 void restoreDrawState(const DrawState& state);
+void noteOverlayState(OverlayState& state);
+void restoreOverlayState(const OverlayState& state);
 // Blending off, model-view, depth test on, 2D texturing on with GL_REPLACE,
 // flat shading, no s/t generation, lighting off, linear filters on the bound texture.
 void setDefault3DState();

@@ -1,6 +1,8 @@
-// 3D primitives in immediate mode, and the overlay state notes the gizmos and
-// the bitmap text share. Every matrix pushed here is popped in the same mode.
+// 3D primitives in immediate mode. Every matrix pushed here is popped in the
+// same mode.
 #include "toolkit/scene/primitives.h"
+
+#include <GL/gl.h>
 
 #include <cmath>  // Required for: cos(), sin(), fabs()
 
@@ -9,39 +11,6 @@
 void bindTextureUnlessNone(uint32_t texture)
 {
     if (texture != NO_TEXTURE) glBindTexture(GL_TEXTURE_2D, texture);
-}
-
-void noteOverlayState(OverlayState& state)
-{
-    state.depthTest = glIsEnabled(GL_DEPTH_TEST);
-    state.texturing = glIsEnabled(GL_TEXTURE_2D);
-    state.blending = glIsEnabled(GL_BLEND);
-    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &state.envMode);
-    glGetTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, state.envColour);
-    glGetIntegerv(GL_SHADE_MODEL, &state.shadeModel);
-    glGetFloatv(GL_CURRENT_COLOR, state.colour);
-    glGetIntegerv(GL_VIEWPORT, state.viewport);
-}
-
-static void setEnabled(GLenum capability, GLboolean on)
-{
-    if (on) {
-        glEnable(capability);
-    } else {
-        glDisable(capability);
-    }
-}
-
-void restoreOverlayState(const OverlayState& state)
-{
-    setEnabled(GL_DEPTH_TEST, state.depthTest);
-    setEnabled(GL_TEXTURE_2D, state.texturing);
-    setEnabled(GL_BLEND, state.blending);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, state.envMode);
-    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, state.envColour);
-    glShadeModel(GLenum(state.shadeModel));
-    glColor4fv(state.colour);
-    glViewport(state.viewport[0], state.viewport[1], state.viewport[2], state.viewport[3]);
 }
 
 // ---------------------------------------------------------------------------

@@ -11,9 +11,9 @@
 #pragma once
 #include <cstdint>
 
-#include <GL/gl.h>  // Required for: GLboolean, GLint, GLfloat
 
 #include "media/texture.h"  // NO_TEXTURE, the texture name that binds nothing
+#include "toolkit/scene/gl_state.h"  // OverlayState
 #include "toolkit/scene/picking.h"
 #include "toolkit/scene/scene_node.h"
 
@@ -30,21 +30,6 @@ struct SkyBox {
 // Binds the texture unless it is NO_TEXTURE.
 void bindTextureUnlessNone(uint32_t texture);
 
-// What an overlay changes and puts back: the depth-test, 2D-texturing and
-// blending enables, the texture environment's mode and colour, the shade
-// model, the current colour and the viewport.
-struct OverlayState {
-    GLboolean depthTest;
-    GLboolean texturing;
-    GLboolean blending;
-    GLint envMode;
-    GLfloat envColour[4];
-    GLint shadeModel;
-    GLfloat colour[4];
-    GLint viewport[4];
-};
-void noteOverlayState(OverlayState& state);
-void restoreOverlayState(const OverlayState& state);
 
 // A fan from the apex (0, 0, height) round 11 rim points of the circle of the
 // radius at z = 0: 12 vertices. The base is open.
