@@ -27,6 +27,7 @@ static AheadFont* takeAheadFont(const std::string& path, int pointSize);
 static void deleteAheadFont(AheadFont* font);
 static bool aheadFontDone(const AheadFont* font);
 static const AheadFont* buildingFrom = nullptr;  // the glyphs buildGlyph takes while one font is built
+static void noteGlyphInk(uint32_t listBase, uint8_t code, bool ink);
 
 // The records hold a std::string, which has a run-time constructor. The
 // program's static initialiser calls initGlyphFonts from another file, so the
@@ -222,6 +223,9 @@ static float makeGlyph(const RasterGlyph& raster, uint8_t code, uint32_t listBas
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, raster.texW, raster.texH, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE,
                  raster.texels.data());
     glPopClientAttrib();
+    bool ink = false;
+    for (size_t i = 1; i < raster.texels.size() && !ink; i += 2) ink = raster.texels[i] != 0;
+    noteGlyphInk(listBase, code, ink);
 
     const float widthPx = static_cast<float>(raster.width);
     const float rowsPx = static_cast<float>(raster.rows);
@@ -351,10 +355,10 @@ float textAreaHeight = 0;
 
 bool textSkipsBlankGlyphs = true;
 
-// What the display list of each code does, found out once per font from the GL
-// objects themselves: nothing at all, move the pen only (its glyph texture has no
-// texel of alpha above 0, so the alpha test drops every pixel of its quad), or
-// draw. A blank list is replaced by its two pen moves, with the same arguments.
+// What the display list of each code does, found out once per font: nothing at
+// all, move the pen only (its glyph texture has no texel of alpha above 0, so the
+// alpha test drops every pixel of its quad), or draw. Whether a texture has ink
+// was noted when it was made; a texture made otherwise is read back. A blank list is replaced by its two pen moves, with the same arguments.
 enum GlyphListKind : uint8_t { LIST_EMPTY, LIST_BLANK, LIST_DRAWS };
 
 struct GlyphListTable {
@@ -366,6 +370,32 @@ struct GlyphListTable {
 
 const int GLYPH_LIST_TABLE_COUNT = 16;
 static GlyphListTable glyphListTables[GLYPH_LIST_TABLE_COUNT];
+
+// Whether each glyph texture has a texel of alpha above 0, noted from its texels
+// as it is made, so that classifying a font reads no texture back.
+enum GlyphInk : uint8_t { INK_UNKNOWN, INK_NONE, INK_SOME };
+struct GlyphInkRecord {
+    uint32_t listBase;  // 0 for a free entry
+    GlyphInk ink[GLYPH_LIST_COUNT];
+};
+static GlyphInkRecord glyphInkRecords[GLYPH_LIST_TABLE_COUNT];
+
+static void noteGlyphInk(uint32_t listBase, uint8_t code, bool ink)
+{
+    for (GlyphInkRecord& record : glyphInkRecords) {
+        if (record.listBase != listBase && record.listBase != 0) continue;
+        if (record.listBase == 0) record = GlyphInkRecord{listBase, {}};
+        record.ink[code] = ink ? INK_SOME : INK_NONE;
+        return;
+    }
+}
+
+static GlyphInk notedGlyphInk(uint32_t listBase, int code)
+{
+    for (const GlyphInkRecord& record : glyphInkRecords)
+        if (record.listBase == listBase) return record.ink[code];
+    return INK_UNKNOWN;
+}
 
 // True when no texel of the bound texture has alpha above 0. The texels are read
 // in the texture's own format, so the read is a plain copy.
@@ -390,9 +420,11 @@ static bool boundTextureIsBlank()
 static void classifyGlyphLists(const GlyphFont& font, GlyphListTable& table)
 {
     table.listBase = font.listBase;
-    GLint boundBefore = 0;
+    GLint boundBefore = 0, matrixModeBefore = GL_MODELVIEW;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundBefore);
-    glPushAttrib(GL_TRANSFORM_BIT);
+    // The matrix mode is put back by hand: drawText has pushed attributes already,
+    // and each further level of the attribute stack costs the renderer memory.
+    glGetIntegerv(GL_MATRIX_MODE, &matrixModeBefore);
     glMatrixMode(GL_MODELVIEW);
     for (int code = 0; code < GLYPH_LIST_COUNT; code++) {
         table.kind[code] = LIST_EMPTY;
@@ -402,7 +434,8 @@ static void classifyGlyphLists(const GlyphFont& font, GlyphListTable& table)
         if (name == 0 || !glIsTexture(name)) continue;
         table.texture[code] = name;
         glBindTexture(GL_TEXTURE_2D, name);
-        if (!boundTextureIsBlank()) {
+        const GlyphInk ink = notedGlyphInk(font.listBase, code);
+        if (ink == INK_SOME || (ink == INK_UNKNOWN && !boundTextureIsBlank())) {
             table.kind[code] = LIST_DRAWS;
             continue;
         }
@@ -421,7 +454,7 @@ static void classifyGlyphLists(const GlyphFont& font, GlyphListTable& table)
         bool sameMoves = table.bearing[code] + font.advance[code] == pen[12] && pen[13] == 0;
         table.kind[code] = sameMoves && uint32_t(bound) == name ? LIST_BLANK : LIST_DRAWS;
     }
-    glPopAttrib();
+    glMatrixMode(GLenum(matrixModeBefore));
     glBindTexture(GL_TEXTURE_2D, GLuint(boundBefore));
 }
 
