@@ -6,11 +6,31 @@
 #include "media/sound.h"
 #include "media/texture.h"
 
+#include <string>
+#include <vector>
+
 void runStaticStartUp()
 {
     initInputAndClock();
     initGlyphFonts();
     initSoundSystem();
+}
+
+// The fourteen pictures in load order.
+static std::vector<std::string> gamePictureFiles()
+{
+    std::vector<std::string> files = {"Images/background1.jpg", "Images/background2.jpg"};
+    for (int kind = 0; kind < 7; kind++) files.push_back("Images/Picture" + std::to_string(kind) + ".png");
+    for (const char* name : {"Images/terrain.jpg", "Images/titre.png", "Images/barre2.png", "Images/barre3.png",
+                             "Images/barre4.png"})
+        files.push_back(name);
+    return files;
+}
+
+void startLoadingGameAssets()
+{
+    decodePicturesAhead(gamePictureFiles());
+    rasterizeGlyphFontsAhead({"Images/lego.ttf", "Images/bebas.ttf"}, 21);
 }
 
 void loadGamePictures()
@@ -29,8 +49,6 @@ void loadGamePictures()
 
 void loadGameAssets()
 {
-    // Rasterised while the pictures load; still loaded, and any failure reported, after them.
-    rasterizeGlyphFontsAhead({"Images/lego.ttf", "Images/bebas.ttf"}, 21);
     loadGamePictures();
     loadGlyphFont(fonts[FONT_MENU], "Images/lego.ttf", 21);
     loadGlyphFont(fonts[FONT_GAME], "Images/bebas.ttf", 21);
@@ -39,6 +57,7 @@ void loadGameAssets()
 
 void runGame()
 {
+    startLoadingGameAssets();  // while the window opens
     openWindow(1024, 768, "04-Vorlak");
     loadGameAssets();
     runMainLoop();

@@ -98,6 +98,7 @@ int main(int argumentCount, char** arguments)
     setenv("VORLAK_NO_FRAME_WAIT", "1", 1);
     syncCounter();
     runStaticStartUp();
+    startLoadingGameAssets();  // as the game does, while the window opens
     openWindow(1024, 768, "04-Vorlak");
     std::printf("window     %8.1f ms from process start to the window mapped\n",
                 (secondsOf(CLOCK_REALTIME) * 1e9 - double(startedNs)) / 1e6);

@@ -48,6 +48,7 @@ int main(int argumentCount, char** arguments)
     std::string folder = arguments[1];
     std::srand(1);
     runStaticStartUp();
+    startLoadingGameAssets();  // as the game does, while the window opens
     openWindow(1024, 768, "04-Vorlak");
     loadGameAssets();
     onReshape(1024, 768);

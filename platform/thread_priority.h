@@ -1,0 +1,7 @@
+// Priorities of our own worker threads, on Linux's per-thread nice values.
+#pragma once
+
+// Lowers the calling thread's scheduling priority (nice 10), so that work done
+// ahead on a spare core never holds back the main thread or the X server when
+// cores are few. Nothing happens if the system refuses.
+void lowerThisThreadPriority();
