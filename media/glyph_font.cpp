@@ -13,6 +13,7 @@
 #include FT_GLYPH_H  // Required for: FT_Get_Glyph(), FT_Glyph_To_Bitmap(), FT_Done_Glyph()
 
 #include "media/fatal_error.h"  // Required for: fatalError()
+#include "platform/thread_priority.h"
 
 static_assert(sizeof(GLuint) == sizeof(uint32_t), "texture names are stored as uint32_t");
 static_assert(GLYPH_LAST_CODE < GLYPH_TEXTURE_COUNT, "every built code needs a texture name");
@@ -270,6 +271,7 @@ static std::vector<AheadFont*>* aheadFonts = nullptr;
 
 static void rasterizeAhead(AheadFont* font)
 {
+    lowerThisThreadPriority();
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     if (FT_Init_FreeType(&library) != 0) return;
