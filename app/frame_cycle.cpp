@@ -11,6 +11,7 @@
 #include "app/state/key_codes.h"
 #include "app/state/settings.h"
 #include "app/window.h"
+#include "game/play_step.h"
 #include "game/player.h"
 #include "media/sound.h"
 #include "media/sprite.h"
@@ -72,7 +73,10 @@ void drawScreen()
         drawMenuButton(BACK_BUTTON_X, windowHeight - BACK_BUTTON_BELOW_TOP, backLabel, BUTTON_BACK);
         // A click on the return button has already cleared inGame: this frame's
         // players still run and draw.
-        for (int i = 0; i < playerCount; i++) playerFrame(players[i]);
+        // Each player's update, then all drawings: no update reads what another
+        // player's drawing does, so this is each playerFrame in turn.
+        for (int i = 0; i < playerCount; i++) updatePlayer(players[i]);
+        drawPlayers(players, playerCount);
     } else {
         drawMainMenu();
     }

@@ -1,6 +1,7 @@
 // Game screen drawing. Filled cells are drawn after the falling piece, so a piece
 // that did not fit shows beneath the cells it overlaps; the filled cells, which
-// never overlap one another, go through one sprite batch.
+// never overlap one another, go through one sprite batch. The players' parts lie
+// side by side without sharing a pixel, so all players can be drawn step by step.
 #include "screens/game_screen.h"
 
 #include <cmath>  // Required for: sin()
@@ -64,12 +65,16 @@ static void drawPreview(Player& player)
     player.originY -= PREVIEW_SHIFT_Y;
 }
 
-void drawPlayer(Player& player)
+// The steps of a player's drawing, in order; later ones are drawn over earlier ones.
+static void drawTerrain(Player& player)
 {
-    float x = float(player.originX), y = float(player.originY);
-    drawSpriteCorner(textureSlots[SLOT_TERRAIN], x, y, 1, 1);
-    drawFallingPiece(player);
-    // The board's cells never overlap one another: one batch, one bind per kind.
+    drawSpriteCorner(textureSlots[SLOT_TERRAIN], float(player.originX), float(player.originY), 1, 1);
+}
+
+// The board's cells never overlap one another, nor those of another board: they
+// go into the sprite batch, for one bind per kind.
+static void batchBoardCells(Player& player)
+{
     for (int column = 0; column < BOARD_COLUMNS; column++)
         for (int row = 0; row < BOARD_ROWS; row++) {
             int kind = player.cells[column][row];
@@ -77,21 +82,75 @@ void drawPlayer(Player& player)
                 batchSpriteCorner(textureSlots[SLOT_PICTURE_0 + kind], float(column * CELL_PIXELS + player.originX),
                                   float(row * CELL_PIXELS + player.originY), CELL_SCALE, CELL_SCALE);
         }
-    drawSpriteBatch();
-    drawSpriteCentered(textureSlots[SLOT_BAR_2], x + SCORE_PANEL_X, y + SCORE_PANEL_Y, SCORE_PANEL_SCALE_X,
-                       SCORE_PANEL_SCALE_Y);
-    drawText(fonts[FONT_GAME], x + SCORE_TEXT_X, y + SCORE_TEXT_Y, "Score : " + formatInt(player.score),
-             SCORE_TEXT_SCALE);
-    drawSpriteCentered(textureSlots[SLOT_BAR_2], x + NEXT_PANEL_X, y + NEXT_PANEL_Y, NEXT_PANEL_SCALE_X,
-                       NEXT_PANEL_SCALE_Y);
-    drawText(fonts[FONT_GAME], x + NEXT_CAPTION_X, y + NEXT_CAPTION_Y, "PIECE A VENIR :", NEXT_CAPTION_SCALE);
-    drawPreview(player);
-    if (player.gameOver) {
-        // Shown for the first half of each period of about one second.
-        float s = float(std::sin(double(nowMs) / 1000 * TWO_PI));
-        if (s >= 0)
-            drawTextCentered(fonts[FONT_GAME], x + GAME_OVER_TEXT_X, y + GAME_OVER_TEXT_Y, "Perdu !!!",
-                             GAME_OVER_TEXT_SCALE);
+}
+
+static void drawScorePanel(Player& player)
+{
+    drawSpriteCentered(textureSlots[SLOT_BAR_2], float(player.originX) + SCORE_PANEL_X,
+                       float(player.originY) + SCORE_PANEL_Y, SCORE_PANEL_SCALE_X, SCORE_PANEL_SCALE_Y);
+}
+
+static void drawScore(Player& player)
+{
+    drawText(fonts[FONT_GAME], float(player.originX) + SCORE_TEXT_X, float(player.originY) + SCORE_TEXT_Y,
+             "Score : " + formatInt(player.score), SCORE_TEXT_SCALE);
+}
+
+static void drawNextPanel(Player& player)
+{
+    drawSpriteCentered(textureSlots[SLOT_BAR_2], float(player.originX) + NEXT_PANEL_X,
+                       float(player.originY) + NEXT_PANEL_Y, NEXT_PANEL_SCALE_X, NEXT_PANEL_SCALE_Y);
+}
+
+static void drawNextCaption(Player& player)
+{
+    drawText(fonts[FONT_GAME], float(player.originX) + NEXT_CAPTION_X, float(player.originY) + NEXT_CAPTION_Y,
+             "PIECE A VENIR :", NEXT_CAPTION_SCALE);
+}
+
+static void drawGameOver(Player& player)
+{
+    if (!player.gameOver) return;
+    // Shown for the first half of each period of about one second.
+    float s = float(std::sin(double(nowMs) / 1000 * TWO_PI));
+    if (s >= 0)
+        drawTextCentered(fonts[FONT_GAME], float(player.originX) + GAME_OVER_TEXT_X,
+                         float(player.originY) + GAME_OVER_TEXT_Y, "Perdu !!!", GAME_OVER_TEXT_SCALE);
+}
+
+static void drawFallingPieceStep(Player& player) { drawFallingPiece(player); }
+
+typedef void (*DrawStep)(Player& player);
+// Null stands for drawing the sprite batch that the step before filled.
+static const DrawStep DRAW_STEPS[] = {
+    drawTerrain,    drawFallingPieceStep, batchBoardCells, nullptr,      drawScorePanel,
+    drawScore,      drawNextPanel,        drawNextCaption, drawPreview,  drawGameOver,
+};
+
+void drawPlayer(Player& player)
+{
+    for (DrawStep step : DRAW_STEPS) {
+        if (step)
+            step(player);
+        else
+            drawSpriteBatch();
+    }
+}
+
+bool playersDrawnByStep = true;
+
+void drawPlayers(Player* players, int count)
+{
+    if (!playersDrawnByStep) {
+        for (int i = 0; i < count; i++) drawPlayer(players[i]);
+        return;
+    }
+    for (DrawStep step : DRAW_STEPS) {
+        if (!step) {
+            drawSpriteBatch();
+            continue;
+        }
+        for (int i = 0; i < count; i++) step(players[i]);
     }
 }
 
