@@ -5,6 +5,7 @@
 #include "media/glyph_font.h"
 #include "media/sound.h"
 #include "media/texture.h"
+#include "platform/thread_priority.h"
 
 #include <string>
 #include <vector>
@@ -27,10 +28,23 @@ static std::vector<std::string> gamePictureFiles()
     return files;
 }
 
-void startLoadingGameAssets()
+static bool aheadWaitsForWindow = false;
+
+static void startWorkAhead()
 {
     decodePicturesAhead(gamePictureFiles());
     rasterizeGlyphFontsAhead({"Images/lego.ttf", "Images/bebas.ttf"}, 21);
+}
+
+void startLoadingGameAssets()
+{
+    // On two processors or fewer the X server and the window's opening keep them
+    // busy: the work ahead then starts once the window is open.
+    if (usableProcessorCount() <= 2) {
+        aheadWaitsForWindow = true;
+        return;
+    }
+    startWorkAhead();
 }
 
 void loadGamePictures()
@@ -49,6 +63,10 @@ void loadGamePictures()
 
 void loadGameAssets()
 {
+    if (aheadWaitsForWindow) {
+        aheadWaitsForWindow = false;
+        startWorkAhead();
+    }
     loadGamePictures();
     loadGlyphFont(fonts[FONT_MENU], "Images/lego.ttf", 21);
     loadGlyphFont(fonts[FONT_GAME], "Images/bebas.ttf", 21);
