@@ -17,22 +17,38 @@ void runStaticStartUp()
     initSoundSystem();
 }
 
-// The fourteen pictures in load order.
-static std::vector<std::string> gamePictureFiles()
-{
-    std::vector<std::string> files = {"Images/background1.jpg", "Images/background2.jpg"};
-    for (int kind = 0; kind < 7; kind++) files.push_back("Images/Picture" + std::to_string(kind) + ".png");
-    for (const char* name : {"Images/terrain.jpg", "Images/titre.png", "Images/barre2.png", "Images/barre3.png",
-                             "Images/barre4.png"})
-        files.push_back(name);
-    return files;
-}
+// The fourteen pictures in load order. Slots 9 to 12 are filled through their
+// slot number, the others through their record; both do the same load.
+struct GamePicture {
+    TextureSlot slot;
+    const char* file;
+    bool bmpBlend;
+    bool bySlotNumber;
+};
+static const GamePicture GAME_PICTURES[] = {
+    {SLOT_BACKGROUND_1, "Images/background1.jpg", false, false},
+    {SLOT_BACKGROUND_2, "Images/background2.jpg", false, false},
+    {SLOT_PICTURE_0 + 0, "Images/Picture0.png", true, false},
+    {SLOT_PICTURE_0 + 1, "Images/Picture1.png", true, false},
+    {SLOT_PICTURE_0 + 2, "Images/Picture2.png", true, false},
+    {SLOT_PICTURE_0 + 3, "Images/Picture3.png", true, false},
+    {SLOT_PICTURE_0 + 4, "Images/Picture4.png", true, false},
+    {SLOT_PICTURE_0 + 5, "Images/Picture5.png", true, false},
+    {SLOT_PICTURE_0 + 6, "Images/Picture6.png", true, false},
+    {SLOT_TERRAIN, "Images/terrain.jpg", false, true},
+    {SLOT_TITLE, "Images/titre.png", true, true},
+    {SLOT_BAR_2, "Images/barre2.png", true, true},
+    {SLOT_BAR_3, "Images/barre3.png", true, true},
+    {SLOT_BAR_4, "Images/barre4.png", true, false},
+};
 
 static bool aheadWaitsForWindow = false;
 
 static void startWorkAhead()
 {
-    decodePicturesAhead(gamePictureFiles());
+    std::vector<std::string> files;
+    for (const GamePicture& picture : GAME_PICTURES) files.push_back(picture.file);
+    decodePicturesAhead(files);
     rasterizeGlyphFontsAhead({"Images/lego.ttf", "Images/bebas.ttf"}, 21);
 }
 
@@ -49,15 +65,12 @@ void startLoadingGameAssets()
 
 void loadGamePictures()
 {
-    loadTexture(textureSlots[SLOT_BACKGROUND_1], "Images/background1.jpg", false);
-    loadTexture(textureSlots[SLOT_BACKGROUND_2], "Images/background2.jpg", false);
-    for (int kind = 0; kind < 7; kind++)
-        loadTexture(textureSlots[SLOT_PICTURE_0 + kind], "Images/Picture" + std::to_string(kind) + ".png", true);
-    loadTextureSlot(SLOT_TERRAIN, "Images/terrain.jpg", false);
-    loadTextureSlot(SLOT_TITLE, "Images/titre.png", true);
-    loadTextureSlot(SLOT_BAR_2, "Images/barre2.png", true);
-    loadTextureSlot(SLOT_BAR_3, "Images/barre3.png", true);
-    loadTexture(textureSlots[SLOT_BAR_4], "Images/barre4.png", true);
+    for (const GamePicture& picture : GAME_PICTURES) {
+        if (picture.bySlotNumber)
+            loadTextureSlot(picture.slot, picture.file, picture.bmpBlend);
+        else
+            loadTexture(textureSlots[picture.slot], picture.file, picture.bmpBlend);
+    }
     releasePictureDecoder();  // no other picture is loaded after start-up
 }
 

@@ -360,7 +360,8 @@ bool textSkipsBlankGlyphs = true;
 // What the display list of each code does, found out once per font: nothing at
 // all, move the pen only (its glyph texture has no texel of alpha above 0, so the
 // alpha test drops every pixel of its quad), or draw. Whether a texture has ink
-// was noted when it was made; a texture made otherwise is read back. A blank list is replaced by its two pen moves, with the same arguments.
+// was noted when it was made; a texture made otherwise is read back. A blank
+// list is replaced by its two pen moves, with the same arguments.
 enum GlyphListKind : uint8_t { LIST_EMPTY, LIST_BLANK, LIST_DRAWS };
 
 struct GlyphListTable {

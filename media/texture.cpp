@@ -69,38 +69,35 @@ struct PictureDecoder {
 static PictureDecoder decoder;
 
 template <typename Function>
-static void findDecoderFunction(Function& function, const char* name)
+static bool foundDecoderFunction(Function& function, const char* name, std::string& problem)
 {
     function = reinterpret_cast<Function>(dlsym(decoder.library, name));
-    if (!function) fatalError(std::string(SDL_IMAGE_SONAME) + " has no function " + name);
-}
-
-template <typename Function>
-static bool foundDecoderFunction(Function& function, const char* name)
-{
-    function = reinterpret_cast<Function>(dlsym(decoder.library, name));
+    if (!function) problem = std::string(SDL_IMAGE_SONAME) + " has no function " + name;
     return function != nullptr;
 }
 
-// Opens SDL_image if it is not open; false when it cannot be opened or lacks a
-// function, for the thread that decodes ahead, which leaves every failure to the
-// load of its picture.
-static bool openPictureDecoder()
+// Opens SDL_image if it is not open; "" when it is, else what went wrong. The
+// thread that decodes ahead leaves every failure to the load of its picture.
+static std::string openPictureDecoder()
 {
-    if (decoder.library) return true;
-    void* library = dlopen(SDL_IMAGE_SONAME, RTLD_NOW | RTLD_LOCAL);
-    if (!library) return false;
-    decoder.library = library;
-    if (foundDecoderFunction(decoder.load, "IMG_Load") &&
-        foundDecoderFunction(decoder.convertSurfaceFormat, "SDL_ConvertSurfaceFormat") &&
-        foundDecoderFunction(decoder.freeSurface, "SDL_FreeSurface") &&
-        foundDecoderFunction(decoder.lockSurface, "SDL_LockSurface") &&
-        foundDecoderFunction(decoder.unlockSurface, "SDL_UnlockSurface") &&
-        foundDecoderFunction(decoder.getError, "SDL_GetError"))
-        return true;
-    dlclose(library);
+    if (decoder.library) return "";
+    decoder.library = dlopen(SDL_IMAGE_SONAME, RTLD_NOW | RTLD_LOCAL);
+    if (!decoder.library) {
+        const char* problem = dlerror();
+        return std::string("cannot open ") + SDL_IMAGE_SONAME + " to decode pictures: " +
+               (problem ? problem : "unknown error");
+    }
+    std::string problem;
+    if (foundDecoderFunction(decoder.load, "IMG_Load", problem) &&
+        foundDecoderFunction(decoder.convertSurfaceFormat, "SDL_ConvertSurfaceFormat", problem) &&
+        foundDecoderFunction(decoder.freeSurface, "SDL_FreeSurface", problem) &&
+        foundDecoderFunction(decoder.lockSurface, "SDL_LockSurface", problem) &&
+        foundDecoderFunction(decoder.unlockSurface, "SDL_UnlockSurface", problem) &&
+        foundDecoderFunction(decoder.getError, "SDL_GetError", problem))
+        return "";
+    dlclose(decoder.library);
     decoder = PictureDecoder();
-    return false;
+    return problem;
 }
 
 static void finishAheadDecoding();
@@ -109,29 +106,21 @@ static void finishAheadDecoding();
 static const PictureDecoder& pictureDecoder()
 {
     finishAheadDecoding();  // the decoder is the main thread's alone from here
-    if (decoder.library) return decoder;
-    decoder.library = dlopen(SDL_IMAGE_SONAME, RTLD_NOW | RTLD_LOCAL);
-    if (!decoder.library) {
-        const char* problem = dlerror();
-        fatalError(std::string("cannot open ") + SDL_IMAGE_SONAME + " to decode pictures: " +
-                   (problem ? problem : "unknown error"));
-    }
-    findDecoderFunction(decoder.load, "IMG_Load");
-    findDecoderFunction(decoder.convertSurfaceFormat, "SDL_ConvertSurfaceFormat");
-    findDecoderFunction(decoder.freeSurface, "SDL_FreeSurface");
-    findDecoderFunction(decoder.lockSurface, "SDL_LockSurface");
-    findDecoderFunction(decoder.unlockSurface, "SDL_UnlockSurface");
-    findDecoderFunction(decoder.getError, "SDL_GetError");
+    const std::string problem = openPictureDecoder();
+    if (!problem.empty()) fatalError(problem);
     return decoder;
 }
 
-// The surface in the layout the texture takes, R,G,B,A or R,G,B bytes; the
-// decoded surface itself when it is in that layout already, else a converted
-// copy, with the decoded one freed. Null when SDL cannot convert it.
+// The surface in the layout the texture takes: R,G,B,A or R,G,B bytes in rows
+// packed or padded to 4 bytes, as SDL makes its own surfaces. The decoded surface
+// itself when it is laid out so already, else a converted copy, with the decoded
+// one freed. Null when SDL cannot convert it.
 static SDL_Surface* surfaceInLayout(const PictureDecoder& sdl, SDL_Surface* surface, int bytesPerPixel)
 {
     const Uint32 wanted = bytesPerPixel == 4 ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
-    if (surface->format->format == wanted && !SDL_MUSTLOCK(surface)) return surface;
+    const int rowBytes = surface->w * bytesPerPixel;
+    const bool rowsAsSdlMakesThem = surface->pitch == rowBytes || surface->pitch == ((rowBytes + 3) & ~3);
+    if (surface->format->format == wanted && rowsAsSdlMakesThem && !SDL_MUSTLOCK(surface)) return surface;
     SDL_Surface* converted = sdl.convertSurfaceFormat(surface, wanted, 0);
     sdl.freeSurface(surface);
     return converted;
@@ -156,36 +145,37 @@ constexpr int64_t AHEAD_PICTURE_SIDE_LIMIT = 4096;
 // the thread still writes into it.
 struct AheadDecoding {
     std::vector<AheadPicture*> pictures;
-    std::mutex mutex;  // guards `finished` and `surface`
+    std::mutex mutex;  // guards `finished` and `surface` of every picture
     std::condition_variable finishedOne;
     std::thread* thread;
 };
 
 static AheadDecoding* ahead = nullptr;
 
-static void decodeAhead(AheadPicture& picture)
+// The picture decoded and laid out for its texture, or null, when it declares a
+// size it does not have, or more than the side limit, or cannot be decoded.
+static SDL_Surface* decodeAhead(const AheadPicture& picture)
 {
     int64_t width = 0, height = 0;
-    if (!readDeclaredPictureSize(picture.fileName, width, height)) return;
-    if (width > AHEAD_PICTURE_SIDE_LIMIT || height > AHEAD_PICTURE_SIDE_LIMIT) return;
+    if (!readDeclaredPictureSize(picture.fileName, width, height)) return nullptr;
+    if (width > AHEAD_PICTURE_SIDE_LIMIT || height > AHEAD_PICTURE_SIDE_LIMIT) return nullptr;
     SDL_Surface* surface = decoder.load(picture.fileName.c_str());
-    if (!surface) return;
+    if (!surface) return nullptr;
     if (surface->w != width || surface->h != height) {
         decoder.freeSurface(surface);
-        return;
+        return nullptr;
     }
-    surface = surfaceInLayout(decoder, surface, picture.bytesPerPixel);
-    std::lock_guard<std::mutex> lock(ahead->mutex);
-    picture.surface = surface;
+    return surfaceInLayout(decoder, surface, picture.bytesPerPixel);
 }
 
 static void decodeAllAhead(AheadDecoding* decoding)
 {
     lowerThisThreadPriority();
-    const bool opened = openPictureDecoder();
+    const bool opened = openPictureDecoder().empty();
     for (AheadPicture* picture : decoding->pictures) {
-        if (opened) decodeAhead(*picture);
+        SDL_Surface* surface = opened ? decodeAhead(*picture) : nullptr;
         std::lock_guard<std::mutex> lock(decoding->mutex);
+        picture->surface = surface;
         picture->finished = true;
         decoding->finishedOne.notify_all();
     }
@@ -264,30 +254,16 @@ static SDL_Surface* decodePicture(const std::string& fileName, int bytesPerPixel
     return converted;
 }
 
-// The surface's pixels as a new texture, uploaded straight from its rows when
-// they are packed or padded to 4 bytes (SDL's own pitch), else from a packed copy.
+// The pixels of a surface laid out by surfaceInLayout as a new texture, uploaded
+// straight from its rows.
 static uint32_t makeTextureFromSurface(SDL_Surface* surface, int bytesPerPixel)
 {
-    const PictureDecoder& sdl = decoder;
     const bool png = bytesPerPixel == 4;
-    const GLint internalFormat = png ? GL_RGBA8 : GL_RGB8;
-    const GLenum format = png ? GL_RGBA : GL_RGB;
-    const int width = surface->w, height = surface->h;
-    const size_t rowBytes = size_t(width) * size_t(bytesPerPixel);
-    const size_t pitch = size_t(surface->pitch);
-    uint32_t name = 0;
-    sdl.lockSurface(surface);
-    const uint8_t* source = static_cast<const uint8_t*>(surface->pixels);
-    if (pitch == rowBytes || pitch == ((rowBytes + 3) & ~size_t(3))) {
-        name = makeTextureFromRows(internalFormat, format, width, height, source, pitch == rowBytes ? 1 : 4);
-    } else {
-        std::vector<uint8_t> pixels(rowBytes * size_t(height));
-        for (int row = 0; row < height; row++)
-            std::copy(source + size_t(row) * pitch, source + size_t(row) * pitch + rowBytes,
-                      pixels.begin() + long(rowBytes) * row);
-        name = makeTexture(internalFormat, format, width, height, pixels.data());
-    }
-    sdl.unlockSurface(surface);
+    const bool packed = surface->pitch == surface->w * bytesPerPixel;
+    decoder.lockSurface(surface);
+    const uint32_t name = makeTextureFromRows(png ? GL_RGBA8 : GL_RGB8, png ? GL_RGBA : GL_RGB, surface->w,
+                                              surface->h, surface->pixels, packed ? 1 : 4);
+    decoder.unlockSurface(surface);
     return name;
 }
 

@@ -127,24 +127,9 @@ static const DrawStep DRAW_STEPS[] = {
     drawScore,      drawNextPanel,        drawNextCaption, drawPreview,  drawGameOver,
 };
 
-void drawPlayer(Player& player)
+// Every step for each of the players, then the next step.
+static void drawStepByStep(Player* players, int count)
 {
-    for (DrawStep step : DRAW_STEPS) {
-        if (step)
-            step(player);
-        else
-            drawSpriteBatch();
-    }
-}
-
-bool playersDrawnByStep = true;
-
-void drawPlayers(Player* players, int count)
-{
-    if (!playersDrawnByStep) {
-        for (int i = 0; i < count; i++) drawPlayer(players[i]);
-        return;
-    }
     for (DrawStep step : DRAW_STEPS) {
         if (!step) {
             drawSpriteBatch();
@@ -152,6 +137,19 @@ void drawPlayers(Player* players, int count)
         }
         for (int i = 0; i < count; i++) step(players[i]);
     }
+}
+
+void drawPlayer(Player& player) { drawStepByStep(&player, 1); }
+
+bool playersDrawnByStep = true;
+
+void drawPlayers(Player* players, int count)
+{
+    if (playersDrawnByStep) {
+        drawStepByStep(players, count);
+        return;
+    }
+    for (int i = 0; i < count; i++) drawPlayer(players[i]);
 }
 
 void playerFrame(Player& player)
