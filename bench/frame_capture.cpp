@@ -64,14 +64,7 @@ int main(int argumentCount, char** arguments)
     drawFrame();
     writeFrame(folder + "/menu-hover.ppm");
 
-    playerCount = 3;
-    for (int i = 0; i < 3; i++) {
-        newGame(players[i], i);
-        fillNearlyFullBoard(players[i], i);
-        players[i].score = 1234 * (i + 1) * (i + 1);
-        players[i].nextKind = 2 * i;
-    }
-    players[2].gameOver = true;
+    setUpThreeNearlyFullBoards();
     inGame = true;
     onMouseMove(900, 768 - 60);
     nullCounterTicks = 0;

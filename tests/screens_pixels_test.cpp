@@ -105,16 +105,9 @@ TEST_F(FastPaths, ThreeNearlyFullBoardsOneLost)
         nullAdvanceMs(1250);  // "Perdu !!!" shown
         updateFrameClock(frameClock);
         std::srand(7);
-        playerCount = 3;
-        for (int i = 0; i < 3; i++) {
-            newGame(players[i], i);
-            fillNearlyFullBoard(players[i], i);
-            players[i].score = 1234 * (i + 1) * (i + 1);
-            players[i].nextKind = 2 * i;
-        }
+        setUpThreeNearlyFullBoards();
         // The lost player's piece lies under filled cells: the batch must stay
         // above the falling piece.
-        players[2].gameOver = true;
         players[2].row = 3;
         inGame = true;
         onMouseMove(850, 768 - 668);  // over the return button
