@@ -22,14 +22,16 @@ static T* allocateScratch(int32_t count, const char* routine)
     return static_cast<T*>(memory);
 }
 
-void mergeFloats(const float* left, int32_t leftCount, const float* right, int32_t rightCount, float* out)
+// The merge of two sorted runs by a float key of each element: right goes first
+// unless left is strictly smaller, which also sends NaN pairs right.
+template <typename T, typename Key>
+static void mergeRuns(const T* left, int32_t leftCount, const T* right, int32_t rightCount, T* out, Key key)
 {
     int32_t i = 0;
     int32_t j = 0;
     int32_t k = 0;
     while (i < leftCount && j < rightCount) {
-        // "Right goes first unless left is strictly smaller" also sends NaN pairs right.
-        if (left[i] < right[j]) {
+        if (key(left[i]) < key(right[j])) {
             out[k++] = left[i++];
         } else {
             out[k++] = right[j++];
@@ -39,17 +41,20 @@ void mergeFloats(const float* left, int32_t leftCount, const float* right, int32
     while (j < rightCount) out[k++] = right[j++];
 }
 
-void mergeSortFloats(const float* values, int32_t count, float* out)
+// The merge sort of both public sorts: halves sorted into scratch runs, then
+// merged; two elements stay in order only when the second key is greater.
+template <typename T, typename Key>
+static void mergeSortRuns(const T* items, int32_t count, T* out, Key key, const char* routine)
 {
     if (count <= 0) return;
     if (count == 1) {
-        out[0] = values[0];
+        out[0] = items[0];
         return;
     }
     if (count == 2) {
-        const float first = values[0];
-        const float second = values[1];
-        if (second > first) {
+        const T first = items[0];
+        const T second = items[1];
+        if (key(second) > key(first)) {
             out[0] = first;
             out[1] = second;
         } else {
@@ -59,59 +64,36 @@ void mergeSortFloats(const float* values, int32_t count, float* out)
         return;
     }
     const int32_t half = count / 2;
-    float* left = allocateScratch<float>(half, "mergeSortFloats");
-    float* right = allocateScratch<float>(count - half, "mergeSortFloats");
-    mergeSortFloats(values, half, left);
-    mergeSortFloats(values + half, count - half, right);
-    mergeFloats(left, half, right, count - half, out);
+    T* left = allocateScratch<T>(half, routine);
+    T* right = allocateScratch<T>(count - half, routine);
+    mergeSortRuns(items, half, left, key, routine);
+    mergeSortRuns(items + half, count - half, right, key, routine);
+    mergeRuns(left, half, right, count - half, out, key);
     std::free(left);
     std::free(right);
+}
+
+static float valueKey(float value) { return value; }
+
+void mergeFloats(const float* left, int32_t leftCount, const float* right, int32_t rightCount, float* out)
+{
+    mergeRuns(left, leftCount, right, rightCount, out, valueKey);
+}
+
+void mergeSortFloats(const float* values, int32_t count, float* out)
+{
+    mergeSortRuns(values, count, out, valueKey, "mergeSortFloats");
 }
 
 void mergeIndices(const float* keys, const int32_t* left, int32_t leftCount, const int32_t* right,
                   int32_t rightCount, int32_t* out)
 {
-    int32_t i = 0;
-    int32_t j = 0;
-    int32_t k = 0;
-    while (i < leftCount && j < rightCount) {
-        if (keys[left[i]] < keys[right[j]]) {
-            out[k++] = left[i++];
-        } else {
-            out[k++] = right[j++];
-        }
-    }
-    while (i < leftCount) out[k++] = left[i++];
-    while (j < rightCount) out[k++] = right[j++];
+    mergeRuns(left, leftCount, right, rightCount, out, [keys](int32_t index) { return keys[index]; });
 }
 
 void mergeSortIndices(const float* keys, const int32_t* indices, int32_t count, int32_t* out)
 {
-    if (count <= 0) return;
-    if (count == 1) {
-        out[0] = indices[0];
-        return;
-    }
-    if (count == 2) {
-        const int32_t first = indices[0];
-        const int32_t second = indices[1];
-        if (keys[second] > keys[first]) {
-            out[0] = first;
-            out[1] = second;
-        } else {
-            out[0] = second;
-            out[1] = first;
-        }
-        return;
-    }
-    const int32_t half = count / 2;
-    int32_t* left = allocateScratch<int32_t>(half, "mergeSortIndices");
-    int32_t* right = allocateScratch<int32_t>(count - half, "mergeSortIndices");
-    mergeSortIndices(keys, indices, half, left);
-    mergeSortIndices(keys, indices + half, count - half, right);
-    mergeIndices(keys, left, half, right, count - half, out);
-    std::free(left);
-    std::free(right);
+    mergeSortRuns(indices, count, out, [keys](int32_t index) { return keys[index]; }, "mergeSortIndices");
 }
 
 // Orders used by the ranking: "a comes strictly before b".
