@@ -162,13 +162,12 @@ TEST(MergeIndices, SecondRunFirstOnEqualKeys)
     for (int i = 0; i < 5; ++i) EXPECT_EQ(out[i], expected[i]) << i;
 }
 
-TEST(RankFloats, SortedValuesOrderAndRank)
+namespace {
+
+// The ranking of (2, 1, 2): sorted (1, 2, 2), the tie kept in input order.
+template <typename T>
+void expectRankingOfTwoOneTwo(const T* sorted, const int32_t* order, const int32_t* rank)
 {
-    const float values[] = {2, 1, 2};
-    float sorted[3];
-    int32_t order[3];
-    int32_t rank[3];
-    rankFloats(values, sorted, order, rank, 3);
     EXPECT_EQ(sorted[0], 1);
     EXPECT_EQ(sorted[1], 2);
     EXPECT_EQ(sorted[2], 2);
@@ -178,6 +177,18 @@ TEST(RankFloats, SortedValuesOrderAndRank)
     EXPECT_EQ(rank[0], 1);
     EXPECT_EQ(rank[1], 0);
     EXPECT_EQ(rank[2], 2);
+}
+
+}  // namespace
+
+TEST(RankFloats, SortedValuesOrderAndRank)
+{
+    const float values[] = {2, 1, 2};
+    float sorted[3];
+    int32_t order[3];
+    int32_t rank[3];
+    rankFloats(values, sorted, order, rank, 3);
+    expectRankingOfTwoOneTwo(sorted, order, rank);
     EXPECT_EQ(values[0], 2) << "input unchanged";
 }
 
@@ -259,15 +270,7 @@ TEST(RankInts, RanksAndKeepsValuesExactBeyondFloatPrecision)
     int32_t order[3];
     int32_t rank[3];
     rankInts(small, sorted, order, rank, 3);
-    EXPECT_EQ(sorted[0], 1);
-    EXPECT_EQ(sorted[1], 2);
-    EXPECT_EQ(sorted[2], 2);
-    EXPECT_EQ(order[0], 1);
-    EXPECT_EQ(order[1], 0);
-    EXPECT_EQ(order[2], 2);
-    EXPECT_EQ(rank[0], 1);
-    EXPECT_EQ(rank[1], 0);
-    EXPECT_EQ(rank[2], 2);
+    expectRankingOfTwoOneTwo(sorted, order, rank);
 
     // 16777217 and 16777216 are one float; as integers they still differ.
     const int32_t large[] = {16777217, 16777216, INT32_MAX, INT32_MIN};

@@ -14,6 +14,7 @@
 #include <SDL_image.h>  // Required for: IMG_SavePNG()
 
 #include <algorithm>   // Required for: std::copy_n(), std::min(), std::max()
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>  // Required for: temp_directory_path()
@@ -150,6 +151,28 @@ std::string where(const Vertex& v)
     char text[96];
     std::snprintf(text, sizeof text, "(%.4f, %.4f, %.4f)", v.x, v.y, v.z);
     return text;
+}
+
+// The texture environment mode, the four floats of a state and the viewport.
+GLint textureEnvMode()
+{
+    GLint mode = 0;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
+    return mode;
+}
+
+std::array<GLfloat, 4> glFloats4(GLenum state)
+{
+    std::array<GLfloat, 4> values{};
+    glGetFloatv(state, values.data());
+    return values;
+}
+
+std::array<GLint, 4> currentViewport()
+{
+    std::array<GLint, 4> viewport{};
+    glGetIntegerv(GL_VIEWPORT, viewport.data());
+    return viewport;
 }
 
 GLuint boundTexture()
@@ -689,15 +712,11 @@ TEST(SceneDrawShapes, NodeGizmosSitOnTheNodeAndPutTheStateBack)
         gizmo.draw();
         EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
         EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
-        GLint env = 0;
-        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
-        EXPECT_EQ(env, GL_REPLACE);
-        GLfloat colour[4];
-        glGetFloatv(GL_CURRENT_COLOR, colour);
+        EXPECT_EQ(textureEnvMode(), GL_REPLACE);
+        std::array<GLfloat, 4> colour = glFloats4(GL_CURRENT_COLOR);
         EXPECT_NEAR(colour[2], 0.3f, 1e-6f);
         EXPECT_NEAR(colour[3], 0.4f, 1e-6f);
-        GLint viewport[4];
-        glGetIntegerv(GL_VIEWPORT, viewport);
+        std::array<GLint, 4> viewport = currentViewport();
         EXPECT_EQ(viewport[0], 5);
         EXPECT_EQ(viewport[3], 500);
         GLfloat modelView[16];
@@ -857,16 +876,12 @@ TEST(SceneDrawBitmapFont, TextPutsTheStateBack)
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
-    GLint env = 0;
-    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
-    EXPECT_EQ(env, GL_REPLACE);
-    GLfloat colour[4];
-    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_EQ(textureEnvMode(), GL_REPLACE);
+    std::array<GLfloat, 4> colour = glFloats4(GL_CURRENT_COLOR);
     EXPECT_NEAR(colour[3], 0.8f, 1e-6f);
-    glGetTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, colour);
+    glGetTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, colour.data());
     EXPECT_NEAR(colour[1], 0.25f, 1e-6f);
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
+    std::array<GLint, 4> viewport = currentViewport();
     EXPECT_EQ(viewport[2], 300);
     GLfloat textureMatrix[16];
     glGetFloatv(GL_TEXTURE_MATRIX, textureMatrix);
@@ -915,8 +930,7 @@ TEST(SceneDrawBitmapFont, PixelTextInWindowPixels)
     EXPECT_NEAR(py, 90.0f, 1e-2f);  // 100 - (50 - 40), truncated
     EXPECT_NEAR(a.s, 5.0f / 64, 1e-6f);
     EXPECT_NEAR(a.t, 51.0f / 64, 1e-6f);  // the lower corners take the row under the box
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
+    std::array<GLint, 4> viewport = currentViewport();
     EXPECT_EQ(viewport[2], SCREEN_WIDTH);
     EXPECT_EQ(viewport[3], SCREEN_HEIGHT);
     GLfloat projection[16];
@@ -1223,11 +1237,8 @@ TEST(SceneDrawMarkers, TunnelPutsTheModelViewAndStateBackAndTints)
     GLfloat projection[16];
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
     EXPECT_NEAR(projection[0], 1.0f / std::tan(22.5 * M_PI / 180), 1e-4);  // left at 45 degrees, aspect 1
-    GLint env = 0;
-    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
-    EXPECT_EQ(env, GL_REPLACE);
-    GLfloat colour[4];
-    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_EQ(textureEnvMode(), GL_REPLACE);
+    std::array<GLfloat, 4> colour = glFloats4(GL_CURRENT_COLOR);
     EXPECT_NEAR(colour[0], 0.5f, 1e-6f);
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
 

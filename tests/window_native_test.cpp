@@ -69,6 +69,19 @@ void drawTestPicture()
     swapNativeWindow();
 }
 
+// Leaves full screen through the given mode: the frame and the saved 1024 x 768
+// client area come back.
+void leaveFullscreenAndExpectTheFramedWindow(int width, int height)
+{
+    setFullscreen(false, width, height);
+    settle();
+    EXPECT_FALSE(nativeWindow.fullscreen);
+    Geometry client = clientGeometry();
+    EXPECT_EQ(client.width, 1024);
+    EXPECT_EQ(client.height, 768);
+    EXPECT_GT(numbers(property(nativeWindow.window, "_NET_FRAME_EXTENTS")).at(2), 0);
+}
+
 // --- the window of the whole suite ---
 
 struct NativeWindowTest : ::testing::Test {
@@ -341,13 +354,7 @@ TEST_F(NativeWindowTest, FullScreenOfNoSizeUsesTheDesktopAndComesBack)
     EXPECT_EQ(viewWidth, float(screen.width));
     EXPECT_EQ(viewHeight, float(screen.height));
 
-    setFullscreen(false, 0, 0);
-    settle();
-    EXPECT_FALSE(nativeWindow.fullscreen);
-    client = clientGeometry();
-    EXPECT_EQ(client.width, 1024);
-    EXPECT_EQ(client.height, 768);
-    EXPECT_GT(numbers(property(nativeWindow.window, "_NET_FRAME_EXTENTS")).at(2), 0);
+    leaveFullscreenAndExpectTheFramedWindow(0, 0);
     EXPECT_EQ(viewWidth, 1024.0f);
     EXPECT_EQ(viewHeight, 768.0f);
     EXPECT_EQ(screenGeometry().width, screen.width);
@@ -370,13 +377,7 @@ TEST_F(NativeWindowTest, ARefusedModeLeavesFullscreenFalse)
     EXPECT_EQ(after.width, screen.width);
     EXPECT_EQ(after.height, screen.height);
     // Leaving through the same refused mode still brings back the frame and the saved size.
-    setFullscreen(false, 1000, 700);
-    settle();
-    EXPECT_FALSE(nativeWindow.fullscreen);
-    client = clientGeometry();
-    EXPECT_EQ(client.width, 1024);
-    EXPECT_EQ(client.height, 768);
-    EXPECT_GT(numbers(property(nativeWindow.window, "_NET_FRAME_EXTENTS")).at(2), 0);
+    leaveFullscreenAndExpectTheFramedWindow(1000, 700);
 }
 
 // With an 800 x 600 mode added to the server the display really switches.
