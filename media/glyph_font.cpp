@@ -3,7 +3,10 @@
 // draws it and moves the pen. Drawing is one glCallLists over the text's bytes.
 #include "media/glyph_font.h"
 
+#include <algorithm>  // Required for: std::min(), std::max()
+#include <cmath>      // Required for: std::isfinite(), INFINITY
 #include <cstdio>     // Required for: std::snprintf()
+#include <cstring>    // Required for: std::memcmp(), std::memcpy()
 #include <stdexcept>  // Required for: std::runtime_error
 #include <thread>     // Required for: std::thread (fonts rasterised ahead)
 #include <vector>     // Required for: std::vector (texel buffer)
@@ -29,6 +32,13 @@ static void deleteAheadFont(AheadFont* font);
 static bool aheadFontDone(const AheadFont* font);
 static const AheadFont* buildingFrom = nullptr;  // the glyphs buildGlyph takes while one font is built
 static void noteGlyphInk(uint32_t listBase, uint8_t code, bool ink);
+// What a list made by makeGlyph does: the pen moves by left, then by advance; the
+// quad spans 0 to right across and bottom to top up, from the pen after left.
+struct GlyphShape {
+    float left, advance;
+    float right, bottom, top;
+};
+static void noteGlyphShape(uint32_t listBase, uint8_t code, const GlyphShape& shape);
 
 // The records hold a std::string, which has a run-time constructor. The
 // program's static initialiser calls initGlyphFonts from another file, so the
@@ -230,6 +240,8 @@ static float makeGlyph(const RasterGlyph& raster, uint8_t code, uint32_t listBas
 
     const float widthPx = static_cast<float>(raster.width);
     const float rowsPx = static_cast<float>(raster.rows);
+    noteGlyphShape(listBase, code, GlyphShape{float(raster.left), float(raster.adv), widthPx,
+                                              float(raster.top) - rowsPx, float(raster.top)});
     const double sx = static_cast<double>(raster.width) / raster.texW;
     const double ty = static_cast<double>(raster.rows) / raster.texH;
 
@@ -380,17 +392,29 @@ enum GlyphInk : uint8_t { INK_UNKNOWN, INK_NONE, INK_SOME };
 struct GlyphInkRecord {
     uint32_t listBase;  // 0 for a free entry
     GlyphInk ink[GLYPH_LIST_COUNT];
+    GlyphShape shape[GLYPH_LIST_COUNT];  // noted with the ink
 };
 static GlyphInkRecord glyphInkRecords[GLYPH_LIST_TABLE_COUNT];
 
-static void noteGlyphInk(uint32_t listBase, uint8_t code, bool ink)
+// The record of the font's lists, taking a free one; nullptr when all are taken.
+static GlyphInkRecord* glyphInkRecordToNote(uint32_t listBase)
 {
     for (GlyphInkRecord& record : glyphInkRecords) {
         if (record.listBase != listBase && record.listBase != 0) continue;
-        if (record.listBase == 0) record = GlyphInkRecord{listBase, {}};
-        record.ink[code] = ink ? INK_SOME : INK_NONE;
-        return;
+        if (record.listBase == 0) record = GlyphInkRecord{listBase, {}, {}};
+        return &record;
     }
+    return nullptr;
+}
+
+static void noteGlyphInk(uint32_t listBase, uint8_t code, bool ink)
+{
+    if (GlyphInkRecord* record = glyphInkRecordToNote(listBase)) record->ink[code] = ink ? INK_SOME : INK_NONE;
+}
+
+static void noteGlyphShape(uint32_t listBase, uint8_t code, const GlyphShape& shape)
+{
+    if (GlyphInkRecord* record = glyphInkRecordToNote(listBase)) record->shape[code] = shape;
 }
 
 static GlyphInk notedGlyphInk(uint32_t listBase, int code)
@@ -503,41 +527,244 @@ static void callGlyphLists(const GlyphFont& font, const GlyphListTable& table, c
     if (lastSkipped) glBindTexture(GL_TEXTURE_2D, lastTexture);
 }
 
-void drawText(const GlyphFont& font, float x, float y, const std::string& text, float scale)
+// The pixel projection of drawText: the viewport's own pixels, or the text area's.
+static void loadTextProjection(const GLint viewport[4])
 {
-    // A projection in the viewport's own pixels, or in the text area's.
-    glPushAttrib(GL_TRANSFORM_BIT);
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
     glLoadIdentity();
     if (textAreaWidth > 0 && textAreaHeight > 0)
         gluOrtho2D(0, textAreaWidth, 0, textAreaHeight);
     else
         gluOrtho2D(viewport[0], viewport[2], viewport[1], viewport[3]);
-    glPopAttrib();
+}
 
-    glPushAttrib(GL_LIST_BIT | GL_CURRENT_BIT | GL_ENABLE_BIT | GL_TRANSFORM_BIT);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
+// The state every glyph is drawn in, inside drawText's pushed attributes.
+static void enableGlyphDrawing()
+{
     glDisable(GL_LIGHTING);
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, 0);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glListBase(font.listBase);
+}
 
-    // Glyph points go through the scale, then the caller's model-view, then (x, y).
+// Glyph points go through the scale, then the caller's model-view, then (x, y):
+// makes that the model-view matrix. Leaves one more matrix pushed.
+static void pushTextModelView(float x, float y, float scale)
+{
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
     glScalef(scale, scale, 1);
     GLfloat modelView[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
-    glPushMatrix();
     glLoadIdentity();
     glTranslatef(x, y, 0);
     glMultMatrixf(modelView);
+}
+
+bool textsBatched = true;
+
+// A glyph of a batched text: its list, the model-view matrix the list starts
+// from, the text's colour, and the window area its quad can touch.
+struct BatchGlyph {
+    uint32_t list;
+    uint32_t texture;
+    GLfloat modelView[16];
+    GLfloat colour[4];
+    double box[4];  // left, bottom, right, top in window pixels, one pixel wider all round
+};
+
+static bool batchOpen = false;
+static std::vector<BatchGlyph> batchGlyphs;
+static GLint batchViewport[4];
+static float batchAreaWidth = 0, batchAreaHeight = 0;
+static uint32_t batchLastTexture = 0;  // what the last text left bound
+static bool batchBound = false;        // some text has bound a glyph texture
+
+static bool boxesOverlap(const double a[4], const double b[4])
+{
+    return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+}
+
+// Where the glyph's quad can touch the window: its corners through the matrix
+// and the text projection, widened by a pixel for rounding. A matrix that is not
+// affine, or a corner that is not finite, may touch anything.
+static void glyphWindowBox(const GlyphShape& shape, const GLfloat m[16], const GLint viewport[4], double box[4])
+{
+    double left = viewport[0], right = viewport[2], bottom = viewport[1], top = viewport[3];
+    if (textAreaWidth > 0 && textAreaHeight > 0) left = 0, right = textAreaWidth, bottom = 0, top = textAreaHeight;
+    box[0] = box[1] = INFINITY;
+    box[2] = box[3] = -INFINITY;
+    const bool affine = m[3] == 0 && m[7] == 0 && m[11] == 0 && m[15] == 1;
+    for (int corner = 0; corner < 4; corner++) {
+        const double u = shape.left + (corner & 1 ? shape.right : 0);
+        const double v = corner & 2 ? shape.top : shape.bottom;
+        const double eyeX = m[0] * u + m[4] * v + m[12], eyeY = m[1] * u + m[5] * v + m[13];
+        const double windowX = viewport[0] + (eyeX - left) / (right - left) * viewport[2];
+        const double windowY = viewport[1] + (eyeY - bottom) / (top - bottom) * viewport[3];
+        if (!affine || !std::isfinite(windowX) || !std::isfinite(windowY)) {
+            box[0] = box[1] = -INFINITY;
+            box[2] = box[3] = INFINITY;
+            return;
+        }
+        box[0] = std::min(box[0], windowX - 1);
+        box[1] = std::min(box[1], windowY - 1);
+        box[2] = std::max(box[2], windowX + 1);
+        box[3] = std::max(box[3], windowY + 1);
+    }
+}
+
+// The glyphs in drawing order: each joins the earliest run of its texture such
+// that it overlaps no glyph of that run or the runs after it, which it then moves
+// before; otherwise it starts a run. Glyphs that may share a pixel keep their order.
+static std::vector<size_t> batchDrawingOrder()
+{
+    std::vector<std::vector<size_t>> runs;
+    for (size_t i = 0; i < batchGlyphs.size(); i++) {
+        const BatchGlyph& glyph = batchGlyphs[i];
+        size_t joined = runs.size();
+        for (size_t r = runs.size(); r-- > 0;) {
+            if (batchGlyphs[runs[r][0]].texture == glyph.texture) joined = r;
+            bool overlaps = false;
+            for (size_t other : runs[r]) overlaps = overlaps || boxesOverlap(batchGlyphs[other].box, glyph.box);
+            if (overlaps) break;
+        }
+        if (joined == runs.size()) runs.emplace_back();
+        runs[joined].push_back(i);
+    }
+    std::vector<size_t> order;
+    for (const std::vector<size_t>& run : runs) order.insert(order.end(), run.begin(), run.end());
+    return order;
+}
+
+// Draws the noted glyphs as drawText would have, and empties the batch.
+static void drawTextBatch()
+{
+    if (batchGlyphs.empty()) return;
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const bool viewportMoved = std::memcmp(viewport, batchViewport, sizeof viewport) != 0;
+    if (viewportMoved) glViewport(batchViewport[0], batchViewport[1], batchViewport[2], batchViewport[3]);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    const float areaWidth = textAreaWidth, areaHeight = textAreaHeight;
+    textAreaWidth = batchAreaWidth;
+    textAreaHeight = batchAreaHeight;
+    loadTextProjection(batchViewport);
+    textAreaWidth = areaWidth;
+    textAreaHeight = areaHeight;
+
+    glPushAttrib(GL_LIST_BIT | GL_CURRENT_BIT | GL_ENABLE_BIT | GL_TRANSFORM_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    enableGlyphDrawing();
+    const GLfloat* colour = nullptr;
+    for (size_t i : batchDrawingOrder()) {
+        const BatchGlyph& glyph = batchGlyphs[i];
+        if (!colour || std::memcmp(colour, glyph.colour, sizeof glyph.colour) != 0) glColor4fv(glyph.colour);
+        colour = glyph.colour;
+        glLoadMatrixf(glyph.modelView);
+        glCallList(glyph.list);
+    }
+    glPopMatrix();
+    glPopAttrib();
+
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glDisable(GL_BLEND);
+    glMatrixMode(GL_MODELVIEW);
+    if (batchBound) glBindTexture(GL_TEXTURE_2D, batchLastTexture);
+    if (viewportMoved) glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    batchGlyphs.clear();
+}
+
+void beginTextBatch() { batchOpen = true; }
+
+void endTextBatch()
+{
+    drawTextBatch();
+    batchOpen = false;
+    batchBound = false;
+}
+
+// Notes the text's glyphs in the batch and leaves the state drawText leaves, but
+// for the pixels; false, with nothing done, for a text with a list whose quad
+// was not noted as it was made.
+static bool noteBatchedText(const GlyphFont& font, const GlyphListTable& table, float x, float y,
+                            const std::string& text, float scale)
+{
+    const GlyphInkRecord* record = nullptr;
+    for (const GlyphInkRecord& candidate : glyphInkRecords)
+        if (candidate.listBase == font.listBase) record = &candidate;
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    for (size_t i = 0; i < text.size(); i++)
+        if (table.kind[bytes[i]] == LIST_DRAWS && (!record || record->ink[bytes[i]] == INK_UNKNOWN)) return false;
+
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (!batchGlyphs.empty() && (std::memcmp(viewport, batchViewport, sizeof viewport) != 0 ||
+                                 textAreaWidth != batchAreaWidth || textAreaHeight != batchAreaHeight))
+        drawTextBatch();
+    std::memcpy(batchViewport, viewport, sizeof viewport);
+    batchAreaWidth = textAreaWidth;
+    batchAreaHeight = textAreaHeight;
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+
+    // The pen moves of the lists, run on the matrix so that every glyph starts
+    // from the very matrix its list would.
+    pushTextModelView(x, y, scale);
+    for (size_t i = 0; i < text.size(); i++) {
+        const unsigned char code = bytes[i];
+        if (table.kind[code] == LIST_EMPTY) continue;
+        batchLastTexture = table.texture[code];
+        batchBound = true;
+        if (table.kind[code] == LIST_BLANK) {
+            glTranslatef(table.bearing[code], 0, 0);
+            glTranslatef(font.advance[code], 0, 0);
+            continue;
+        }
+        BatchGlyph glyph;
+        glyph.list = font.listBase + code;
+        glyph.texture = table.texture[code];
+        glGetFloatv(GL_MODELVIEW_MATRIX, glyph.modelView);
+        std::memcpy(glyph.colour, colour, sizeof colour);
+        const GlyphShape& shape = record->shape[code];
+        glyphWindowBox(shape, glyph.modelView, viewport, glyph.box);
+        batchGlyphs.push_back(glyph);
+        glTranslatef(shape.left, 0, 0);
+        glTranslatef(shape.advance, 0, 0);
+    }
+    glPopMatrix();
+
+    // What drawing leaves behind: blending off, the last glyph's texture bound,
+    // alpha and blend functions set.
+    glAlphaFunc(GL_GREATER, 0);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_BLEND);
+    if (batchBound) glBindTexture(GL_TEXTURE_2D, batchLastTexture);
+    return true;
+}
+
+void drawText(const GlyphFont& font, float x, float y, const std::string& text, float scale)
+{
     const GlyphListTable* table = textSkipsBlankGlyphs ? glyphListTable(font) : nullptr;
+    if (batchOpen && textsBatched && table && noteBatchedText(font, *table, x, y, text, scale)) return;
+    if (batchOpen) drawTextBatch();  // what comes after a noted text is drawn after it
+
+    glPushAttrib(GL_TRANSFORM_BIT);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    loadTextProjection(viewport);
+    glPopAttrib();
+
+    glPushAttrib(GL_LIST_BIT | GL_CURRENT_BIT | GL_ENABLE_BIT | GL_TRANSFORM_BIT);
+    enableGlyphDrawing();
+    glListBase(font.listBase);
+    pushTextModelView(x, y, scale);
+    glPushMatrix();
     if (table)
         callGlyphLists(font, *table, text);
     else

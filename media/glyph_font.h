@@ -102,5 +102,17 @@ void drawText(const GlyphFont& font, float x, float y, const std::string& text, 
 // picture must match pixel for pixel.
 extern bool textSkipsBlankGlyphs;
 
+// Between beginTextBatch and endTextBatch drawText notes the glyphs of each text
+// and draws nothing; endTextBatch draws them all, the glyphs of one texture one
+// after another wherever none of them is moved across a glyph it may overlap, so
+// the picture is the one of the texts drawn in turn with fewer texture changes.
+// Only drawText, colour and model-view changes may come between the two calls: a
+// text is drawn at once (after those noted) when it cannot be noted, and a text
+// in another viewport or text area draws those noted first. With textsBatched off
+// (the plain path) or textSkipsBlankGlyphs off, every text is drawn at once.
+void beginTextBatch();
+void endTextBatch();
+extern bool textsBatched;
+
 // drawText at (x - textWidth / 2, y - scale * pointSize / 2).
 void drawTextCentered(const GlyphFont& font, float x, float y, const std::string& text, float scale);

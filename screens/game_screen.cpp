@@ -121,21 +121,27 @@ static void drawGameOver(Player& player)
 static void drawFallingPieceStep(Player& player) { drawFallingPiece(player); }
 
 typedef void (*DrawStep)(Player& player);
-// Null stands for drawing the sprite batch that the step before filled.
-static const DrawStep DRAW_STEPS[] = {
-    drawTerrain,    drawFallingPieceStep, batchBoardCells, nullptr,      drawScorePanel,
-    drawScore,      drawNextPanel,        drawNextCaption, drawPreview,  drawGameOver,
+struct DrawStepEntry {
+    DrawStep step;  // null: draw the sprite batch that the step before filled
+    bool textsOnly; // the step draws texts and nothing else: its texts go through one text batch
+};
+static const DrawStepEntry DRAW_STEPS[] = {
+    {drawTerrain, false},  {drawFallingPieceStep, false}, {batchBoardCells, false}, {nullptr, false},
+    {drawScorePanel, false}, {drawScore, true},           {drawNextPanel, false},   {drawNextCaption, true},
+    {drawPreview, false},  {drawGameOver, true},
 };
 
 // Every step for each of the players, then the next step.
 static void drawStepByStep(Player* players, int count)
 {
-    for (DrawStep step : DRAW_STEPS) {
-        if (!step) {
+    for (const DrawStepEntry& entry : DRAW_STEPS) {
+        if (!entry.step) {
             drawSpriteBatch();
             continue;
         }
-        for (int i = 0; i < count; i++) step(players[i]);
+        if (entry.textsOnly) beginTextBatch();
+        for (int i = 0; i < count; i++) entry.step(players[i]);
+        if (entry.textsOnly) endTextBatch();
     }
 }
 

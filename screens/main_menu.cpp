@@ -41,9 +41,10 @@ static void actOnClick(int buttonKind)
     if (buttonKind == BUTTON_BACK) inGame = false;
 }
 
-void drawMenuButton(int x, int y, std::string& label, int buttonKind)
+// The button's picture, tinted under the pointer, and a click of this frame;
+// returns the caption's scale, the speed word added to the label.
+static float drawMenuButtonPicture(float fx, float fy, std::string& label, int buttonKind)
 {
-    float fx = float(x), fy = float(y);
     float textScale = 0.65f;
     if (buttonKind != BUTTON_KEY_HELP) {
         if (pointerOver(fx, fy)) {
@@ -59,9 +60,20 @@ void drawMenuButton(int x, int y, std::string& label, int buttonKind)
     } else {
         drawSpriteCentered(textureSlots[SLOT_BAR_4], fx, fy, BUTTON_SCALE, BUTTON_SCALE);
     }
+    return textScale;
+}
+
+static void drawMenuButtonCaption(float fx, float fy, const std::string& label, float textScale)
+{
     glColor3f(0, 0, 1);
     drawTextCentered(fonts[FONT_MENU], fx, fy, label, textScale);
     glColor3f(1, 1, 1);
+}
+
+void drawMenuButton(int x, int y, std::string& label, int buttonKind)
+{
+    float textScale = drawMenuButtonPicture(float(x), float(y), label, buttonKind);
+    drawMenuButtonCaption(float(x), float(y), label, textScale);
 }
 
 struct MenuEntry {
@@ -86,8 +98,26 @@ static_assert(sizeof MENU_ENTRIES / sizeof MENU_ENTRIES[0] == MENU_ENTRY_COUNT, 
 void drawMainMenu()
 {
     drawSpriteCorner(textureSlots[SLOT_BACKGROUND_2], 0, 0, 1, 1);
-    for (const MenuEntry& entry : MENU_ENTRIES) {
-        std::string label = entry.label;  // fresh every frame: the speed word never piles up
-        drawMenuButton(entry.x, entry.y, label, entry.kind);
+    if (!textsBatched) {
+        for (const MenuEntry& entry : MENU_ENTRIES) {
+            std::string label = entry.label;  // fresh every frame: the speed word never piles up
+            drawMenuButton(entry.x, entry.y, label, entry.kind);
+        }
+        return;
     }
+    // The buttons are 100 pixels apart and their captions lie within them, so
+    // all the pictures, then all the captions through one text batch, give the
+    // same picture as each button in turn, with the clicks in the same order.
+    std::string labels[MENU_ENTRY_COUNT];
+    float textScales[MENU_ENTRY_COUNT];
+    for (int i = 0; i < MENU_ENTRY_COUNT; i++) {
+        const MenuEntry& entry = MENU_ENTRIES[i];
+        labels[i] = entry.label;
+        textScales[i] = drawMenuButtonPicture(float(entry.x), float(entry.y), labels[i], entry.kind);
+        glColor3f(1, 1, 1);
+    }
+    beginTextBatch();
+    for (int i = 0; i < MENU_ENTRY_COUNT; i++)
+        drawMenuButtonCaption(float(MENU_ENTRIES[i].x), float(MENU_ENTRIES[i].y), labels[i], textScales[i]);
+    endTextBatch();
 }

@@ -541,6 +541,104 @@ TEST(FontsDrawing, CallersModelViewMovesTheText)
 }
 
 // ---------------------------------------------------------------------------
+// Text batches.
+
+struct BatchedText {
+    int font;
+    float x, y;
+    const char* text;
+    float scale;
+    float red, green, blue;
+    float shiftX;         // caller's model-view translation before this text
+    int viewportX, viewportWidth;  // width 0: the whole window
+};
+
+// The texts drawn in turn, then again through one batch: the same pixels and the
+// same state after (bound texture, colour, blending, matrix mode, viewport).
+static void expectBatchDrawsAsTextsInTurn(const std::vector<BatchedText>& texts)
+{
+    Screen screens[2];
+    GLint bound[2], viewport[2][4];
+    GlStateSnapshot states[2];
+    for (int batched = 0; batched < 2; batched++) {
+        clearScreen();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        if (batched) beginTextBatch();
+        for (const BatchedText& t : texts) {
+            if (t.viewportWidth)
+                glViewport(t.viewportX, 0, t.viewportWidth, SCREEN_HEIGHT);
+            else
+                glViewport(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+            glColor3f(t.red, t.green, t.blue);
+            glTranslatef(t.shiftX, 0, 0);
+            drawText(fonts[t.font], t.x, t.y, t.text, t.scale);
+        }
+        if (batched) endTextBatch();
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound[batched]);
+        glGetIntegerv(GL_VIEWPORT, viewport[batched]);
+        states[batched] = snapshotGlState();
+        screens[batched] = readScreen();
+        glViewport(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+        glLoadIdentity();
+    }
+    EXPECT_GT(litBox(screens[0]).litCount, 100);
+    EXPECT_EQ(largestDifference(screens[0], screens[1]), 0);
+    EXPECT_EQ(bound[1], bound[0]);
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(viewport[1][i], viewport[0][i]);
+        EXPECT_EQ(states[1].colour[i], states[0].colour[i]);
+    }
+    EXPECT_EQ(states[1].blending, states[0].blending);
+    EXPECT_EQ(states[1].matrixMode, states[0].matrixMode);
+    EXPECT_EQ(states[1].modelViewDepth, states[0].modelViewDepth);
+    EXPECT_EQ(states[1].projectionDepth, states[0].projectionDepth);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST(FontsBatch, BatchedTextsDrawAsTextsInTurn)
+{
+    struct Case {
+        const char* name;
+        std::vector<BatchedText> texts;
+    };
+    const Case cases[] = {
+        // Glyphs of one texture far apart are drawn together; the same caption
+        // three times, in three colours, with the pen over a space.
+        {"captions apart",
+         {{FONT_GAME, 40, 467, "PIECE A VENIR :", 0.75f, 1, 1, 1, 0, 0, 0},
+          {FONT_GAME, 310, 467, "PIECE A VENIR :", 0.75f, 1, 0, 0, 0, 0, 0},
+          {FONT_GAME, 610, 467, "PIECE A VENIR :", 0.75f, 0, 1, 0, 0, 0, 0}}},
+        // Texts over each other in other colours: every glyph that may share a
+        // pixel with one noted before it stays after it.
+        {"texts over each other",
+         {{FONT_MENU, 100, 300, "OBOB", 1.4f, 1, 0, 0, 0, 0, 0},
+          {FONT_MENU, 100, 300, "BOBO", 1.4f, 0, 1, 0, 0, 0, 0},
+          {FONT_MENU, 104, 302, "OOBB", 1.4f, 0, 0, 1, 0, 0, 0},
+          {FONT_GAME, 100, 300, "B", 2.0f, 1, 1, 0, 0, 0, 0}}},
+        // The last text's last glyph is drawn before others of the batch: its
+        // texture is still the one left bound.
+        {"last glyph drawn early",
+         {{FONT_GAME, 100, 200, "A  B", 1, 1, 1, 1, 0, 0, 0}, {FONT_GAME, 600, 200, "B  A", 1, 1, 1, 1, 0, 0, 0}}},
+        // The caller's model-view moves between the texts.
+        {"model-view moves",
+         {{FONT_GAME, 20, 552, "Score : 1234", 0.8f, 1, 1, 1, 0, 0, 0},
+          {FONT_GAME, 20, 552, "Score : 4936", 0.8f, 1, 1, 1, 300, 0, 0},
+          {FONT_GAME, 20, 552, "Score : 11106", 0.8f, 1, 1, 1, 300, 0, 0}}},
+        // A text in a viewport that starts further right (where the text's
+        // pixels are stretched), then the whole window again.
+        {"viewport changes",
+         {{FONT_MENU, 100, 600, "1 JOUEUR", 1, 0, 0, 1, 0, 0, 0},
+          {FONT_MENU, 150, 500, "2 JOUEURS", 1, 0, 0, 1, 0, 100, 600},
+          {FONT_MENU, 100, 400, "3 JOUEURS", 1, 0, 0, 1, 0, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectBatchDrawsAsTextsInTurn(c.texts);
+    }
+}
+
+// ---------------------------------------------------------------------------
 // The game screen's layout.
 
 // "PIECE A VENIR :" is drawn at (10, 427), scale 0.75, over the next-piece panel:

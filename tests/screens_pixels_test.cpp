@@ -1,7 +1,7 @@
 // The fast drawing paths against the plain ones, pixel for pixel: the menu and
 // three nearly full boards drawn by the real drawFrame with sprite batching,
-// blank-glyph skipping and players drawn step by step on, then again with all
-// three off, under Xvfb with the game's pictures and fonts. Both pictures come from the same build, so a change of
+// blank-glyph skipping, text batches and players drawn step by step on, then
+// again with all four off, under Xvfb with the game's pictures and fonts. Both pictures come from the same build, so a change of
 // picture or font elsewhere cannot make the comparison stale.
 #include <gtest/gtest.h>
 
@@ -55,6 +55,7 @@ void setFastPaths(bool on)
 {
     spriteBatching = on;
     textSkipsBlankGlyphs = on;
+    textsBatched = on;
     playersDrawnByStep = on;
 }
 
