@@ -16,6 +16,7 @@
 #include "media/sound.h"
 #include "media/sprite.h"
 #include "media/texture.h"
+#include "platform/freed_memory.h"
 #include "platform/system.h"
 #include "screens/game_screen.h"
 #include "screens/main_menu.h"
@@ -107,6 +108,15 @@ void drawFrame()
 void presentFrame()
 {
     glutSwapBuffers();
+    // Start-up ends with the first frame shown. The pictures' decoding, the
+    // fonts' rasterising and the renderer's compiling of the first frame's
+    // shaders leave about a megabyte of freed pages in the heaps, which nothing
+    // after start-up reuses: they go back to the system once.
+    static bool startUpMemoryReleased = false;
+    if (!startUpMemoryReleased) {
+        startUpMemoryReleased = true;
+        releaseFreedMemory();
+    }
     paceFrame();
     glutPostRedisplay();
 }
