@@ -417,11 +417,18 @@ static void noteGlyphShape(uint32_t listBase, uint8_t code, const GlyphShape& sh
     if (GlyphInkRecord* record = glyphInkRecordToNote(listBase)) record->shape[code] = shape;
 }
 
-static GlyphInk notedGlyphInk(uint32_t listBase, int code)
+// The notes of the font's lists; nullptr when none were taken.
+static const GlyphInkRecord* glyphInkRecordOf(uint32_t listBase)
 {
     for (const GlyphInkRecord& record : glyphInkRecords)
-        if (record.listBase == listBase) return record.ink[code];
-    return INK_UNKNOWN;
+        if (record.listBase == listBase) return &record;
+    return nullptr;
+}
+
+static GlyphInk notedGlyphInk(uint32_t listBase, int code)
+{
+    const GlyphInkRecord* record = glyphInkRecordOf(listBase);
+    return record ? record->ink[code] : INK_UNKNOWN;
 }
 
 // True when no texel of the bound texture has alpha above 0. The texels are read
@@ -527,14 +534,23 @@ static void callGlyphLists(const GlyphFont& font, const GlyphListTable& table, c
     if (lastSkipped) glBindTexture(GL_TEXTURE_2D, lastTexture);
 }
 
-// The pixel projection of drawText: the viewport's own pixels, or the text area's.
-static void loadTextProjection(const GLint viewport[4])
+// The pixel area drawText maps onto the viewport: left, right, bottom, top of
+// the viewport's own pixels, or of the text area when one is set.
+static void textProjectionBounds(const GLint viewport[4], float areaWidth, float areaHeight, double bounds[4])
 {
+    const bool area = areaWidth > 0 && areaHeight > 0;
+    bounds[0] = area ? 0 : viewport[0];
+    bounds[1] = area ? areaWidth : viewport[2];
+    bounds[2] = area ? 0 : viewport[1];
+    bounds[3] = area ? areaHeight : viewport[3];
+}
+
+static void loadTextProjection(const GLint viewport[4], float areaWidth, float areaHeight)
+{
+    double bounds[4];
+    textProjectionBounds(viewport, areaWidth, areaHeight, bounds);
     glLoadIdentity();
-    if (textAreaWidth > 0 && textAreaHeight > 0)
-        gluOrtho2D(0, textAreaWidth, 0, textAreaHeight);
-    else
-        gluOrtho2D(viewport[0], viewport[2], viewport[1], viewport[3]);
+    gluOrtho2D(bounds[0], bounds[1], bounds[2], bounds[3]);
 }
 
 // The state every glyph is drawn in, inside drawText's pushed attributes.
@@ -591,8 +607,9 @@ static bool boxesOverlap(const double a[4], const double b[4])
 // affine, or a corner that is not finite, may touch anything.
 static void glyphWindowBox(const GlyphShape& shape, const GLfloat m[16], const GLint viewport[4], double box[4])
 {
-    double left = viewport[0], right = viewport[2], bottom = viewport[1], top = viewport[3];
-    if (textAreaWidth > 0 && textAreaHeight > 0) left = 0, right = textAreaWidth, bottom = 0, top = textAreaHeight;
+    double bounds[4];
+    textProjectionBounds(viewport, textAreaWidth, textAreaHeight, bounds);
+    const double left = bounds[0], right = bounds[1], bottom = bounds[2], top = bounds[3];
     box[0] = box[1] = INFINITY;
     box[2] = box[3] = -INFINITY;
     const bool affine = m[3] == 0 && m[7] == 0 && m[11] == 0 && m[15] == 1;
@@ -647,12 +664,7 @@ static void drawTextBatch()
     if (viewportMoved) glViewport(batchViewport[0], batchViewport[1], batchViewport[2], batchViewport[3]);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
-    const float areaWidth = textAreaWidth, areaHeight = textAreaHeight;
-    textAreaWidth = batchAreaWidth;
-    textAreaHeight = batchAreaHeight;
-    loadTextProjection(batchViewport);
-    textAreaWidth = areaWidth;
-    textAreaHeight = areaHeight;
+    loadTextProjection(batchViewport, batchAreaWidth, batchAreaHeight);
 
     glPushAttrib(GL_LIST_BIT | GL_CURRENT_BIT | GL_ENABLE_BIT | GL_TRANSFORM_BIT);
     glMatrixMode(GL_MODELVIEW);
@@ -693,9 +705,7 @@ void endTextBatch()
 static bool noteBatchedText(const GlyphFont& font, const GlyphListTable& table, float x, float y,
                             const std::string& text, float scale)
 {
-    const GlyphInkRecord* record = nullptr;
-    for (const GlyphInkRecord& candidate : glyphInkRecords)
-        if (candidate.listBase == font.listBase) record = &candidate;
+    const GlyphInkRecord* record = glyphInkRecordOf(font.listBase);
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.data());
     for (size_t i = 0; i < text.size(); i++)
         if (table.kind[bytes[i]] == LIST_DRAWS && (!record || record->ink[bytes[i]] == INK_UNKNOWN)) return false;
@@ -757,7 +767,7 @@ void drawText(const GlyphFont& font, float x, float y, const std::string& text, 
     glGetIntegerv(GL_VIEWPORT, viewport);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
-    loadTextProjection(viewport);
+    loadTextProjection(viewport, textAreaWidth, textAreaHeight);
     glPopAttrib();
 
     glPushAttrib(GL_LIST_BIT | GL_CURRENT_BIT | GL_ENABLE_BIT | GL_TRANSFORM_BIT);
