@@ -13,16 +13,23 @@ inline void fillNearlyFullBoard(Player& player, int seed)
             player.cells[column][row] = column == (row + seed) % BOARD_COLUMNS ? EMPTY_CELL : (row + column + seed) % 7;
 }
 
-// Three players on nearly full boards, with their own scores and next kinds, the
-// third one lost ("Perdu !!!" shows while it blinks on): the pictured game scene.
-inline void setUpThreeNearlyFullBoards()
+// The first `count` players on nearly full boards, each with a score and a next
+// kind of its own.
+inline void setUpNearlyFullBoards(int count)
 {
-    playerCount = 3;
-    for (int i = 0; i < 3; i++) {
+    playerCount = count;
+    for (int i = 0; i < count; i++) {
         newGame(players[i], i);
         fillNearlyFullBoard(players[i], i);
         players[i].score = 1234 * (i + 1) * (i + 1);
         players[i].nextKind = 2 * i;
     }
+}
+
+// Three players on nearly full boards, the third one lost ("Perdu !!!" shows
+// while it blinks on): the pictured game scene.
+inline void setUpThreeNearlyFullBoards()
+{
+    setUpNearlyFullBoards(3);
     players[2].gameOver = true;
 }

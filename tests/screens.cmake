@@ -26,3 +26,17 @@ add_test(NAME screens.pixels COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gt
 # cmake --install into a scratch prefix, then the launcher starts the game.
 add_test(NAME screens.install
   COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/screens_install_test.sh ${CMAKE_BINARY_DIR})
+
+# Golden pictures: the helper every picture test compares with tests/golden/.
+add_library(vorlak_test_golden STATIC golden_picture.cpp)
+target_link_libraries(vorlak_test_golden PUBLIC vorlak_source_root GTest::gtest PkgConfig::SDL2_IMAGE OpenGL::GL
+  OpenGL::GLX X11::X11)
+target_compile_definitions(vorlak_test_golden PUBLIC VORLAK_GOLDEN_DIR="${CMAKE_SOURCE_DIR}/tests/golden")
+
+# Every screen of the game against its golden picture.
+add_executable(screens_golden_test screens_golden_test.cpp)
+target_link_libraries(screens_golden_test PRIVATE vorlak_app vorlak_platform_null vorlak_test_golden)
+add_dependencies(screens_golden_test stage_images stage_fonts)
+add_test(NAME screens.golden COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gtest $<TARGET_FILE:screens_golden_test>
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(screens.golden PROPERTIES LABELS golden)

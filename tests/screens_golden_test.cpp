@@ -1,0 +1,116 @@
+// Every screen of the game against its golden picture: the real drawFrame on the
+// null platform under Xvfb, with the game's pictures and fonts, read back before
+// the swap. Each scene sets the whole state it shows, so the scenes may run in
+// any order.
+#include <gtest/gtest.h>
+
+#include <GL/freeglut.h>
+
+#include <cstdlib>  // Required for: srand()
+#include <string>
+
+#include "app/frame_cycle.h"
+#include "app/startup.h"
+#include "app/state/frame_clock.h"
+#include "app/state/input.h"
+#include "app/state/settings.h"
+#include "app/window.h"
+#include "bench/bench_boards.h"
+#include "game/player.h"
+#include "platform/system_null.h"
+#include "tests/golden_picture.h"
+
+namespace {
+
+// The pointer in window pixels from the top, as the window library reports it.
+void pointAt(int x, int yFromBottom) { onMouseMove(x, 768 - yFromBottom); }
+
+// The clock back at 0, then `ms` on: newGame starts each fall timer from it.
+void startClockAt(int64_t ms)
+{
+    nullCounterTicks = 0;
+    initFrameClock(frameClock);
+    nullAdvanceMs(ms);
+}
+
+void menuScene(int pointerX, int pointerY)
+{
+    startClockAt(0);
+    inGame = false;
+    speedLevel = 1;
+    pointAt(pointerX, pointerY);
+    drawFrame();
+    nullAdvanceMs(16);
+    drawFrame();
+}
+
+// Boards set up at time 0 and drawn at 1250 ms, when "Perdu !!!" blinks on.
+void boardsScene(int count, bool thirdLost, int pointerX, int pointerY)
+{
+    startClockAt(0);
+    std::srand(7);
+    speedLevel = 1;
+    setUpNearlyFullBoards(count);
+    if (thirdLost) {
+        players[2].gameOver = true;
+        // The lost player's piece did not fit: it lies under filled cells, which
+        // are drawn over it.
+        players[2].row = 3;
+    }
+    inGame = true;
+    pointAt(pointerX, pointerY);
+    nullAdvanceMs(1250);
+    drawFrame();
+}
+
+struct Scene {
+    const char* name;
+    void (*draw)();
+};
+
+const Scene SCENES[] = {
+    {"menu", [] { menuScene(900, 60); }},
+    {"menu-hover", [] { menuScene(300, 400); }},  // over "3 JOUEURS"
+    {"menu-speed-clicked",
+     [] {
+         // A click on "Vitesse : normal" shows "rapide" in the frame of the click.
+         menuScene(500, 250);
+         reportMouseButton(mouseState, MOUSE_BUTTON_LEFT, true);
+         reportMouseButton(mouseState, MOUSE_BUTTON_LEFT, false);
+         nullAdvanceMs(16);
+         drawFrame();
+         EXPECT_EQ(speedLevel, 2) << "the click on the speed button was not seen";
+     }},
+    {"one-player", [] { boardsScene(1, false, 900, 60); }},
+    {"two-players", [] { boardsScene(2, false, 900, 60); }},
+    {"three-players", [] { boardsScene(3, true, 900, 60); }},
+    {"three-players-hover", [] { boardsScene(3, true, 850, 668); }},  // over "Echap : retour"
+    {"lost-player",
+     [] {
+         boardsScene(1, false, 900, 60);
+         players[0].gameOver = true;
+         nullAdvanceMs(4000);  // 5250 ms: the blink is on again
+         drawFrame();
+     }},
+};
+
+TEST(GoldenScreens, EveryScreenAsItsPicture)
+{
+    SKIP_UNLESS_GOLDEN_RENDERER();
+    for (const Scene& scene : SCENES) {
+        scene.draw();
+        EXPECT_TRUE(matchesGoldenPicture(scene.name, readGlPicture(0, 0, 1024, 768)));
+    }
+}
+
+}  // namespace
+
+int main(int argumentCount, char** arguments)
+{
+    ::testing::InitGoogleTest(&argumentCount, arguments);
+    runStaticStartUp();
+    openWindow(1024, 768, "04-Vorlak");
+    onReshape(1024, 768);
+    loadGameAssets();
+    return RUN_ALL_TESTS();
+}
