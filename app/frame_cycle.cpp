@@ -6,16 +6,16 @@
 #include <cstdlib>  // Required for: exit(), getenv()
 #include <string>
 
-#include "app/state/frame_clock.h"
-#include "app/state/input.h"
-#include "app/state/key_codes.h"
-#include "app/state/settings.h"
+#include "ground/state/frame_clock.h"
+#include "ground/state/input.h"
+#include "ground/state/key_codes.h"
+#include "ground/state/settings.h"
 #include "app/window.h"
 #include "game/play_step.h"
 #include "game/player.h"
-#include "media/sound.h"
-#include "media/sprite.h"
-#include "media/texture.h"
+#include "media/sound/sound.h"
+#include "media/pictures/sprite.h"
+#include "media/pictures/texture.h"
 #include "platform/freed_memory.h"
 #include "platform/system.h"
 #include "screens/game_screen.h"
@@ -74,8 +74,8 @@ void drawScreen()
         drawMenuButton(BACK_BUTTON_X, windowHeight - BACK_BUTTON_BELOW_TOP, backLabel, BUTTON_BACK);
         // A click on the return button has already cleared inGame: this frame's
         // players still run and draw.
-        // Each player's update, then all drawings: no update reads what another
-        // player's drawing does, so this is each playerFrame in turn.
+        // Each player's update, then all drawings: no update reads anything a
+        // drawing does.
         for (int i = 0; i < playerCount; i++) updatePlayer(players[i]);
         drawPlayers(players, playerCount);
     } else {

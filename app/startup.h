@@ -4,11 +4,6 @@
 // Everything that runs before main, in order: clock and input, font records,
 // sound system. None of it needs the window.
 void runStaticStartUp();
-// Starts decoding the pictures and rasterising the two fonts on threads; needs no
-// window. With two processors or fewer it leaves that to loadGameAssets.
-// Optional: loadGameAssets takes what is done and does the rest itself, and
-// still reports every missing or bad file, in its fixed order.
-void startLoadingGameAssets();
 // Fills texture slots 0 to 13 from the folder Images, in the fixed order.
 void loadGamePictures();
 // The pictures, then the menu and game fonts; needs the window's GL context.

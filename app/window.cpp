@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "app/frame_cycle.h"
-#include "app/state/input.h"
-#include "media/fatal_error.h"
-#include "media/glyph_font.h"
+#include "ground/state/input.h"
+#include "ground/helpers/fatal_error.h"
+#include "media/fonts/glyph_font.h"
 #include "platform/system.h"
 
 // The desktop icon's PNG file, compiled in by the build (window_icon.cpp.in).

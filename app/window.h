@@ -2,7 +2,7 @@
 // callbacks. Callbacks only store values; the frame folds them into counters.
 #pragma once
 
-#include "app/state/view_size.h"  // windowWidth, windowHeight, viewWidth, viewHeight
+#include "ground/state/view_size.h"  // windowWidth, windowHeight, viewWidth, viewHeight
 
 // The program's name as the window library shows it in its messages, and the
 // window's class (instance and class), which the desktop entry names too.

@@ -1,7 +1,7 @@
 // The nearly full boards of the benchmark's game scenes, shared by the frame
 // benchmark, the frame capture and the pixel test of the fast drawing paths.
 #pragma once
-#include "app/state/settings.h"
+#include "ground/state/settings.h"
 #include "game/player.h"
 
 // Rows 0 to 14 full but for one hole each, so nothing is cleared and every cell

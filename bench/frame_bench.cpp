@@ -18,10 +18,10 @@
 #include <sys/resource.h>  // Required for: getrusage()
 
 #include "bench/bench_clock.h"
-#include "app/state/frame_clock.h"
+#include "ground/state/frame_clock.h"
 #include "app/frame_cycle.h"
-#include "app/state/input.h"
-#include "app/state/settings.h"
+#include "ground/state/input.h"
+#include "ground/state/settings.h"
 #include "app/startup.h"
 #include "app/window.h"
 #include "bench/bench_boards.h"
@@ -98,7 +98,6 @@ int main(int argumentCount, char** arguments)
     setenv("VORLAK_NO_FRAME_WAIT", "1", 1);
     syncCounter();
     runStaticStartUp();
-    startLoadingGameAssets();  // as the game does, while the window opens
     openWindow(1024, 768, "04-Vorlak");
     std::printf("window     %8.1f ms from process start to the window mapped\n",
                 (secondsOf(CLOCK_REALTIME) * 1e9 - double(startedNs)) / 1e6);

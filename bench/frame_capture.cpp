@@ -14,9 +14,9 @@
 
 #include "app/frame_cycle.h"
 #include "app/startup.h"
-#include "app/state/frame_clock.h"
-#include "app/state/input.h"
-#include "app/state/settings.h"
+#include "ground/state/frame_clock.h"
+#include "ground/state/input.h"
+#include "ground/state/settings.h"
 #include "app/window.h"
 #include "bench/bench_boards.h"
 #include "game/player.h"
@@ -48,7 +48,6 @@ int main(int argumentCount, char** arguments)
     std::string folder = arguments[1];
     std::srand(1);
     runStaticStartUp();
-    startLoadingGameAssets();  // as the game does, while the window opens
     openWindow(1024, 768, "04-Vorlak");
     loadGameAssets();
     onReshape(1024, 768);

@@ -23,11 +23,11 @@
 #include <string>
 #include <thread>   // Required for: sleep_for()
 
-#include "app/state/frame_clock.h"
-#include "app/state/input.h"
-#include "app/state/key_codes.h"
-#include "app/state/view_size.h"  // windowWidth, windowHeight: the area of window-pixel text
-#include "media/texture.h"
+#include "ground/state/frame_clock.h"
+#include "ground/state/input.h"
+#include "ground/state/key_codes.h"
+#include "ground/state/view_size.h"  // windowWidth, windowHeight: the area of window-pixel text
+#include "media/pictures/texture.h"
 #include "toolkit/scene/bitmap_font.h"
 #include "toolkit/scene/camera_controls.h"
 #include "toolkit/scene/gl_state.h"

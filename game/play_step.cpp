@@ -3,8 +3,8 @@
 // from the next frame on the record no longer changes.
 #include "game/play_step.h"
 
-#include "app/state/frame_clock.h"
-#include "app/state/input.h"
+#include "ground/state/frame_clock.h"
+#include "ground/state/input.h"
 #include "game/rules.h"
 
 void updatePlayer(Player& player)

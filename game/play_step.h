@@ -1,6 +1,6 @@
 // The per-frame play step of one player: gravity on nowMs and the player's five
-// keys read from keyCounters, applied in a fixed order. The screen's playerFrame
-// runs it and then draws the player.
+// keys read from keyCounters, applied in a fixed order. The frame cycle runs it
+// for every active player before the game screen is drawn.
 #pragma once
 
 #include "game/player.h"

@@ -5,12 +5,12 @@
 #include <cstdlib>  // Required for: rand()
 #include <string>   // Required for: std::to_string()
 
-#include "app/state/frame_clock.h"
-#include "app/state/key_codes.h"
-#include "app/state/settings.h"
+#include "ground/state/frame_clock.h"
+#include "ground/state/key_codes.h"
+#include "ground/state/settings.h"
 #include "game/piece_catalogue.h"
 #include "game/rules.h"
-#include "media/fatal_error.h"
+#include "ground/helpers/fatal_error.h"
 
 Player players[PLAYER_COUNT_MAX];
 

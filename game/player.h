@@ -39,7 +39,7 @@ struct Player {
 extern Player players[PLAYER_COUNT_MAX];
 
 // Key sets by player index, each in the order rotate, left, hard drop, right,
-// soft drop (virtual-key codes of app/state/key_codes.h).
+// soft drop (virtual-key codes of ground/state/key_codes.h).
 enum PlayerKeyRole { ROLE_ROTATE, ROLE_LEFT, ROLE_DROP, ROLE_RIGHT, ROLE_SOFT_DROP };
 extern const int32_t PLAYER_KEY_SETS[PLAYER_COUNT_MAX][KEYS_PER_PLAYER];
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-// Keyboard snapshot: 256 bytes indexed by virtual-key code (app/state/key_codes.h).
+// Keyboard snapshot: 256 bytes indexed by virtual-key code (ground/state/key_codes.h).
 // Bit 7 is set while the key is down; bit 0 flips at every new press (auto-repeat
 // is not a press). Before platformAttachWindow, and while the window does not have
 // the keyboard (focus elsewhere, or the pointer away when the keyboard follows

@@ -25,7 +25,7 @@
 #include <ctime>    // Required for: clock_gettime(), nanosleep()
 #include <vector>
 
-#include "app/state/key_codes.h"
+#include "ground/state/key_codes.h"
 
 static Display* keyboardDisplay = nullptr;  // our own connection, opened by platformAttachWindow
 static Window keyboardWindow = 0;           // the window whose keyboard we read

@@ -6,13 +6,14 @@
 
 #include <cmath>  // Required for: sin()
 
-#include "app/state/frame_clock.h"
+#include "ground/state/frame_clock.h"
 #include "game/piece_catalogue.h"
 #include "game/play_step.h"
-#include "media/glyph_font.h"
-#include "media/number_text.h"
-#include "media/sprite.h"
-#include "media/texture.h"
+#include "media/fonts/glyph_font.h"
+#include "media/fonts/text_run.h"
+#include "ground/helpers/number_text.h"
+#include "media/pictures/sprite.h"
+#include "media/pictures/texture.h"
 
 // Places on the game screen, in pixels from the player's board origin.
 static const float CELL_SCALE = 0.5f;  // cell pictures are drawn at half their size
@@ -90,10 +91,10 @@ static void drawScorePanel(Player& player)
                        float(player.originY) + SCORE_PANEL_Y, SCORE_PANEL_SCALE_X, SCORE_PANEL_SCALE_Y);
 }
 
-static void drawScore(Player& player)
+static PlacedText placeScore(const Player& player)
 {
-    drawText(fonts[FONT_GAME], float(player.originX) + SCORE_TEXT_X, float(player.originY) + SCORE_TEXT_Y,
-             "Score : " + formatInt(player.score), SCORE_TEXT_SCALE);
+    return PlacedText{&fonts[FONT_GAME], float(player.originX) + SCORE_TEXT_X, float(player.originY) + SCORE_TEXT_Y,
+                      "Score : " + formatInt(player.score), SCORE_TEXT_SCALE, 1, 1, 1};
 }
 
 static void drawNextPanel(Player& player)
@@ -102,64 +103,43 @@ static void drawNextPanel(Player& player)
                        float(player.originY) + NEXT_PANEL_Y, NEXT_PANEL_SCALE_X, NEXT_PANEL_SCALE_Y);
 }
 
-static void drawNextCaption(Player& player)
+static PlacedText placeNextCaption(const Player& player)
 {
-    drawText(fonts[FONT_GAME], float(player.originX) + NEXT_CAPTION_X, float(player.originY) + NEXT_CAPTION_Y,
-             "PIECE A VENIR :", NEXT_CAPTION_SCALE);
+    return PlacedText{&fonts[FONT_GAME], float(player.originX) + NEXT_CAPTION_X,
+                      float(player.originY) + NEXT_CAPTION_Y, "PIECE A VENIR :", NEXT_CAPTION_SCALE, 1, 1, 1};
 }
 
-static void drawGameOver(Player& player)
+// "Perdu !!!" over a lost board, shown for the first half of each period of
+// about one second; false when it is not shown now.
+static bool placeGameOver(const Player& player, PlacedText& placed)
 {
-    if (!player.gameOver) return;
-    // Shown for the first half of each period of about one second.
+    if (!player.gameOver) return false;
     float s = float(std::sin(double(nowMs) / 1000 * TWO_PI));
-    if (s >= 0)
-        drawTextCentered(fonts[FONT_GAME], float(player.originX) + GAME_OVER_TEXT_X,
-                         float(player.originY) + GAME_OVER_TEXT_Y, "Perdu !!!", GAME_OVER_TEXT_SCALE);
+    if (s < 0) return false;
+    placed = placeTextCentered(fonts[FONT_GAME], float(player.originX) + GAME_OVER_TEXT_X,
+                               float(player.originY) + GAME_OVER_TEXT_Y, "Perdu !!!", GAME_OVER_TEXT_SCALE, 1, 1, 1);
+    return true;
 }
 
-static void drawFallingPieceStep(Player& player) { drawFallingPiece(player); }
-
-typedef void (*DrawStep)(Player& player);
-struct DrawStepEntry {
-    DrawStep step;  // null: draw the sprite batch that the step before filled
-    bool textsOnly; // the step draws texts and nothing else: its texts go through one text batch
-};
-static const DrawStepEntry DRAW_STEPS[] = {
-    {drawTerrain, false},  {drawFallingPieceStep, false}, {batchBoardCells, false}, {nullptr, false},
-    {drawScorePanel, false}, {drawScore, true},           {drawNextPanel, false},   {drawNextCaption, true},
-    {drawPreview, false},  {drawGameOver, true},
-};
-
-// Every step for each of the players, then the next step.
-static void drawStepByStep(Player* players, int count)
-{
-    for (const DrawStepEntry& entry : DRAW_STEPS) {
-        if (!entry.step) {
-            drawSpriteBatch();
-            continue;
-        }
-        if (entry.textsOnly) beginTextBatch();
-        for (int i = 0; i < count; i++) entry.step(players[i]);
-        if (entry.textsOnly) endTextBatch();
-    }
-}
-
-void drawPlayer(Player& player) { drawStepByStep(&player, 1); }
-
-bool playersDrawnByStep = true;
-
+// Each step for every player before the next step; later steps are drawn over
+// earlier ones. The texts of one step go through one text run.
 void drawPlayers(Player* players, int count)
 {
-    if (playersDrawnByStep) {
-        drawStepByStep(players, count);
-        return;
-    }
-    for (int i = 0; i < count; i++) drawPlayer(players[i]);
+    PlacedText texts[PLAYER_COUNT_MAX];
+    for (int i = 0; i < count; i++) drawTerrain(players[i]);
+    for (int i = 0; i < count; i++) drawFallingPiece(players[i]);
+    for (int i = 0; i < count; i++) batchBoardCells(players[i]);
+    drawSpriteBatch();
+    for (int i = 0; i < count; i++) drawScorePanel(players[i]);
+    for (int i = 0; i < count; i++) texts[i] = placeScore(players[i]);
+    drawTextRun(texts, count);
+    for (int i = 0; i < count; i++) drawNextPanel(players[i]);
+    for (int i = 0; i < count; i++) texts[i] = placeNextCaption(players[i]);
+    drawTextRun(texts, count);
+    for (int i = 0; i < count; i++) drawPreview(players[i]);
+    int lost = 0;
+    for (int i = 0; i < count; i++) lost += placeGameOver(players[i], texts[lost]);
+    drawTextRun(texts, lost);
 }
 
-void playerFrame(Player& player)
-{
-    updatePlayer(player);
-    drawPlayer(player);
-}
+void drawPlayer(Player& player) { drawPlayers(&player, 1); }

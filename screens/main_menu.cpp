@@ -6,17 +6,20 @@
 
 #include <cstdlib>  // Required for: exit()
 
-#include "app/state/input.h"
-#include "app/state/settings.h"
+#include "ground/state/input.h"
+#include "ground/state/settings.h"
 #include "game/player.h"
-#include "media/glyph_font.h"
-#include "media/sprite.h"
-#include "media/texture.h"
+#include "media/fonts/glyph_font.h"
+#include "media/fonts/text_run.h"
+#include "media/pictures/sprite.h"
+#include "media/pictures/texture.h"
 
 const char* const SPEED_WORDS[3] = {"lent", "normal", "rapide"};
 
 // Buttons are drawn at 0.7 of their picture's size; the hover box is that area.
 static const float BUTTON_SCALE = 0.7f;
+// Captions are written in pure blue.
+static const float CAPTION_RED = 0, CAPTION_GREEN = 0, CAPTION_BLUE = 1;
 
 static bool pointerOver(float centreX, float centreY)
 {
@@ -63,17 +66,12 @@ static float drawMenuButtonPicture(float fx, float fy, std::string& label, int b
     return textScale;
 }
 
-static void drawMenuButtonCaption(float fx, float fy, const std::string& label, float textScale)
-{
-    glColor3f(0, 0, 1);
-    drawTextCentered(fonts[FONT_MENU], fx, fy, label, textScale);
-    glColor3f(1, 1, 1);
-}
-
 void drawMenuButton(int x, int y, std::string& label, int buttonKind)
 {
     float textScale = drawMenuButtonPicture(float(x), float(y), label, buttonKind);
-    drawMenuButtonCaption(float(x), float(y), label, textScale);
+    glColor3f(CAPTION_RED, CAPTION_GREEN, CAPTION_BLUE);
+    drawTextCentered(fonts[FONT_MENU], float(x), float(y), label, textScale);
+    glColor3f(1, 1, 1);
 }
 
 struct MenuEntry {
@@ -98,26 +96,17 @@ static_assert(sizeof MENU_ENTRIES / sizeof MENU_ENTRIES[0] == MENU_ENTRY_COUNT, 
 void drawMainMenu()
 {
     drawSpriteCorner(textureSlots[SLOT_BACKGROUND_2], 0, 0, 1, 1);
-    if (!textsBatched) {
-        for (const MenuEntry& entry : MENU_ENTRIES) {
-            std::string label = entry.label;  // fresh every frame: the speed word never piles up
-            drawMenuButton(entry.x, entry.y, label, entry.kind);
-        }
-        return;
-    }
     // The buttons are 100 pixels apart and their captions lie within them, so
-    // all the pictures, then all the captions through one text batch, give the
-    // same picture as each button in turn, with the clicks in the same order.
-    std::string labels[MENU_ENTRY_COUNT];
-    float textScales[MENU_ENTRY_COUNT];
+    // all the pictures, then all the captions as one text run, give the picture
+    // of each button in turn, with the clicks in the same order.
+    PlacedText captions[MENU_ENTRY_COUNT];
     for (int i = 0; i < MENU_ENTRY_COUNT; i++) {
         const MenuEntry& entry = MENU_ENTRIES[i];
-        labels[i] = entry.label;
-        textScales[i] = drawMenuButtonPicture(float(entry.x), float(entry.y), labels[i], entry.kind);
+        std::string label = entry.label;  // fresh every frame: the speed word never piles up
+        const float scale = drawMenuButtonPicture(float(entry.x), float(entry.y), label, entry.kind);
         glColor3f(1, 1, 1);
+        captions[i] = placeTextCentered(fonts[FONT_MENU], float(entry.x), float(entry.y), label, scale, CAPTION_RED, CAPTION_GREEN,
+                                        CAPTION_BLUE);
     }
-    beginTextBatch();
-    for (int i = 0; i < MENU_ENTRY_COUNT; i++)
-        drawMenuButtonCaption(float(MENU_ENTRIES[i].x), float(MENU_ENTRIES[i].y), labels[i], textScales[i]);
-    endTextBatch();
+    drawTextRun(captions, MENU_ENTRY_COUNT);
 }

@@ -1,6 +1,6 @@
 // File routines: exact bytes of the field writers and their readers, whole files,
 // listings, wildcard searches and deletions in a temporary tree.
-#include "media/file_names.h"
+#include "ground/helpers/file_names.h"
 #include "platform/file_system.h"
 #include "toolkit/files/config_file.h"
 #include "toolkit/files/file_routines.h"

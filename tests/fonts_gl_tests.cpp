@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "media/glyph_font.h"
+#include "media/fonts/glyph_font.h"
+#include "media/fonts/text_run.h"
 
 constexpr int SCREEN_WIDTH = 1024;
 constexpr int SCREEN_HEIGHT = 768;
@@ -257,21 +258,6 @@ TEST(FontsGlyphs, OnePixelWideGlyphsUploadCorrectly)
     }
     const int onePixelWide = expectGlyphsMatchFace(small, "Images/bebas.ttf", 4, codes);
     EXPECT_GT(onePixelWide, 0) << "no one-pixel-wide glyph at this size; pick a smaller one";
-}
-
-// Glyphs rasterised ahead on a thread become the same textures, lists and
-// advances as those loadGlyphFont rasterises itself; a file rasterised ahead at
-// another size is not taken for it.
-TEST(FontsGlyphs, GlyphsRasterisedAheadMatchFreeTypeRendering)
-{
-    rasterizeGlyphFontsAhead({"Images/bebas.ttf", "Images/lego.ttf"}, 5);
-    std::string codes;
-    for (int code = GLYPH_FIRST_CODE + 1; code <= GLYPH_LAST_CODE; ++code) codes += static_cast<char>(code);
-    loadGlyphFont(fonts[3], "Images/bebas.ttf", 5);
-    expectGlyphsMatchFace(fonts[3], "Images/bebas.ttf", 5, codes);
-    loadGlyphFont(fonts[4], "Images/lego.ttf", 6);
-    expectGlyphsMatchFace(fonts[4], "Images/lego.ttf", 6, codes);
-    dropGlyphFontsAhead();
 }
 
 // Byte 10 and lower, byte 255 and characters the face lacks (0x80 is a control
@@ -541,50 +527,38 @@ TEST(FontsDrawing, CallersModelViewMovesTheText)
 }
 
 // ---------------------------------------------------------------------------
-// Text batches.
+// Text runs.
 
-struct BatchedText {
-    int font;
-    float x, y;
-    const char* text;
-    float scale;
-    float red, green, blue;
-    float shiftX;         // caller's model-view translation before this text
-    int viewportX, viewportWidth;  // width 0: the whole window
-};
-
-// The texts drawn in turn, then again through one batch: the same pixels and the
-// same state after (bound texture, colour, blending, matrix mode, viewport).
-static void expectBatchDrawsAsTextsInTurn(const std::vector<BatchedText>& texts)
+// The texts drawn in turn with drawText, each in its colour, then as one run,
+// both under the same caller's model-view: the same pixels, and the same state
+// after (colour, blending, matrix mode and depths, viewport).
+static void expectRunDrawsAsTextsInTurn(const std::vector<PlacedText>& texts, float shiftX)
 {
     Screen screens[2];
-    GLint bound[2], viewport[2][4];
+    GLint viewport[2][4];
     GlStateSnapshot states[2];
-    for (int batched = 0; batched < 2; batched++) {
+    for (int asRun = 0; asRun < 2; asRun++) {
         clearScreen();
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        if (batched) beginTextBatch();
-        for (const BatchedText& t : texts) {
-            if (t.viewportWidth)
-                glViewport(t.viewportX, 0, t.viewportWidth, SCREEN_HEIGHT);
-            else
-                glViewport(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
-            glColor3f(t.red, t.green, t.blue);
-            glTranslatef(t.shiftX, 0, 0);
-            drawText(fonts[t.font], t.x, t.y, t.text, t.scale);
+        glTranslatef(shiftX, 0, 0);
+        glColor3f(0.5f, 0.25f, 0.75f);
+        if (asRun) {
+            drawTextRun(texts.data(), int(texts.size()));
+        } else {
+            for (const PlacedText& t : texts) {
+                glColor3f(t.red, t.green, t.blue);
+                drawText(*t.font, t.x, t.y, t.text, t.scale);
+            }
+            glColor3f(0.5f, 0.25f, 0.75f);
         }
-        if (batched) endTextBatch();
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound[batched]);
-        glGetIntegerv(GL_VIEWPORT, viewport[batched]);
-        states[batched] = snapshotGlState();
-        screens[batched] = readScreen();
-        glViewport(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+        glGetIntegerv(GL_VIEWPORT, viewport[asRun]);
+        states[asRun] = snapshotGlState();
+        screens[asRun] = readScreen();
         glLoadIdentity();
     }
     EXPECT_GT(litBox(screens[0]).litCount, 100);
     EXPECT_EQ(largestDifference(screens[0], screens[1]), 0);
-    EXPECT_EQ(bound[1], bound[0]);
     for (int i = 0; i < 4; i++) {
         EXPECT_EQ(viewport[1][i], viewport[0][i]);
         EXPECT_EQ(states[1].colour[i], states[0].colour[i]);
@@ -596,47 +570,56 @@ static void expectBatchDrawsAsTextsInTurn(const std::vector<BatchedText>& texts)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST(FontsBatch, BatchedTextsDrawAsTextsInTurn)
+TEST(FontsRun, TextsOfARunDrawAsTextsInTurn)
 {
+    const GlyphFont& game = fonts[FONT_GAME];
+    const GlyphFont& menu = fonts[FONT_MENU];
     struct Case {
         const char* name;
-        std::vector<BatchedText> texts;
+        std::vector<PlacedText> texts;
+        float shiftX;
     };
     const Case cases[] = {
-        // Glyphs of one texture far apart are drawn together; the same caption
-        // three times, in three colours, with the pen over a space.
+        // The same caption three times, in three colours: glyphs of one texture
+        // far apart are drawn together, with the pen over spaces.
         {"captions apart",
-         {{FONT_GAME, 40, 467, "PIECE A VENIR :", 0.75f, 1, 1, 1, 0, 0, 0},
-          {FONT_GAME, 310, 467, "PIECE A VENIR :", 0.75f, 1, 0, 0, 0, 0, 0},
-          {FONT_GAME, 610, 467, "PIECE A VENIR :", 0.75f, 0, 1, 0, 0, 0, 0}}},
-        // Texts over each other in other colours: every glyph that may share a
-        // pixel with one noted before it stays after it.
-        {"texts over each other",
-         {{FONT_MENU, 100, 300, "OBOB", 1.4f, 1, 0, 0, 0, 0, 0},
-          {FONT_MENU, 100, 300, "BOBO", 1.4f, 0, 1, 0, 0, 0, 0},
-          {FONT_MENU, 104, 302, "OOBB", 1.4f, 0, 0, 1, 0, 0, 0},
-          {FONT_GAME, 100, 300, "B", 2.0f, 1, 1, 0, 0, 0, 0}}},
-        // The last text's last glyph is drawn before others of the batch: its
-        // texture is still the one left bound.
-        {"last glyph drawn early",
-         {{FONT_GAME, 100, 200, "A  B", 1, 1, 1, 1, 0, 0, 0}, {FONT_GAME, 600, 200, "B  A", 1, 1, 1, 1, 0, 0, 0}}},
-        // The caller's model-view moves between the texts.
-        {"model-view moves",
-         {{FONT_GAME, 20, 552, "Score : 1234", 0.8f, 1, 1, 1, 0, 0, 0},
-          {FONT_GAME, 20, 552, "Score : 4936", 0.8f, 1, 1, 1, 300, 0, 0},
-          {FONT_GAME, 20, 552, "Score : 11106", 0.8f, 1, 1, 1, 300, 0, 0}}},
-        // A text in a viewport that starts further right (where the text's
-        // pixels are stretched), then the whole window again.
-        {"viewport changes",
-         {{FONT_MENU, 100, 600, "1 JOUEUR", 1, 0, 0, 1, 0, 0, 0},
-          {FONT_MENU, 150, 500, "2 JOUEURS", 1, 0, 0, 1, 0, 100, 600},
-          {FONT_MENU, 100, 400, "3 JOUEURS", 1, 0, 0, 1, 0, 0, 0}}},
+         {{&game, 40, 467, "PIECE A VENIR :", 0.75f, 1, 1, 1},
+          {&game, 310, 467, "PIECE A VENIR :", 0.75f, 1, 0, 0},
+          {&game, 610, 467, "PIECE A VENIR :", 0.75f, 0, 1, 0}},
+         0},
+        // Letters that come back within one text keep their order ("1 JOUEUR"
+        // has its U twice around an E), texts of both fonts, a centred text.
+        {"menu captions",
+         {placeTextCentered(menu, 300, 600, "1 JOUEUR", 1, 0, 0, 1),
+          placeTextCentered(menu, 700, 600, "  Touches J 1 : Z Q S D X", 0.65f, 0, 0, 1),
+          placeTextCentered(menu, 300, 500, "2 JOUEURS", 1, 0, 0, 1),
+          {&game, 600, 300, "Score : 11106", 0.8f, 1, 1, 1}},
+         0},
+        // The caller's model-view moves every text of the run.
+        {"moved by the model-view",
+         {{&game, 20, 552, "Score : 1234", 0.8f, 1, 1, 1}, {&game, 320, 552, "Score : 4936", 0.8f, 1, 1, 1}},
+         35},
+        {"no text", {}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        expectBatchDrawsAsTextsInTurn(c.texts);
+        if (c.texts.empty()) {
+            drawTextRun(nullptr, 0);
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+            continue;
+        }
+        expectRunDrawsAsTextsInTurn(c.texts, c.shiftX);
     }
 }
+
+#ifndef NDEBUG
+TEST(FontsRunDeathTest, OverlappingTextsAreRefusedInDebugBuilds)
+{
+    const PlacedText texts[] = {{&fonts[FONT_GAME], 100, 300, "OBOB", 1.4f, 1, 0, 0},
+                                {&fonts[FONT_GAME], 130, 305, "BOBO", 1.4f, 0, 1, 0}};
+    EXPECT_DEATH(drawTextRun(texts, 2), "must not overlap");
+}
+#endif
 
 // ---------------------------------------------------------------------------
 // The game screen's layout.

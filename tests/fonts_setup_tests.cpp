@@ -11,7 +11,7 @@
 #include <set>         // Required for: distinct bytes
 #include <string>
 
-#include "media/glyph_font.h"
+#include "media/fonts/glyph_font.h"
 
 // The program calls initGlyphFonts from its own static initialiser, in another
 // file than the one defining `fonts`. This does the same: the table must already

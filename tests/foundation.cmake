@@ -38,5 +38,5 @@ add_test(NAME foundation.with_xvfb
 # The platform is chosen by design, not by link order: a program that calls only
 # the frame clock, with the platform named first, links and runs.
 add_executable(foundation_clock_link_test foundation_clock_link_test.cpp)
-target_link_libraries(foundation_clock_link_test PRIVATE vorlak_platform_null vorlak_shell_state)
+target_link_libraries(foundation_clock_link_test PRIVATE vorlak_platform_null vorlak_ground_state)
 add_test(NAME foundation.clock_link COMMAND foundation_clock_link_test)

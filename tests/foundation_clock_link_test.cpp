@@ -1,7 +1,7 @@
 // A program of the frame clock alone, which names nothing of its platform library
 // itself, with that library listed before the shell state that calls it: it links,
 // and on the null counter (standing at 0) the first frame reads 0 ms.
-#include "app/state/frame_clock.h"
+#include "ground/state/frame_clock.h"
 
 int main()
 {

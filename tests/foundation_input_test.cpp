@@ -9,17 +9,17 @@
 
 #include <unistd.h>  // Required for: chdir(), getcwd()
 
-#include "app/state/frame_clock.h"
+#include "ground/state/frame_clock.h"
 #include "app/frame_cycle.h"
-#include "app/state/input.h"
-#include "app/state/key_codes.h"
+#include "ground/state/input.h"
+#include "ground/state/key_codes.h"
 #include "app/window.h"
-#include "media/bmp.h"
-#include "media/fatal_error.h"
-#include "media/file_names.h"
-#include "media/number_text.h"
-#include "media/picture_size.h"
-#include "media/texture.h"
+#include "media/pictures/bmp.h"
+#include "ground/helpers/fatal_error.h"
+#include "ground/helpers/file_names.h"
+#include "ground/helpers/number_text.h"
+#include "media/pictures/picture_size.h"
+#include "media/pictures/texture.h"
 #include "platform/system_null.h"
 
 namespace {

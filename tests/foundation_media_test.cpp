@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/state/input.h"
+#include "ground/state/input.h"
 #include "app/window.h"
-#include "media/bmp.h"
-#include "media/sprite.h"
-#include "media/texture.h"
+#include "media/pictures/bmp.h"
+#include "media/pictures/sprite.h"
+#include "media/pictures/texture.h"
 
 #ifndef TEST_DATA
 #error "TEST_DATA must name the tests/data folder"
@@ -330,42 +330,6 @@ TEST_F(Media, PaddedRgbRowsUploadWhole)
         for (int x = 0; x < 5; x++)
             for (int c = 0; c < 3; c++)
                 EXPECT_EQ(texels[size_t(y * 5 + x) * 4 + c], columns[x][c]) << "at " << x << "," << y;
-}
-
-// Pictures decoded ahead load, in any order, as the plain loads do. A file that
-// cannot be decoded is still reported by its own load, and pictures that declare
-// more than 4096 pixels a side are left to their loads, which check the GL's limit.
-TEST_F(Media, PicturesDecodedAheadLoadAsPlainOnes)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    writeClaimingPng("claims.png", 60000, 60000);
-    writePng("long.png", 5000, 1);
-    const std::vector<std::string> files = {picture("rgba.png"), picture("flat.jpg"), picture("palette.png"),
-                                            picture("broken.png"), picture("grey.png"), "claims.png", "long.png"};
-    std::vector<Texture> plain(files.size());
-    for (size_t i : {0, 1, 2, 4, 6}) loadTexture(plain[i], files[i], false);
-    releasePictureDecoder();
-    decodePicturesAhead(files);
-    for (size_t i : {4, 2, 0, 1, 6}) {
-        Texture ahead{};
-        loadTexture(ahead, files[i], false);
-        EXPECT_EQ(ahead.width, plain[i].width) << files[i];
-        EXPECT_EQ(ahead.height, plain[i].height) << files[i];
-        EXPECT_EQ(ahead.blend, plain[i].blend) << files[i];
-        EXPECT_EQ(readTexture(ahead), readTexture(plain[i])) << files[i];
-    }
-    std::remove("ERROR.txt");
-    Texture broken{};
-    EXPECT_EXIT(loadTexture(broken, files[3], false), ::testing::ExitedWithCode(1), "");
-    EXPECT_EQ(readFile("ERROR.txt").rfind(files[3] + ": cannot decode picture: ", 0), 0u) << readFile("ERROR.txt");
-    GLint limit = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
-    Texture claims{};
-    EXPECT_EXIT(loadTexture(claims, "claims.png", false), ::testing::ExitedWithCode(1), "");
-    EXPECT_EQ(readFile("ERROR.txt"), "claims.png: picture of 60000 x 60000 pixels is larger than this OpenGL's limit of " +
-                                         std::to_string(limit));
-    for (const char* name : {"claims.png", "long.png", "ERROR.txt"}) std::remove(name);
-    releasePictureDecoder();
 }
 
 TEST_F(Media, SpriteCornersFollowTheScale)

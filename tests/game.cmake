@@ -5,7 +5,7 @@ add_executable(game_tests
   ${CMAKE_CURRENT_LIST_DIR}/game_rules_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/game_play_step_test.cpp)
 # The shell state calls the system services; the null platform provides them.
-target_link_libraries(game_tests PRIVATE vorlak_game vorlak_shell_state vorlak_platform_null GTest::gtest_main)
+target_link_libraries(game_tests PRIVATE vorlak_game vorlak_ground_state vorlak_platform_null GTest::gtest_main)
 # The fatal-exit tests leave "ERROR.txt" in the working directory: keep it here.
 set(GAME_TEST_WORK_DIR ${CMAKE_CURRENT_BINARY_DIR}/game_work)
 file(MAKE_DIRECTORY ${GAME_TEST_WORK_DIR})

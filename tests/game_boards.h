@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/state/input.h"
+#include "ground/state/input.h"
 #include "game/piece_catalogue.h"
 #include "game/player.h"
 

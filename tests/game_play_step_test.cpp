@@ -6,8 +6,8 @@
 #include <cstdlib>  // Required for: rand()
 #include <random>   // Required for: std::mt19937
 
-#include "app/state/frame_clock.h"
-#include "app/state/settings.h"
+#include "ground/state/frame_clock.h"
+#include "ground/state/settings.h"
 #include "game/play_step.h"
 #include "game/rules.h"
 #include "game_boards.h"

@@ -5,8 +5,8 @@
 
 #include <cstdlib>  // Required for: rand(), srand()
 
-#include "app/state/frame_clock.h"
-#include "app/state/settings.h"
+#include "ground/state/frame_clock.h"
+#include "ground/state/settings.h"
 #include "game/player.h"
 #include "game/rules.h"
 #include "game_boards.h"

@@ -2,7 +2,7 @@
 // actions also check the spawn of the next piece; moves check where the piece is.
 #include <gtest/gtest.h>
 
-#include "app/state/frame_clock.h"
+#include "ground/state/frame_clock.h"
 #include "game/rules.h"
 #include "game_boards.h"
 

@@ -6,11 +6,11 @@ add_executable(scene_tests
   ${CMAKE_CURRENT_LIST_DIR}/scene_node_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scene_controls_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scene_geometry_test.cpp)
-target_link_libraries(scene_tests PRIVATE vorlak_toolkit_scene vorlak_shell_state vorlak_platform_null GTest::gtest_main)
+target_link_libraries(scene_tests PRIVATE vorlak_toolkit_scene vorlak_ground_state vorlak_platform_null GTest::gtest_main)
 gtest_discover_tests(scene_tests TEST_PREFIX "scene." DISCOVERY_TIMEOUT 30)
 
 add_executable(scene_gl_tests ${CMAKE_CURRENT_LIST_DIR}/scene_gl_test.cpp)
-target_link_libraries(scene_gl_tests PRIVATE vorlak_toolkit_scene vorlak_shell_state vorlak_platform_null GLUT::GLUT
+target_link_libraries(scene_gl_tests PRIVATE vorlak_toolkit_scene vorlak_ground_state vorlak_platform_null GLUT::GLUT
   PkgConfig::SDL2_IMAGE GTest::gtest)
 target_compile_definitions(scene_gl_tests PRIVATE SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 add_test(NAME scene.gl COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gtest $<TARGET_FILE:scene_gl_tests>

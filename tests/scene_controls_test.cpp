@@ -5,9 +5,9 @@
 
 #include <cmath>  // Required for: M_PI
 
-#include "app/state/frame_clock.h"
-#include "app/state/input.h"
-#include "app/state/key_codes.h"
+#include "ground/state/frame_clock.h"
+#include "ground/state/input.h"
+#include "ground/state/key_codes.h"
 #include "platform/system_null.h"
 #include "toolkit/scene/camera_controls.h"
 #include "toolkit/scene/scene_node.h"

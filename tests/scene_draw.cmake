@@ -5,11 +5,11 @@
 # build folder's screenshots/) under a private Xvfb. The platform is listed
 # after the shell libraries that call it.
 add_executable(scene_draw_font_tests scene_draw_font_test.cpp)
-target_link_libraries(scene_draw_font_tests PRIVATE vorlak_toolkit_scene vorlak_shell_state vorlak_platform_null GTest::gtest_main)
+target_link_libraries(scene_draw_font_tests PRIVATE vorlak_toolkit_scene vorlak_ground_state vorlak_platform_null GTest::gtest_main)
 add_test(NAME scene_draw_font COMMAND scene_draw_font_tests)
 
 add_executable(scene_draw_gl_tests scene_draw_gl_test.cpp)
-target_link_libraries(scene_draw_gl_tests PRIVATE vorlak_toolkit_scene vorlak_shell_state vorlak_platform_null GLUT::GLUT OpenGL::GLU OpenGL::GL
+target_link_libraries(scene_draw_gl_tests PRIVATE vorlak_toolkit_scene vorlak_ground_state vorlak_platform_null GLUT::GLUT OpenGL::GLU OpenGL::GL
   PkgConfig::SDL2_IMAGE GTest::gtest)
 target_compile_definitions(scene_draw_gl_tests PRIVATE
   VORLAK_SCENE_FONT="${PROJECT_SOURCE_DIR}/toolkit/scene/fonts/bebas_neue_24")

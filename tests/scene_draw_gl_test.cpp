@@ -27,8 +27,8 @@
 
 #include <unistd.h>  // Required for: getpid()
 
-#include "app/state/frame_clock.h"
-#include "app/state/view_size.h"
+#include "ground/state/frame_clock.h"
+#include "ground/state/view_size.h"
 #include "toolkit/scene/bitmap_font.h"
 #include "toolkit/scene/gl_state.h"
 #include "toolkit/scene/markers.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/state/frame_clock.h"
+#include "ground/state/frame_clock.h"
 #include "toolkit/scene/gl_state.h"
 #include "toolkit/scene/picking.h"
 #include "toolkit/scene/scene_node.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/state/frame_clock.h"
+#include "ground/state/frame_clock.h"
 #include "toolkit/scene/camera_controls.h"
 #include "toolkit/scene/scene_node.h"
 

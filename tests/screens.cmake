@@ -16,7 +16,7 @@ add_dependencies(screens_frame_test stage_images stage_fonts)
 add_test(NAME screens.frames COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gtest $<TARGET_FILE:screens_frame_test>
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 
-# The fast drawing paths against the plain ones, pixel for pixel.
+# The sprite batch against single sprites, pixel for pixel.
 add_executable(screens_pixels_test screens_pixels_test.cpp)
 target_link_libraries(screens_pixels_test PRIVATE vorlak_app vorlak_platform_null GTest::gtest_main)
 add_dependencies(screens_pixels_test stage_images stage_fonts)

@@ -9,16 +9,16 @@
 #include <cstring>
 #include <vector>
 
-#include "app/state/frame_clock.h"
+#include "ground/state/frame_clock.h"
 #include "app/frame_cycle.h"
-#include "app/state/input.h"
-#include "app/state/settings.h"
+#include "ground/state/input.h"
+#include "ground/state/settings.h"
 #include "app/startup.h"
 #include "app/window.h"
 #include "game/player.h"
-#include "media/glyph_font.h"
-#include "media/sprite.h"
-#include "media/texture.h"
+#include "media/fonts/glyph_font.h"
+#include "media/pictures/sprite.h"
+#include "media/pictures/texture.h"
 #include "platform/system_null.h"
 #include "screens/game_screen.h"
 #include "screens/main_menu.h"

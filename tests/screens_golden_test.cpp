@@ -11,9 +11,9 @@
 
 #include "app/frame_cycle.h"
 #include "app/startup.h"
-#include "app/state/frame_clock.h"
-#include "app/state/input.h"
-#include "app/state/settings.h"
+#include "ground/state/frame_clock.h"
+#include "ground/state/input.h"
+#include "ground/state/settings.h"
 #include "app/window.h"
 #include "bench/bench_boards.h"
 #include "game/player.h"

@@ -1,7 +1,7 @@
 // The silent output: no audio device, and the game still starts.
 #include <gtest/gtest.h>
 
-#include "media/sound.h"
+#include "media/sound/sound.h"
 #include "tests/sound_support.h"
 
 TEST(SoundSilentOutput, StartsWithoutADeviceAndSaysSoundIsOff)

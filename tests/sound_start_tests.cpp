@@ -10,7 +10,7 @@
 #include <sstream>  // Required for: std::istringstream
 #include <string>
 
-#include "media/sound.h"
+#include "media/sound/sound.h"
 #include "tests/sound_support.h"
 
 namespace {

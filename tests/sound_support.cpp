@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>  // Required for: sf_open(), sf_writef_short() (fixtures in other formats)
 
-#include "media/sound.h"
+#include "media/sound/sound.h"
 
 std::string soundTestFolder;
 

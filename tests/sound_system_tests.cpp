@@ -5,7 +5,7 @@
 #include <cstdio>   // Required for: fopen(), fread()
 #include <string>
 
-#include "media/sound.h"
+#include "media/sound/sound.h"
 #include "tests/sound_support.h"
 
 namespace {

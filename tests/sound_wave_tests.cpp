@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "media/sound.h"
+#include "media/sound/sound.h"
 #include "tests/sound_support.h"
 
 extern std::string waveOutputPath;

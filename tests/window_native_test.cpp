@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "app/state/frame_clock.h"
-#include "app/state/input.h"
-#include "app/state/key_codes.h"
-#include "app/state/view_size.h"
+#include "ground/state/frame_clock.h"
+#include "ground/state/input.h"
+#include "ground/state/key_codes.h"
+#include "ground/state/view_size.h"
 #include "tests/desktop_driver.h"
 #include "toolkit/window/native_window.h"
 

@@ -2,7 +2,7 @@
 // process start itself belongs to the platform layer.
 #include "toolkit/files/command_runner.h"
 
-#include "media/fatal_error.h"
+#include "ground/helpers/fatal_error.h"
 #include "platform/process.h"
 #include "toolkit/files/file_routines.h"
 

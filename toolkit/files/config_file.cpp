@@ -2,7 +2,7 @@
 // the in-place rewrite of one key's value.
 #include "toolkit/files/config_file.h"
 
-#include "media/fatal_error.h"
+#include "ground/helpers/fatal_error.h"
 #include "toolkit/files/file_routines.h"
 #include "toolkit/files/text_routines.h"
 

@@ -2,9 +2,9 @@
 // platform layer. Renaming or deleting a missing file is the only fatal case.
 #include "toolkit/files/file_routines.h"
 
-#include "media/fatal_error.h"
-#include "media/file_names.h"
-#include "media/number_text.h"
+#include "ground/helpers/fatal_error.h"
+#include "ground/helpers/file_names.h"
+#include "ground/helpers/number_text.h"
 #include "platform/file_system.h"
 #include "toolkit/files/text_routines.h"
 

@@ -3,7 +3,7 @@
 // advance stops at the end of the text.
 #include "toolkit/files/text_cursor.h"
 
-#include "media/fatal_error.h"
+#include "ground/helpers/fatal_error.h"
 #include "toolkit/files/file_routines.h"
 #include "toolkit/files/text_routines.h"
 

@@ -8,7 +8,7 @@
 #include <cstdlib>  // Required for: malloc(), free()
 #include <string>
 
-#include "media/fatal_error.h"
+#include "ground/helpers/fatal_error.h"
 
 // A scratch array of count elements; the program ends if memory runs out.
 template <typename T>

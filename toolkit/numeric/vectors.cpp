@@ -3,7 +3,7 @@
 
 #include <cmath>  // Required for: exp(), log(), sqrt()
 
-#include "media/number_text.h"
+#include "ground/helpers/number_text.h"
 
 Float3& setFloat3(Float3& v, float x, float y, float z)
 {

@@ -7,10 +7,10 @@
 
 #include <cmath>  // Required for: std::trunc(), std::fmod(), std::isnan()
 
-#include "app/state/view_size.h"  // windowWidth, windowHeight
-#include "media/bmp.h"
-#include "media/fatal_error.h"
-#include "media/file_names.h"
+#include "ground/state/view_size.h"  // windowWidth, windowHeight
+#include "media/pictures/bmp.h"
+#include "ground/helpers/fatal_error.h"
+#include "ground/helpers/file_names.h"
 #include "toolkit/files/text_cursor.h"
 #include "toolkit/scene/gl_state.h"
 

@@ -110,7 +110,7 @@ float drawBitmapTextCentred(BitmapFont& font, float x, float y, float z, float s
 // sizeY x dy) x ECHO_OFFSET_FACTOR over it; bitmapTextAlpha is 1 afterwards.
 void drawBitmapTextEcho(BitmapFont& font, float x, float y, float z, float sizeX, float sizeY,
                         const std::string& text, float style, float echoAlpha, float dx, float dy);
-// Draws in window pixels (windowWidth x windowHeight of app/state/view_size.h,
+// Draws in window pixels (windowWidth x windowHeight of ground/state/view_size.h,
 // y up, base line at y; the game's window sets those two, any other program
 // sets them itself) at the sheet's size in the sheet's own colours, under the
 // current model-view matrix. Leaves the matrices and the noted state as they were, the viewport

@@ -5,9 +5,9 @@
 
 #include <cmath>  // Required for: sin(), cos()
 
-#include "app/state/frame_clock.h"
-#include "app/state/input.h"
-#include "app/state/key_codes.h"
+#include "ground/state/frame_clock.h"
+#include "ground/state/input.h"
+#include "ground/state/key_codes.h"
 
 int32_t cameraKeys[CAMERA_KEY_COUNT];
 float cameraSpeeds[CAMERA_SPEED_COUNT];

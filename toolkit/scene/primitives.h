@@ -12,7 +12,7 @@
 #include <cstdint>
 
 
-#include "media/texture.h"  // NO_TEXTURE, the texture name that binds nothing
+#include "media/pictures/texture.h"  // NO_TEXTURE, the texture name that binds nothing
 #include "toolkit/scene/gl_state.h"  // OverlayState
 #include "toolkit/scene/picking.h"
 #include "toolkit/scene/scene_node.h"

@@ -10,8 +10,8 @@
 #include <cstring>  // Required for: memcpy()
 #include <vector>
 
-#include "app/state/frame_clock.h"
-#include "media/number_text.h"
+#include "ground/state/frame_clock.h"
+#include "ground/helpers/number_text.h"
 #include "toolkit/files/text_routines.h"
 #include "toolkit/scene/camera_controls.h"
 

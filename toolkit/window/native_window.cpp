@@ -9,9 +9,9 @@
 #include <cstdio>   // Required for: fprintf()
 #include <cstdlib>  // Required for: exit()
 
-#include "app/state/view_size.h"
-#include "media/fatal_error.h"
-#include "media/number_text.h"
+#include "ground/state/view_size.h"
+#include "ground/helpers/fatal_error.h"
+#include "ground/helpers/number_text.h"
 #include "platform/system.h"
 
 NativeWindow nativeWindow = {0, nullptr, false, 300, 0, nullptr};

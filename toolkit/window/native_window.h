@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/state/input.h"
+#include "ground/state/input.h"
 #include "platform/native_window_x11.h"
 
 struct NativeWindow {

@@ -1,4 +1,4 @@
-#include "app/state/settings.h"
+#include "ground/state/settings.h"
 
 bool inGame = false;
 int playerCount = 0;

@@ -43,14 +43,8 @@ uint32_t makeTexture(int internalFormat, unsigned format, int width, int height,
 // larger than this OpenGL's limit of N" when a side exceeds GL_MAX_TEXTURE_SIZE.
 // Without a current GL context there is no limit to check against.
 void checkTextureSize(const std::string& fileName, int64_t width, int64_t height);
-// Starts decoding the JPEG and PNG files, in this order, on a thread of low
-// priority, so that their loadTexture calls only upload; it needs no GL context,
-// so start-up calls it before the window opens. Pictures whose headers do not
-// declare a size of at most 4096 x 4096, and every file that cannot be read or
-// decoded, are left to their loadTexture, which reports them as it always does.
-void decodePicturesAhead(const std::vector<std::string>& fileNames);
-// Waits for the pictures decoded ahead and drops those no load took, then lets go
-// of SDL_image, which the first JPEG or PNG opened; a later one opens it again.
+// Lets go of SDL_image, which the first JPEG or PNG opened; a later one opens it
+// again.
 // Start-up calls it once its pictures are loaded.
 void releasePictureDecoder();
 // loadTexture on textureSlots[slot]; a slot outside 0..499 is fatal.

@@ -1,6 +1,6 @@
 // Frame clock on the platform's performance counter. Every reading is a whole
 // number of milliseconds held in a float.
-#include "app/state/frame_clock.h"
+#include "ground/state/frame_clock.h"
 
 #include "platform/system.h"
 

@@ -4,22 +4,18 @@
 // SDL_image, and SDL with its forty libraries, is opened when the first picture is
 // decoded and let go by releasePictureDecoder, so that the program starts and
 // opens its window without loading them.
-#include "media/texture.h"
+#include "media/pictures/texture.h"
 
 #include <GL/gl.h>
 #include <SDL_image.h>
 #include <dlfcn.h>  // Required for: dlopen(), dlsym(), dlclose()
 
-#include <condition_variable>  // Required for: std::condition_variable (a picture decoded ahead)
-#include <mutex>               // Required for: std::mutex, std::unique_lock
-#include <thread>              // Required for: std::thread (pictures decoded ahead)
 #include <vector>
 
-#include "media/bmp.h"
-#include "media/fatal_error.h"
-#include "media/file_names.h"
-#include "media/picture_size.h"
-#include "platform/thread_priority.h"
+#include "media/pictures/bmp.h"
+#include "ground/helpers/fatal_error.h"
+#include "ground/helpers/file_names.h"
+#include "media/pictures/picture_size.h"
 
 Texture textureSlots[TEXTURE_SLOT_COUNT];
 
@@ -76,8 +72,7 @@ static bool foundDecoderFunction(Function& function, const char* name, std::stri
     return function != nullptr;
 }
 
-// Opens SDL_image if it is not open; "" when it is, else what went wrong. The
-// thread that decodes ahead leaves every failure to the load of its picture.
+// Opens SDL_image if it is not open; "" when it is, else what went wrong.
 static std::string openPictureDecoder()
 {
     if (decoder.library) return "";
@@ -100,12 +95,9 @@ static std::string openPictureDecoder()
     return problem;
 }
 
-static void finishAheadDecoding();
-
 // Opens SDL_image on first use; a library that cannot be opened is fatal.
 static const PictureDecoder& pictureDecoder()
 {
-    finishAheadDecoding();  // the decoder is the main thread's alone from here
     const std::string problem = openPictureDecoder();
     if (!problem.empty()) fatalError(problem);
     return decoder;
@@ -126,108 +118,8 @@ static SDL_Surface* surfaceInLayout(const PictureDecoder& sdl, SDL_Surface* surf
     return converted;
 }
 
-// A picture decoded ahead, waiting for the loadTexture of its file.
-struct AheadPicture {
-    std::string fileName;
-    int bytesPerPixel;
-    bool finished;          // the decoding thread is done with it
-    bool taken;             // its loadTexture took it
-    SDL_Surface* surface;   // in the texture's layout; null when it was not decoded
-};
-
-// Pictures decoded ahead are at most this many pixels wide and high, as their
-// headers declare: the GL's limit, checked at the upload, is not known before
-// the window exists, and larger or undeclared ones are left to their loads.
-constexpr int64_t AHEAD_PICTURE_SIDE_LIMIT = 4096;
-
-// One decodePicturesAhead: its pictures, in order, and the thread decoding them.
-// Made with new and never destroyed: a fatal exit during the loads may come while
-// the thread still writes into it.
-struct AheadDecoding {
-    std::vector<AheadPicture*> pictures;
-    std::mutex mutex;  // guards `finished` and `surface` of every picture
-    std::condition_variable finishedOne;
-    std::thread* thread;
-};
-
-static AheadDecoding* ahead = nullptr;
-
-// The picture decoded and laid out for its texture, or null, when it declares a
-// size it does not have, or more than the side limit, or cannot be decoded.
-static SDL_Surface* decodeAhead(const AheadPicture& picture)
-{
-    int64_t width = 0, height = 0;
-    if (!readDeclaredPictureSize(picture.fileName, width, height)) return nullptr;
-    if (width > AHEAD_PICTURE_SIDE_LIMIT || height > AHEAD_PICTURE_SIDE_LIMIT) return nullptr;
-    SDL_Surface* surface = decoder.load(picture.fileName.c_str());
-    if (!surface) return nullptr;
-    if (surface->w != width || surface->h != height) {
-        decoder.freeSurface(surface);
-        return nullptr;
-    }
-    return surfaceInLayout(decoder, surface, picture.bytesPerPixel);
-}
-
-static void decodeAllAhead(AheadDecoding* decoding)
-{
-    lowerThisThreadPriority();
-    const bool opened = openPictureDecoder().empty();
-    for (AheadPicture* picture : decoding->pictures) {
-        SDL_Surface* surface = opened ? decodeAhead(*picture) : nullptr;
-        std::lock_guard<std::mutex> lock(decoding->mutex);
-        picture->surface = surface;
-        picture->finished = true;
-        decoding->finishedOne.notify_all();
-    }
-}
-
-// Waits for the decoding thread and frees the pictures no load took.
-static void finishAheadDecoding()
-{
-    if (!ahead) return;
-    ahead->thread->join();
-    delete ahead->thread;
-    for (AheadPicture* picture : ahead->pictures) {
-        if (picture->surface) decoder.freeSurface(picture->surface);
-        delete picture;
-    }
-    delete ahead;
-    ahead = nullptr;
-}
-
-void decodePicturesAhead(const std::vector<std::string>& fileNames)
-{
-    finishAheadDecoding();
-    ahead = new AheadDecoding();
-    for (const std::string& fileName : fileNames) {
-        std::string extension = fileExtension(fileName);
-        toLowerCase(extension);
-        if (extension == "bmp") continue;  // read by the own BMP reader
-        ahead->pictures.push_back(new AheadPicture{fileName, extension == "png" ? 4 : 3, false, false, nullptr});
-    }
-    ahead->thread = new std::thread(decodeAllAhead, ahead);
-}
-
-// The surface decoded ahead for this file and layout, once decoded, taken out of
-// its record; null when there is none or it could not be decoded.
-static SDL_Surface* takeAheadPicture(const std::string& fileName, int bytesPerPixel)
-{
-    if (!ahead) return nullptr;
-    for (AheadPicture* picture : ahead->pictures) {
-        if (picture->taken || picture->fileName != fileName || picture->bytesPerPixel != bytesPerPixel) continue;
-        std::unique_lock<std::mutex> lock(ahead->mutex);
-        ahead->finishedOne.wait(lock, [picture] { return picture->finished; });
-        picture->taken = true;
-        SDL_Surface* surface = picture->surface;
-        picture->surface = nullptr;
-        return surface;
-    }
-    return nullptr;
-}
-
 void releasePictureDecoder()
 {
-    finishAheadDecoding();
     if (!decoder.library) return;
     dlclose(decoder.library);
     decoder = PictureDecoder();
@@ -238,10 +130,6 @@ void releasePictureDecoder()
 // bytes claiming a huge picture never reach the decoder's allocation.
 static SDL_Surface* decodePicture(const std::string& fileName, int bytesPerPixel)
 {
-    if (SDL_Surface* decoded = takeAheadPicture(fileName, bytesPerPixel)) {
-        checkTextureSize(fileName, decoded->w, decoded->h);
-        return decoded;
-    }
     int64_t declaredWidth = 0, declaredHeight = 0;
     if (readDeclaredPictureSize(fileName, declaredWidth, declaredHeight))
         checkTextureSize(fileName, declaredWidth, declaredHeight);

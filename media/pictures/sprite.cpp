@@ -1,7 +1,7 @@
 // Sprite drawing. Blending follows the texture's flag at every call; t = 0 is the
 // picture's top row, so the quad's top edge takes t = 0. A batch issues exactly
 // the vertices the single quads would, only grouped by texture.
-#include "media/sprite.h"
+#include "media/pictures/sprite.h"
 
 #include <GL/gl.h>
 
@@ -49,8 +49,6 @@ void drawSpriteCorner(const Texture& texture, float x, float y, float scaleX, fl
     drawQuad(texture, x, x + scaleX * float(texture.width), y, y + scaleY * float(texture.height));
 }
 
-bool spriteBatching = true;
-
 struct BatchedQuad {
     uint32_t glName;
     bool blend;
@@ -63,10 +61,6 @@ static int batchCount = 0;
 
 void batchSpriteCorner(const Texture& texture, float x, float y, float scaleX, float scaleY)
 {
-    if (!spriteBatching) {
-        drawSpriteCorner(texture, x, y, scaleX, scaleY);
-        return;
-    }
     if (batchCount == SPRITE_BATCH_CAPACITY) drawSpriteBatch();
     // The same expressions as drawSpriteCorner, so the corners are the same floats.
     batch[batchCount++] = {texture.glName, texture.blend, x, x + scaleX * float(texture.width), y,

@@ -1,10 +1,10 @@
 // Keyboard and mouse counters. The keyboard snapshot comes from the platform;
 // the mouse fields are written by the window callbacks between frames.
-#include "app/state/input.h"
+#include "ground/state/input.h"
 
 #include <cstdlib>  // Required for: abs()
 
-#include "app/state/key_codes.h"
+#include "ground/state/key_codes.h"
 #include "platform/system.h"
 
 int32_t keyCounters[256];

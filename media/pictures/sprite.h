@@ -6,7 +6,7 @@
 // inside the window: a quad cut by the window's edge sends its whole draw through
 // the clipper, whose rounding can pick other texels on the cells drawn with it.
 #pragma once
-#include "media/texture.h"
+#include "media/pictures/texture.h"
 
 // On: blending with source alpha. Off: blending disabled.
 void setSpriteBlend(bool on);
@@ -24,6 +24,3 @@ void batchSpriteCorner(const Texture& texture, float x, float y, float scaleX, f
 // the order they came. The colour is the current one when the batch is drawn;
 // quads of NO_TEXTURE come first, with the texture bound before.
 void drawSpriteBatch();
-// False: batchSpriteCorner draws each quad at once with drawSpriteCorner, the
-// plain path that the batch must match pixel for pixel.
-extern bool spriteBatching;

@@ -1,4 +1,4 @@
-#include "media/number_text.h"
+#include "ground/helpers/number_text.h"
 
 #include <cstdio>  // Required for: snprintf()
 

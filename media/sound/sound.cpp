@@ -2,14 +2,14 @@
 // output call's result lands in lastSoundResult and, except for the output's
 // creation and its per-frame update, a failure ends the program. The output is
 // closed when the process exits.
-#include "media/sound.h"
+#include "media/sound/sound.h"
 
 #include <cstdio>   // Required for: fprintf()
 #include <cstdlib>  // Required for: atexit()
 
-#include "media/fatal_error.h"
-#include "media/file_names.h"
-#include "media/number_text.h"
+#include "ground/helpers/fatal_error.h"
+#include "ground/helpers/file_names.h"
+#include "ground/helpers/number_text.h"
 
 SoundSystem soundSystem;
 OutputSound* sounds[SOUND_SLOTS];

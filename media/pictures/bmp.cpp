@@ -1,5 +1,5 @@
 // BMP reader and the three BMP texture makers.
-#include "media/bmp.h"
+#include "media/pictures/bmp.h"
 
 #include <GL/gl.h>
 
@@ -7,9 +7,9 @@
 #include <cstdlib>  // Required for: calloc(), malloc(), free()
 #include <cstring>  // Required for: memcpy()
 
-#include "media/fatal_error.h"
-#include "media/file_names.h"
-#include "media/texture.h"
+#include "ground/helpers/fatal_error.h"
+#include "ground/helpers/file_names.h"
+#include "media/pictures/texture.h"
 
 // Largest pixel area accepted, in bytes; beyond it the allocation is refused.
 static const int64_t BMP_MAX_BYTES = int64_t(1) << 31;

@@ -1,7 +1,7 @@
 // Picture headers: the PNG signature and IHDR chunk, the JPEG marker segments up
 // to the first start-of-frame, the BMP file and information headers. Only the
 // bytes that hold the size are read.
-#include "media/picture_size.h"
+#include "media/pictures/picture_size.h"
 
 #include <cstdio>   // Required for: fopen(), fread(), fseek()
 #include <cstring>  // Required for: memcmp()

@@ -63,14 +63,6 @@ void initGlyphFonts();
 // for a character of GLYPH_CHARSET (a truncated file), before any GL work.
 void loadGlyphFont(GlyphFont& font, const std::string& path, int pointSize);
 
-// Starts rasterising the glyphs of each file at the size, each on a thread with a
-// FreeType library of its own, so that the loadGlyphFont of the same file and
-// size only makes textures and lists. A file that fails there is left to
-// loadGlyphFont, which reports it as it always does; nothing is read but the file.
-void rasterizeGlyphFontsAhead(const std::vector<std::string>& paths, int pointSize);
-// Waits for the fonts rasterised ahead and not loaded, and drops them.
-void dropGlyphFontsAhead();
-
 // Makes the display lists and textures and fills `advance` for codes 10 to 254.
 // Throws std::runtime_error with FreeType's step on failure; the codes already
 // done keep their lists and advances.
@@ -92,27 +84,12 @@ extern float textAreaHeight;
 
 // Draws the text with its pen starting at (x, y), the left end of the baseline,
 // in pixels of the current viewport (or of the text area, when one is set), in the current colour, glyphs scaled by scale.
-// Afterwards blending is off, the matrix mode is GL_MODELVIEW, everything else
-// (colour, lighting, texturing, alpha test, matrices) is as before.
+// A character whose glyph has no visible texel (the space) only moves the pen.
+// Afterwards blending is off, the matrix mode is GL_MODELVIEW, the alpha function
+// is "greater than 0", the blend function source alpha, the texture of the last
+// character bound, and everything else (colour, lighting, texturing, alpha test,
+// matrices) as before.
 void drawText(const GlyphFont& font, float x, float y, const std::string& text, float scale);
-
-// On (the default), drawText replaces the display list of a character whose glyph
-// has no visible texel (the space) by the same two pen moves, so that no empty
-// quad is drawn; off, every character's list is called, the plain path that the
-// picture must match pixel for pixel.
-extern bool textSkipsBlankGlyphs;
-
-// Between beginTextBatch and endTextBatch drawText notes the glyphs of each text
-// and draws nothing; endTextBatch draws them all, the glyphs of one texture one
-// after another wherever none of them is moved across a glyph it may overlap, so
-// the picture is the one of the texts drawn in turn with fewer texture changes.
-// Only drawText, colour and model-view changes may come between the two calls: a
-// text is drawn at once (after those noted) when it cannot be noted, and a text
-// in another viewport or text area draws those noted first. With textsBatched off
-// (the plain path) or textSkipsBlankGlyphs off, every text is drawn at once.
-void beginTextBatch();
-void endTextBatch();
-extern bool textsBatched;
 
 // drawText at (x - textWidth / 2, y - scale * pointSize / 2).
 void drawTextCentered(const GlyphFont& font, float x, float y, const std::string& text, float scale);

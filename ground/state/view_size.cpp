@@ -1,4 +1,4 @@
-#include "app/state/view_size.h"
+#include "ground/state/view_size.h"
 
 int windowWidth = 0;
 int windowHeight = 0;

@@ -1,5 +1,5 @@
 // The fatal exit. A failure must never read as success: the status is 1.
-#include "media/fatal_error.h"
+#include "ground/helpers/fatal_error.h"
 
 #include <cstdio>   // Required for: fopen(), fwrite(), fprintf()
 #include <cstdlib>  // Required for: exit()

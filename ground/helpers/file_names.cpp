@@ -1,4 +1,4 @@
-#include "media/file_names.h"
+#include "ground/helpers/file_names.h"
 
 #include <sys/stat.h>  // Required for: stat(), S_ISREG
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/state/frame_clock.h"
+#include "ground/state/frame_clock.h"
 
 struct MouseState {
     int32_t x;             // pointer x from the left edge, this frame

@@ -1,0 +1,326 @@
+// TrueType glyph fonts. FreeType is used only while a font is loaded: every code
+// becomes a luminance-alpha texture of power-of-two size and a display list that
+// draws it and moves the pen. Drawing is one glCallLists over the text's bytes.
+#include "media/fonts/glyph_font.h"
+
+#include <cstdio>     // Required for: std::snprintf()
+#include <stdexcept>  // Required for: std::runtime_error
+#include <vector>     // Required for: std::vector (texel buffer)
+
+#include <GL/gl.h>   // Required for: textures, display lists, matrices, attribute stacks
+#include FT_GLYPH_H  // Required for: FT_Get_Glyph(), FT_Glyph_To_Bitmap(), FT_Done_Glyph()
+
+#include "ground/helpers/fatal_error.h"  // Required for: fatalError()
+#include "media/fonts/glyph_notes.h"
+
+static_assert(sizeof(GLuint) == sizeof(uint32_t), "texture names are stored as uint32_t");
+static_assert(GLYPH_LAST_CODE < GLYPH_TEXTURE_COUNT, "every built code needs a texture name");
+static_assert(GLYPH_TEXTURE_COUNT < GLYPH_LIST_COUNT && GLYPH_LIST_COUNT == GLYPH_CODE_COUNT,
+              "every byte value needs a display list of its own font");
+
+constexpr float GLYPH_LINE_SPACING = 1.3f;  // line height as a multiple of the point size
+constexpr int GLYPH_DPI = 96;               // resolution handed to FT_Set_Char_Size
+
+
+// The records hold a std::string, which has a run-time constructor. The
+// program's static initialiser calls initGlyphFonts from another file, so the
+// table must be constructed before any ordinary static initialiser runs.
+GlyphFont fonts[FONT_COUNT] __attribute__((init_priority(101)));
+
+void initGlyphFonts()
+{
+    for (GlyphFont& font : fonts) {
+        font.charset = GLYPH_CHARSET;
+        font.glyphTextures = nullptr;
+        font.glyphsBuilt = false;
+        font.loaded = false;
+        font.lineSpacing = GLYPH_LINE_SPACING;
+    }
+}
+
+// The first character of GLYPH_CHARSET whose glyph the face has but that loads
+// without any outline or pixels, or -1. FreeType opens a file whose glyph table
+// runs past its end (a truncated copy) and then gives every glyph empty: the text
+// would be invisible. Every character of the set has ink in any real font.
+static int firstEmptyCharsetGlyph(FT_Face face)
+{
+    for (int i = 0; i < GLYPH_CHARSET_LENGTH; ++i) {
+        const unsigned char code = static_cast<unsigned char>(GLYPH_CHARSET[i]);
+        const FT_UInt glyphIndex = FT_Get_Char_Index(face, code);
+        if (glyphIndex == 0) continue;  // no glyph at all: drawn as nothing, as designed
+        if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_DEFAULT) != 0) {
+            throw std::runtime_error("FT_Load_Glyph failed");
+        }
+        const FT_GlyphSlot slot = face->glyph;
+        bool empty = false;
+        if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+            empty = slot->outline.n_points == 0;
+        } else if (slot->format == FT_GLYPH_FORMAT_BITMAP) {
+            empty = slot->bitmap.width == 0 || slot->bitmap.rows == 0;
+        }
+        if (empty) return code;
+    }
+    return -1;
+}
+
+void loadGlyphFont(GlyphFont& font, const std::string& path, int pointSize)
+{
+    // FreeType's step is kept word for word, after the font's path.
+    try {
+        if (FT_Init_FreeType(&font.ftLibrary) != 0) {
+            throw std::runtime_error("FT_Init_FreeType failed");
+        }
+        if (FT_New_Face(font.ftLibrary, path.c_str(), 0, &font.ftFace) != 0) {
+            throw std::runtime_error("FT_New_Face failed (there is probably a problem with your font file)");
+        }
+        FT_Set_Char_Size(font.ftFace, pointSize * 64, pointSize * 64, GLYPH_DPI, GLYPH_DPI);
+        const int emptyCode = firstEmptyCharsetGlyph(font.ftFace);
+        if (emptyCode >= 0) {
+            char code[16];
+            std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned int>(emptyCode));
+            throw std::runtime_error(std::string("the glyph of byte ") + code +
+                                     " is empty (the font file is probably truncated or damaged)");
+        }
+        font.loaded = true;
+        font.pointSize = pointSize;
+        buildGlyphs(font);
+    } catch (const std::runtime_error& error) {
+        fatalError(path + ": " + error.what());
+    }
+}
+
+void buildGlyphs(GlyphFont& font)
+{
+    font.glyphsBuilt = true;
+    font.listBase = glGenLists(GLYPH_LIST_COUNT);
+    font.glyphTextures = new uint32_t[GLYPH_TEXTURE_COUNT];
+    glGenTextures(GLYPH_TEXTURE_COUNT, font.glyphTextures);
+    for (int code = GLYPH_FIRST_CODE; code <= GLYPH_LAST_CODE; ++code) {
+        font.advance[code] = buildGlyph(font.ftFace, static_cast<uint8_t>(code), font.listBase, font.glyphTextures);
+    }
+}
+
+// Smallest power of two not below the size; sizes 0 and 1 give 1.
+static int glyphTextureSide(unsigned int sizePx)
+{
+    int side = 1;
+    while (static_cast<unsigned int>(side) < sizePx) {
+        side *= 2;
+    }
+    return side;
+}
+
+// Coverage 0-255 of pixel (column, row), row 0 at the top, of an 8-bit grey or
+// 1-bit bitmap; the pitch says how far apart rows are and whether they run upward.
+static uint8_t bitmapCoverage(const FT_Bitmap& bitmap, unsigned int column, unsigned int row)
+{
+    const int pitch = bitmap.pitch;
+    const unsigned int rowBytes = static_cast<unsigned int>(pitch < 0 ? -pitch : pitch);
+    const unsigned int storedRow = pitch < 0 ? bitmap.rows - 1 - row : row;
+    const unsigned char* line = bitmap.buffer + static_cast<size_t>(storedRow) * rowBytes;
+    if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
+        return (line[column / 8] & (0x80 >> (column % 8))) != 0 ? 255 : 0;
+    }
+    return line[column];
+}
+
+// One code's glyph as FreeType gives it: what its texture and list are made of.
+struct RasterGlyph {
+    bool made;                   // false: the code makes nothing and advances 0
+    int left;
+    int top;
+    unsigned int width;
+    unsigned int rows;
+    int texW;
+    int texH;
+    long adv;
+    std::vector<uint8_t> texels; // texW x texH (coverage, coverage) pairs
+};
+
+// The FreeType half of buildGlyph. Throws std::runtime_error on a FreeType failure.
+static void rasterizeGlyph(FT_Face face, uint8_t code, RasterGlyph& raster)
+{
+    raster.made = false;
+    if (code <= GLYPH_FIRST_CODE) {
+        return;
+    }
+    const FT_UInt glyphIndex = FT_Get_Char_Index(face, code);
+    if (glyphIndex == 0) {
+        // No glyph for this character: the face's "missing" box is not drawn.
+        return;
+    }
+    if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_DEFAULT) != 0) {
+        throw std::runtime_error("FT_Load_Glyph failed");
+    }
+    FT_Glyph glyph;
+    if (FT_Get_Glyph(face->glyph, &glyph) != 0) {
+        throw std::runtime_error("FT_Get_Glyph failed");
+    }
+    if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0) {
+        FT_Done_Glyph(glyph);
+        throw std::runtime_error("FT_Glyph_To_Bitmap failed");
+    }
+    const FT_BitmapGlyph bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(glyph);
+    const FT_Bitmap& bitmap = bitmapGlyph->bitmap;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
+        FT_Done_Glyph(glyph);
+        throw std::runtime_error("FT_Glyph_To_Bitmap gave a bitmap that is neither 8-bit grey nor 1-bit");
+    }
+    raster.left = bitmapGlyph->left;
+    raster.top = bitmapGlyph->top;
+    raster.width = bitmap.width;
+    raster.rows = bitmap.rows;
+
+    // Texels (coverage, coverage) as luminance and alpha, transparent beyond the glyph.
+    raster.texW = glyphTextureSide(raster.width);
+    raster.texH = glyphTextureSide(raster.rows);
+    raster.texels.assign(2 * static_cast<size_t>(raster.texW) * raster.texH, 0);
+    for (unsigned int j = 0; j < raster.rows; ++j) {
+        for (unsigned int i = 0; i < raster.width; ++i) {
+            const uint8_t coverage = bitmapCoverage(bitmap, i, j);
+            const size_t at = 2 * (i + static_cast<size_t>(raster.texW) * j);
+            raster.texels[at] = coverage;
+            raster.texels[at + 1] = coverage;
+        }
+    }
+    FT_Done_Glyph(glyph);
+    // 26.6 fixed point to whole pixels, rounding toward minus infinity.
+    raster.adv = face->glyph->advance.x >> 6;
+    raster.made = true;
+}
+
+// The GL half of buildGlyph: the code's texture and display list; returns the advance.
+static float makeGlyph(const RasterGlyph& raster, uint8_t code, uint32_t listBase, uint32_t* glyphTextures)
+{
+    if (!raster.made) {
+        return 0;
+    }
+    glBindTexture(GL_TEXTURE_2D, glyphTextures[code]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    // Rows of a 1-texel-wide texture are 2 bytes: upload without row padding.
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, raster.texW, raster.texH, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE,
+                 raster.texels.data());
+    glPopClientAttrib();
+    bool ink = false;
+    for (size_t i = 1; i < raster.texels.size() && !ink; i += 2) ink = raster.texels[i] != 0;
+    noteGlyph(listBase, code, ink ? GLYPH_INKED : GLYPH_BLANK, float(raster.left), float(raster.adv),
+              glyphTextures[code]);
+
+    const float widthPx = static_cast<float>(raster.width);
+    const float rowsPx = static_cast<float>(raster.rows);
+    const double sx = static_cast<double>(raster.width) / raster.texW;
+    const double ty = static_cast<double>(raster.rows) / raster.texH;
+
+    // The bearing is applied outside the pushed matrix: the pen moves by left + adv.
+    glNewList(listBase + code, GL_COMPILE);
+    glBindTexture(GL_TEXTURE_2D, glyphTextures[code]);
+    glTranslatef(static_cast<float>(raster.left), 0, 0);
+    glPushMatrix();
+    glTranslatef(0, static_cast<float>(raster.top) - rowsPx, 0);
+    glBegin(GL_QUADS);
+    glTexCoord2d(0, 0);
+    glVertex2f(0, rowsPx);
+    glTexCoord2d(0, ty);
+    glVertex2f(0, 0);
+    glTexCoord2d(sx, ty);
+    glVertex2f(widthPx, 0);
+    glTexCoord2d(sx, 0);
+    glVertex2f(widthPx, rowsPx);
+    glEnd();
+    glPopMatrix();
+    glTranslatef(static_cast<float>(raster.adv), 0, 0);
+    glEndList();
+
+    return static_cast<float>(raster.adv);
+}
+
+float buildGlyph(FT_Face face, uint8_t code, uint32_t listBase, uint32_t* glyphTextures)
+{
+    RasterGlyph raster;
+    rasterizeGlyph(face, code, raster);
+    return makeGlyph(raster, code, listBase, glyphTextures);
+}
+
+float textWidth(const GlyphFont& font, const std::string& text, float scale)
+{
+    float sum = 0;
+    for (char byte : text) {
+        sum += font.advance[static_cast<unsigned char>(byte)];
+    }
+    return sum * scale;
+}
+
+float textAreaWidth = 0;
+float textAreaHeight = 0;
+
+// The text's lists with the blank ones replaced by their two pen moves, so that
+// no empty quad is drawn; runs of other lists still go through one glCallLists.
+static void callGlyphLists(const GlyphFont& font, const std::string& text)
+{
+    const GlyphNotes* notes = glyphNotesOf(font.listBase);
+    if (!notes) {
+        glCallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_BYTE, text.data());
+        return;
+    }
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    size_t runStart = 0;
+    uint32_t lastTexture = 0;
+    bool lastBlank = false;
+    for (size_t i = 0; i <= text.size(); i++) {
+        const bool blank = i < text.size() && notes->kind[bytes[i]] == GLYPH_BLANK;
+        if (i == text.size() || blank) {
+            if (i > runStart) glCallLists(GLsizei(i - runStart), GL_UNSIGNED_BYTE, bytes + runStart);
+            runStart = i + 1;
+        }
+        if (i == text.size()) break;
+        const unsigned char code = bytes[i];
+        if (notes->kind[code] == GLYPH_NOT_MADE) continue;
+        if (blank) {
+            glTranslatef(notes->left[code], 0, 0);
+            glTranslatef(notes->advance[code], 0, 0);
+        }
+        lastTexture = notes->texture[code];
+        lastBlank = blank;
+    }
+    // The texture of the last character stays bound, as its list leaves it.
+    if (lastBlank) glBindTexture(GL_TEXTURE_2D, lastTexture);
+}
+
+void drawText(const GlyphFont& font, float x, float y, const std::string& text, float scale)
+{
+    glPushAttrib(GL_TRANSFORM_BIT);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    loadTextProjection(viewport);
+    glPopAttrib();
+
+    glPushAttrib(GL_LIST_BIT | GL_CURRENT_BIT | GL_ENABLE_BIT | GL_TRANSFORM_BIT);
+    enableGlyphDrawing();
+    glListBase(font.listBase);
+    pushTextModelView(x, y, scale);
+    glPushMatrix();
+    callGlyphLists(font, text);
+    glPopMatrix();
+    glPopAttrib();
+
+    glPushAttrib(GL_TRANSFORM_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glPopAttrib();
+
+    glDisable(GL_BLEND);
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
+
+void drawTextCentered(const GlyphFont& font, float x, float y, const std::string& text, float scale)
+{
+    const float widthPx = textWidth(font, text, scale);
+    const float heightPx = scale * static_cast<float>(font.pointSize);
+    drawText(font, x - 0.5f * widthPx, y - 0.5f * heightPx, text, scale);
+}
