@@ -5,6 +5,9 @@
 #include "media/fonts/glyph_font.h"
 #include "media/sound/sound.h"
 #include "media/pictures/texture.h"
+#include "platform/file_system.h"
+
+#include <cstdio>  // Required for: fprintf()
 
 #include <string>
 #include <vector>
@@ -63,8 +66,27 @@ void loadGameAssets()
     loadGlyphFont(fonts[FONT_GAME], "Images/bebas.ttf", 21);
 }
 
+// The game reads its pictures and fonts from the folder Images of the working
+// folder. Started from elsewhere (the source tree after a build, a file
+// manager), it takes the folder beside its own file when there is one there; when
+// there is none either, the load of the first picture fails, and the terminal is
+// told where the game looked and how to start it.
+static void findImagesFolder()
+{
+    if (platformIsDirectory("Images")) return;
+    const std::string programFolder = platformExecutableFolder();
+    if (!programFolder.empty() && platformIsDirectory(programFolder + "/Images") &&
+        platformChangeDirectory(programFolder))
+        return;
+    std::fprintf(stderr,
+                 "Vorlak: no folder Images in %s nor beside the program in %s: start the game from its build "
+                 "folder (cd build/release && ./vorlak) or with the installed launcher (vorlak)\n",
+                 platformCurrentDirectory().c_str(), programFolder.c_str());
+}
+
 void runGame()
 {
+    findImagesFolder();
     openWindow(1024, 768, "04-Vorlak");
     loadGameAssets();
     runMainLoop();

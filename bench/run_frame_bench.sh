@@ -6,6 +6,7 @@
 # CPU as a share of one core, and the ratios to the reference; then the start-up
 # times and peak resident sizes side by side.
 # Usage: bench/run_frame_bench.sh [--two-cores] [--paced] [--rounds N] [BUILD_DIR] [FRAMES]
+#   BUILD_DIR    build/bench by default, configured and built here as a release build
 #   --two-cores  the X server and both programs on cores 0 and 1 (taskset -c 0,1)
 #   --cores LIST the same on the cores of LIST (taskset -c LIST), e.g. 6,7 when
 #                other work keeps cores 0 and 1 busy
@@ -86,12 +87,12 @@ if [ "${VORLAK_BENCH_INNER:-}" = 1 ]; then
     exit 0
 fi
 
-build=${1:-$top/build/release}
+build=${1:-$top/build/bench}
 frames=${2:-600}
-if [ ! -x "$build/bench/frame_bench" ] || [ ! -x "$build/bench/reference_frame" ]; then
-    cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build "$build" -j"$(nproc)" --target frame_bench reference_frame
-fi
+# A release build of its own with the benchmark on, whatever another script left
+# cached in the folder (./scripts/play turns the benchmark off in build/release).
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORLAK_BENCH=ON >/dev/null
+cmake --build "$build" -j"$(nproc)" --target frame_bench reference_frame stage_images stage_fonts >/dev/null
 cd "$build"
 echo "mode: $mode, cores: ${pin[*]:-all $(nproc)}, $frames frames per scene, median of $rounds rounds"
 VORLAK_BENCH_INNER=1 "${pin[@]}" "$top/tests/with_xvfb.sh" "$top/bench/run_frame_bench.sh" --inner "$frames" "$mode" "$rounds" \

@@ -4,7 +4,7 @@
 
 #include <dirent.h>    // Required for: opendir(), readdir(), closedir()
 #include <sys/stat.h>  // Required for: stat(), mkdir()
-#include <unistd.h>    // Required for: rmdir(), getcwd()
+#include <unistd.h>    // Required for: rmdir(), getcwd(), chdir(), readlink()
 
 #include <cctype>  // Required for: tolower()
 #include <cerrno>  // Required for: errno, ERANGE
@@ -43,6 +43,18 @@ std::string platformCurrentDirectory()
     }
     buffer.resize(buffer.find('\0'));
     return buffer;
+}
+
+bool platformChangeDirectory(const std::string& path) { return ::chdir(nativePath(path).c_str()) == 0; }
+
+std::string platformExecutableFolder()
+{
+    std::string buffer(4096, '\0');
+    const ssize_t length = ::readlink("/proc/self/exe", &buffer[0], buffer.size());
+    if (length <= 0 || size_t(length) >= buffer.size()) return "";
+    buffer.resize(size_t(length));
+    const size_t slash = buffer.rfind('/');
+    return slash == std::string::npos ? "" : buffer.substr(0, slash == 0 ? 1 : slash);
 }
 
 bool platformReadDirectory(const std::string& path, std::vector<DirectoryEntry>& entries)

@@ -21,6 +21,10 @@ bool platformCreateDirectory(const std::string& path);
 bool platformRemoveDirectory(const std::string& path);
 // Absolute path of the working directory, whole; "" if it cannot be read.
 std::string platformCurrentDirectory();
+// Makes the path the working directory; false when it cannot.
+bool platformChangeDirectory(const std::string& path);
+// Absolute path of the folder of the running program's file; "" if unknown.
+std::string platformExecutableFolder();
 
 // Appends the entries of the directory in the order the system returns them, "."
 // and ".." included. False (nothing appended) when the directory cannot be read.

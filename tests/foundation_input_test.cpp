@@ -414,6 +414,13 @@ TEST_F(PictureErrors, EndThroughTheFatalExitWithAClearMessage)
     writeBmpHeader("empty.bmp", 0, 7);
     writeBmpHeader("negative.bmp", 4, -4);
     writeBmpHeader("huge.bmp", 100000, 100000);
+    writeBmpHeader("large.bmp", 4000, 4000);
+    writeBmpHeader("over.bmp", 4097, 4096, 54 + 4096 * 12292);
+    // Formats SDL_image would decode but the game does not ship, and a PNG that
+    // claims more pixels than a picture may have (within the GL's limit).
+    std::ofstream("portable.png", std::ios::binary) << "P6\n26000 26000\n255\n";
+    std::string claims("\x89PNG\r\n\x1A\n\x00\x00\x00\x0DIHDR\x00\x00\x40\x00\x00\x00\x40\x00\x08\x06\x00\x00\x00", 29);
+    std::ofstream("claims.png", std::ios::binary) << claims;
     // 5 x 3: rows of 15 bytes padded to 16; the last row may go without its padding.
     writeBmpHeader("rows.bmp", 5, 3, 54 + 16 + 16 + 14);
     const std::string broken = std::string(TEST_DATA) + "/pictures/broken.png";
@@ -423,6 +430,10 @@ TEST_F(PictureErrors, EndThroughTheFatalExitWithAClearMessage)
         {"empty.bmp", true, "FOUTAGE DE GUEULE !!!!!", true},
         {"negative.bmp", false, "negative.bmp: BMP size 4 x -4 is negative", false},
         {"huge.bmp", false, "huge.bmp: BMP of 100000 x 100000 pixels needs 30000000054 bytes but the file holds 54", true},
+        {"large.bmp", false, "large.bmp: BMP of 4000 x 4000 pixels needs 48000054 bytes but the file holds 54", true},
+        {"over.bmp", false, "over.bmp: BMP size 4097 x 4096 is too large to load", true},
+        {"portable.png", false, "portable.png: cannot decode picture: not a PNG or JPEG file", true},
+        {"claims.png", false, "claims.png: picture of 16384 x 16384 pixels is larger than the 16777216 pixels a picture may have", true},
         {"rows.bmp", true, "rows.bmp: BMP of 5 x 3 pixels needs 101 bytes but the file holds 100", true},
         {broken, true, broken + ": cannot decode picture: ", false},
     };
@@ -435,8 +446,26 @@ TEST_F(PictureErrors, EndThroughTheFatalExitWithAClearMessage)
         else
             EXPECT_EQ(written.substr(0, c.message.size()), c.message);
     }
-    for (const char* name : {"short.bmp", "empty.bmp", "negative.bmp", "huge.bmp", "rows.bmp", "ERROR.txt"})
+    for (const char* name : {"short.bmp", "empty.bmp", "negative.bmp", "huge.bmp", "large.bmp", "over.bmp", "rows.bmp",
+                             "portable.png", "claims.png", "ERROR.txt"})
         std::remove(name);
+}
+
+// ERROR.txt holds the file's name alone; standard error says what is wrong with it.
+TEST_F(PictureErrors, TheTerminalIsToldWhatIsWrongWithTheFile)
+{
+    ASSERT_EQ(std::system("rm -rf fifo.png folder.png && mkfifo fifo.png && mkdir folder.png"), 0);
+    struct Case { const char* file; const char* told; } cases[] = {
+        {"Images/nothing.png", "Images/nothing.png: missing"},
+        {"fifo.png", "fifo.png: not a regular file"},
+        {"folder.png", "folder.png: not a regular file"},
+    };
+    for (const Case& c : cases) {
+        Texture texture{};
+        EXPECT_EXIT(loadTexture(texture, c.file, false), ::testing::ExitedWithCode(1), c.told);
+        EXPECT_EQ(readWholeFile("ERROR.txt"), c.file);
+    }
+    ASSERT_EQ(std::system("rm -rf fifo.png folder.png ERROR.txt"), 0);
 }
 
 TEST(Bmp, FileHoldingEveryRowIsReadWhole)
@@ -473,17 +502,17 @@ TEST(PictureSize, ReadFromTheHeaderOfPngJpegAndBmp)
     std::string info = readWholeFile("info.bmp");
     info[0] = 'B', info[1] = 'M', info[14] = 40;
     write("info.bmp", info);
-    struct Case { std::string file; bool found; int64_t width, height; } cases[] = {
-        {pictures + "flat.jpg", true, 16, 8},  {pictures + "rgb.png", true, 5, 3},
-        {pictures + "noext", true, 16, 8},     {"segments.jpg", true, 600, 300},
-        {"scan_first.jpg", false, 0, 0},       {"cut.png", false, 0, 0},
-        {"text.png", false, 0, 0},             {"info.bmp", true, 321, 123},
-        {"core.bmp", true, 272, 7},            {"missing.png", false, 0, 0},
+    struct Case { std::string file; PictureFormat format; int64_t width, height; } cases[] = {
+        {pictures + "flat.jpg", PICTURE_JPEG, 16, 8}, {pictures + "rgb.png", PICTURE_PNG, 5, 3},
+        {pictures + "noext", PICTURE_JPEG, 16, 8},    {"segments.jpg", PICTURE_JPEG, 600, 300},
+        {"scan_first.jpg", PICTURE_UNKNOWN, 0, 0},    {"cut.png", PICTURE_UNKNOWN, 0, 0},
+        {"text.png", PICTURE_UNKNOWN, 0, 0},          {"info.bmp", PICTURE_BMP, 321, 123},
+        {"core.bmp", PICTURE_BMP, 272, 7},            {"missing.png", PICTURE_UNKNOWN, 0, 0},
     };
     for (const Case& c : cases) {
         int64_t width = 0, height = 0;
-        EXPECT_EQ(readDeclaredPictureSize(c.file, width, height), c.found) << c.file;
-        if (c.found) {
+        EXPECT_EQ(readPictureHeader(c.file, width, height), c.format) << c.file;
+        if (c.format != PICTURE_UNKNOWN) {
             EXPECT_EQ(width, c.width) << c.file;
             EXPECT_EQ(height, c.height) << c.file;
         }

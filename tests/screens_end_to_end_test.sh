@@ -107,9 +107,11 @@ for missing in barre4.png bebas.ttf; do
     mkdir -p "$work/no-$missing"
     cp -r "$images" "$work/no-$missing/Images"
     rm "$work/no-$missing/Images/$missing"
-    (cd "$work/no-$missing" && timeout 20 "$binary" 2>/dev/null)
+    (cd "$work/no-$missing" && timeout 20 "$binary" 2>"$work/no-$missing/stderr")
     status=$?
     [ $status -eq 1 ] || fail "without $missing: exit status $status"
+    grep -q "Images/$missing: missing" "$work/no-$missing/stderr" ||
+        fail "without $missing the terminal is not told it is missing: $(cat "$work/no-$missing/stderr")"
     message=$(cat "$work/no-$missing/ERROR.txt")
     case $missing in
         *.png) [ "$message" = "Images/$missing" ] || fail "without $missing: ERROR.txt holds '$message'" ;;
@@ -117,6 +119,25 @@ for missing in barre4.png bebas.ttf; do
     esac
     echo "ok: without $missing the program stops with status 1: $message"
 done
+
+# 4. No folder Images where the game starts: a program with the folder beside it
+# takes that one; a program with none says where it looked and how to start it.
+mkdir -p "$work/elsewhere" "$work/alone"
+cp "$binary" "$work/alone/vorlak"
+(cd "$work/elsewhere" && timeout 20 "$work/alone/vorlak" 2>"$work/alone/stderr")
+status=$?
+[ $status -eq 1 ] || fail "with no Images anywhere: exit status $status"
+[ "$(cat "$work/elsewhere/ERROR.txt")" = "Images/background1.jpg" ] || fail "with no Images: ERROR.txt holds '$(cat "$work/elsewhere/ERROR.txt")'"
+grep -q "no folder Images in $work/elsewhere nor beside the program in $work/alone" "$work/alone/stderr" ||
+    fail "with no Images the terminal is not told where the game looked: $(cat "$work/alone/stderr")"
+cp -r "$images" "$work/alone/Images"
+(cd "$work/elsewhere" && exec "$work/alone/vorlak" 2>/dev/null) &
+pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid $pid --name "04-Vorlak" 2>/dev/null | head -1)
+[ -n "$window" ] || fail "started from another folder, with Images beside the program, no window showed"
+xdotool key --window "$window" Escape
+waitForExit || fail "started from another folder: exit status $?"
+echo "ok: without Images in the working folder, the folder beside the program is used; with none, the terminal is told"
 
 if [ -n "$docs" ]; then
     cp "$shots/menu.png" "$docs/menu.png"

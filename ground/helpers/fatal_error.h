@@ -6,3 +6,6 @@
 // prints it on standard error and exits with status 1. Also exits 1 when the file
 // cannot be created.
 [[noreturn]] void fatalError(const std::string& message);
+// The same, but standard error gets `explanation` in place of the message, where
+// ERROR.txt keeps its fixed text and the person at the terminal needs more.
+[[noreturn]] void fatalErrorExplained(const std::string& message, const std::string& explanation);

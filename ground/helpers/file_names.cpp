@@ -3,19 +3,24 @@
 #include <sys/stat.h>  // Required for: stat(), S_ISREG
 
 #include <cctype>  // Required for: tolower(), toupper()
+#include <cerrno>   // Required for: errno
+#include <cstring>  // Required for: strerror()
 #include <cstdio>  // Required for: fopen()
 
-bool fileExists(const std::string& fileName)
+std::string fileProblem(const std::string& fileName)
 {
     // Asked before opening: opening a FIFO for reading waits for a writer, and a
     // directory opens for reading on Linux.
     struct stat info;
-    if (::stat(fileName.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    if (::stat(fileName.c_str(), &info) != 0) return errno == ENOENT || errno == ENOTDIR ? "missing" : std::strerror(errno);
+    if (!S_ISREG(info.st_mode)) return "not a regular file";
     FILE* file = std::fopen(fileName.c_str(), "r");
-    if (!file) return false;
+    if (!file) return std::string("cannot be read: ") + std::strerror(errno);
     std::fclose(file);
-    return true;
+    return "";
 }
+
+bool fileExists(const std::string& fileName) { return fileProblem(fileName).empty(); }
 
 std::string fileExtension(const std::string& fileName)
 {

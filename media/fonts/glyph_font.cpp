@@ -11,6 +11,7 @@
 #include FT_GLYPH_H  // Required for: FT_Get_Glyph(), FT_Glyph_To_Bitmap(), FT_Done_Glyph()
 
 #include "ground/helpers/fatal_error.h"  // Required for: fatalError()
+#include "ground/helpers/file_names.h"   // Required for: fileProblem()
 #include "media/fonts/glyph_notes.h"
 
 static_assert(sizeof(GLuint) == sizeof(uint32_t), "texture names are stored as uint32_t");
@@ -70,6 +71,12 @@ void loadGlyphFont(GlyphFont& font, const std::string& path, int pointSize)
         if (FT_Init_FreeType(&font.ftLibrary) != 0) {
             throw std::runtime_error("FT_Init_FreeType failed");
         }
+        // Asked first: FreeType's open of a FIFO waits for a writer for ever, and
+        // its message blames the file for a file that is only absent.
+        const std::string problem = fileProblem(path);
+        if (!problem.empty())
+            fatalErrorExplained(path + ": FT_New_Face failed (there is probably a problem with your font file)",
+                                path + ": " + problem);
         if (FT_New_Face(font.ftLibrary, path.c_str(), 0, &font.ftFace) != 0) {
             throw std::runtime_error("FT_New_Face failed (there is probably a problem with your font file)");
         }
@@ -207,7 +214,7 @@ static float makeGlyph(const RasterGlyph& raster, uint8_t code, uint32_t listBas
     bool ink = false;
     for (size_t i = 1; i < raster.texels.size() && !ink; i += 2) ink = raster.texels[i] != 0;
     noteGlyph(listBase, code, ink ? GLYPH_INKED : GLYPH_BLANK, float(raster.left), float(raster.adv),
-              glyphTextures[code]);
+              float(raster.width), glyphTextures[code]);
 
     const float widthPx = static_cast<float>(raster.width);
     const float rowsPx = static_cast<float>(raster.rows);

@@ -60,7 +60,9 @@ void initGlyphFonts();
 // fatalError with the path, ": " and the failing step's text, e.g. "Images/x.ttf:
 // FT_New_Face failed (there is probably a problem with your font file)" for a
 // missing or unreadable file. So does a face that opens but gives an empty glyph
-// for a character of GLYPH_CHARSET (a truncated file), before any GL work.
+// for a character of GLYPH_CHARSET (a truncated file), before any GL work. A path
+// that is no regular readable file (missing, a FIFO) is never opened: ERROR.txt
+// gets the same text, standard error what is wrong with it.
 void loadGlyphFont(GlyphFont& font, const std::string& path, int pointSize);
 
 // Makes the display lists and textures and fills `advance` for codes 10 to 254.

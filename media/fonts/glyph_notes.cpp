@@ -7,14 +7,16 @@
 
 static GlyphNotes glyphNotes[GLYPH_NOTES_COUNT];
 
-void noteGlyph(uint32_t listBase, uint8_t code, GlyphKind kind, float left, float advance, uint32_t texture)
+void noteGlyph(uint32_t listBase, uint8_t code, GlyphKind kind, float left, float advance, float width,
+               uint32_t texture)
 {
     for (GlyphNotes& notes : glyphNotes) {
         if (notes.listBase != listBase && notes.listBase != 0) continue;
-        if (notes.listBase == 0) notes = GlyphNotes{listBase, {}, {}, {}, {}};
+        if (notes.listBase == 0) notes = GlyphNotes{listBase, {}, {}, {}, {}, {}};
         notes.kind[code] = kind;
         notes.left[code] = left;
         notes.advance[code] = advance;
+        notes.width[code] = width;
         notes.texture[code] = texture;
         return;
     }

@@ -12,12 +12,14 @@
 enum GlyphKind : uint8_t { GLYPH_NOT_MADE, GLYPH_BLANK, GLYPH_INKED };
 
 // The notes of one font's lists, by code. A made list binds texture[code], moves
-// the pen by left[code], draws its quad, then moves the pen by advance[code].
+// the pen by left[code], draws its quad from there to width[code] to the right,
+// then moves the pen by advance[code].
 struct GlyphNotes {
     uint32_t listBase;  // the font's first list; 0 for a free entry
     GlyphKind kind[GLYPH_LIST_COUNT];
     float left[GLYPH_LIST_COUNT];
     float advance[GLYPH_LIST_COUNT];
+    float width[GLYPH_LIST_COUNT];
     uint32_t texture[GLYPH_LIST_COUNT];
 };
 
@@ -26,7 +28,8 @@ struct GlyphNotes {
 constexpr int GLYPH_NOTES_COUNT = 16;
 
 // Called by the font builder as it makes the list listBase + code.
-void noteGlyph(uint32_t listBase, uint8_t code, GlyphKind kind, float left, float advance, uint32_t texture);
+void noteGlyph(uint32_t listBase, uint8_t code, GlyphKind kind, float left, float advance, float width,
+               uint32_t texture);
 // The notes of the lists from listBase, or nullptr when none were taken.
 const GlyphNotes* glyphNotesOf(uint32_t listBase);
 

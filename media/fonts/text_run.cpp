@@ -1,13 +1,16 @@
 // Text runs. Every glyph's model-view matrix is worked out first on GL's own
 // matrix stack, with the pen moves its list would make, so a glyph drawn later
 // in the run starts from the very matrix it would have started from in drawText.
-// Then, while glyphs are left, the texture at the most texts' next glyph is
-// taken and every text draws its next glyphs of that texture.
+// Glyphs of different texts never share a pixel; within a text a glyph waits for
+// the earlier glyphs whose quads come within a pixel of its own. Then, while
+// glyphs are left, the texture with the most glyphs ready is taken and every
+// ready glyph of it is drawn, in text order.
 #include "media/fonts/text_run.h"
 
 #include <GL/gl.h>
 
 #include <cassert>
+#include <utility>  // Required for: std::pair
 #include <vector>
 
 #include "media/fonts/glyph_notes.h"
@@ -27,12 +30,9 @@ struct RunGlyph {
     uint32_t list;
     uint32_t texture;
     GLfloat modelView[16];
-};
-
-// A text's glyphs that draw, in order, and the next one to draw.
-struct RunText {
-    std::vector<RunGlyph> glyphs;
-    size_t next;
+    float left, right;              // the quad's extent along the pen line, in text pixels
+    std::vector<size_t> waitsFor;   // earlier glyphs of the text its quad may share a pixel with
+    bool drawn;
 };
 
 // Where a text may put ink, in text pixels: its pen line widened by one point
@@ -59,12 +59,16 @@ TextBox textBox(const PlacedText& placed)
 }
 
 // The drawing glyphs of the text with the model-view matrix each list starts
-// from; a list without notes is taken as one that draws nothing.
-void noteRunGlyphs(const PlacedText& placed, RunText& run)
+// from, appended to `glyphs`; a list without notes is taken as one that draws
+// nothing.
+void noteRunGlyphs(const PlacedText& placed, std::vector<RunGlyph>& glyphs)
 {
     const GlyphNotes* notes = glyphNotesOf(placed.font->listBase);
-    run.next = 0;
     if (!notes) return;
+    const size_t first = glyphs.size();
+    // A pixel of the window, in text pixels, and one more for rounding.
+    const float margin = 1 / placed.scale + 1;
+    float pen = 0;
     pushTextModelView(placed.x, placed.y, placed.scale);
     for (unsigned char code : placed.text) {
         if (notes->kind[code] == GLYPH_NOT_MADE) continue;
@@ -73,30 +77,47 @@ void noteRunGlyphs(const PlacedText& placed, RunText& run)
             glyph.list = placed.font->listBase + code;
             glyph.texture = notes->texture[code];
             glGetFloatv(GL_MODELVIEW_MATRIX, glyph.modelView);
-            run.glyphs.push_back(glyph);
+            glyph.left = pen + notes->left[code];
+            glyph.right = glyph.left + notes->width[code];
+            glyph.drawn = false;
+            for (size_t i = first; i < glyphs.size(); i++)
+                if (glyphs[i].left < glyph.right + margin && glyph.left < glyphs[i].right + margin)
+                    glyph.waitsFor.push_back(i);
+            glyphs.push_back(glyph);
         }
         glTranslatef(notes->left[code], 0, 0);
         glTranslatef(notes->advance[code], 0, 0);
+        pen += notes->left[code] + notes->advance[code];
     }
     glPopMatrix();
 }
 
-// The texture of the most texts' next glyph; the first text's on a tie. False
-// when every glyph is drawn.
-bool nextRunTexture(const std::vector<RunText>& runs, uint32_t& texture)
+bool isReady(const std::vector<RunGlyph>& glyphs, const RunGlyph& glyph)
 {
-    int bestCount = 0;
-    for (size_t i = 0; i < runs.size(); i++) {
-        if (runs[i].next == runs[i].glyphs.size()) continue;
-        const uint32_t candidate = runs[i].glyphs[runs[i].next].texture;
-        int count = 0;
-        for (const RunText& other : runs)
-            count += other.next < other.glyphs.size() && other.glyphs[other.next].texture == candidate;
-        if (count > bestCount) {
-            bestCount = count;
-            texture = candidate;
-        }
+    if (glyph.drawn) return false;
+    for (size_t i : glyph.waitsFor)
+        if (!glyphs[i].drawn) return false;
+    return true;
+}
+
+// The texture with the most glyphs ready; the first ready glyph's on a tie.
+// False when every glyph is drawn.
+bool nextRunTexture(const std::vector<RunGlyph>& glyphs, uint32_t& texture)
+{
+    std::vector<std::pair<uint32_t, int>> readyByTexture;  // in the order of their first ready glyph
+    for (const RunGlyph& glyph : glyphs) {
+        if (!isReady(glyphs, glyph)) continue;
+        size_t i = 0;
+        while (i < readyByTexture.size() && readyByTexture[i].first != glyph.texture) i++;
+        if (i == readyByTexture.size()) readyByTexture.emplace_back(glyph.texture, 0);
+        readyByTexture[i].second++;
     }
+    int bestCount = 0;
+    for (const std::pair<uint32_t, int>& entry : readyByTexture)
+        if (entry.second > bestCount) {
+            bestCount = entry.second;
+            texture = entry.first;
+        }
     return bestCount > 0;
 }
 
@@ -106,9 +127,13 @@ void drawTextRun(const PlacedText* texts, int count)
 {
     assert(!anyTextsOverlap(texts, count) && "the texts of a run must not overlap");
     if (count <= 0) return;
-    std::vector<RunText> runs(static_cast<size_t>(count));
+    std::vector<RunGlyph> glyphs;
+    std::vector<int> textOf;  // the text of each glyph
     glMatrixMode(GL_MODELVIEW);
-    for (int i = 0; i < count; i++) noteRunGlyphs(texts[i], runs[size_t(i)]);
+    for (int i = 0; i < count; i++) {
+        noteRunGlyphs(texts[i], glyphs);
+        textOf.resize(glyphs.size(), i);
+    }
 
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -121,17 +146,22 @@ void drawTextRun(const PlacedText* texts, int count)
     enableGlyphDrawing();
     int colourOf = -1;  // the text whose colour is current
     uint32_t texture = 0;
-    while (nextRunTexture(runs, texture)) {
-        for (size_t i = 0; i < runs.size(); i++) {
-            RunText& run = runs[i];
-            for (; run.next < run.glyphs.size() && run.glyphs[run.next].texture == texture; run.next++) {
-                const PlacedText& placed = texts[i];
+    while (nextRunTexture(glyphs, texture)) {
+        // Drawing a glyph may make a later one of its texture ready: until none is.
+        for (bool drewOne = true; drewOne;) {
+            drewOne = false;
+            for (size_t g = 0; g < glyphs.size(); g++) {
+                RunGlyph& glyph = glyphs[g];
+                if (glyph.texture != texture || !isReady(glyphs, glyph)) continue;
+                const PlacedText& placed = texts[textOf[g]];
                 if (colourOf < 0 || placed.red != texts[colourOf].red || placed.green != texts[colourOf].green ||
                     placed.blue != texts[colourOf].blue)
                     glColor3f(placed.red, placed.green, placed.blue);
-                colourOf = int(i);
-                glLoadMatrixf(run.glyphs[run.next].modelView);
-                glCallList(run.glyphs[run.next].list);
+                colourOf = textOf[g];
+                glLoadMatrixf(glyph.modelView);
+                glCallList(glyph.list);
+                glyph.drawn = true;
+                drewOne = true;
             }
         }
     }

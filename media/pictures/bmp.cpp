@@ -1,7 +1,5 @@
-// BMP reader and the three BMP texture makers.
+// The BMP reader: files and heap buffers only, no GL.
 #include "media/pictures/bmp.h"
-
-#include <GL/gl.h>
 
 #include <cstdio>   // Required for: fopen(), fread()
 #include <cstdlib>  // Required for: calloc(), malloc(), free()
@@ -9,10 +7,10 @@
 
 #include "ground/helpers/fatal_error.h"
 #include "ground/helpers/file_names.h"
-#include "media/pictures/texture.h"
 
-// Largest pixel area accepted, in bytes; beyond it the allocation is refused.
-static const int64_t BMP_MAX_BYTES = int64_t(1) << 31;
+// Largest pixel area accepted, in bytes (4096 x 4096 pixels of 3 bytes); beyond
+// it the allocation is refused, so that no file makes the reader ask for more.
+static const int64_t BMP_MAX_BYTES = int64_t(4096) * 4096 * 3;
 
 static int32_t readLittleInt32(const uint8_t* bytes)
 {
@@ -116,62 +114,4 @@ void flipRows(uint8_t*& pixels, int width, int height, int bytesPerPixel)
         std::memcpy(flipped + rowBytes * row, pixels + rowBytes * (height - 1 - row), rowBytes);
     std::free(pixels);
     pixels = flipped;
-}
-
-// The size from the header against the GL's texture limit, before any pixel is read.
-static void checkBmpFitsTexture(const std::string& fileName)
-{
-    int width = 0, height = 0;
-    readBmpSize(fileName, width, height);
-    checkTextureSize(fileName, width, height);
-}
-
-void loadBmpTextureOpaque(const std::string& fileName, uint32_t& glName)
-{
-    if (!fileExists(fileName)) fatalError(fileName);
-    checkBmpFitsTexture(fileName);
-    uint8_t* rgb = nullptr;
-    int width = 0, height = 0;
-    readBmp(fileName, rgb, width, height, 3);
-    glName = makeTexture(GL_RGB8, GL_RGB, width, height, rgb);
-    std::free(rgb);
-}
-
-// Builds an RGBA copy whose alpha is alphaOf(r, g, b), then uploads it.
-template <typename AlphaRule>
-static void loadBmpTextureWithAlpha(const std::string& fileName, uint32_t& glName, AlphaRule alphaOf)
-{
-    if (!fileExists(fileName)) fatalError(fileName);
-    checkBmpFitsTexture(fileName);
-    uint8_t* rgb = nullptr;
-    int width = 0, height = 0;
-    readBmp(fileName, rgb, width, height, 3);
-    size_t count = size_t(width) * height;
-    uint8_t* rgba = static_cast<uint8_t*>(std::malloc(count * 4));
-    if (!rgba) fatalError(fileName + ": not enough memory for its alpha channel");
-    for (size_t i = 0; i < count; i++) {
-        uint8_t r = rgb[3 * i], g = rgb[3 * i + 1], b = rgb[3 * i + 2];
-        rgba[4 * i] = r;
-        rgba[4 * i + 1] = g;
-        rgba[4 * i + 2] = b;
-        rgba[4 * i + 3] = alphaOf(r, g, b);
-    }
-    glName = makeTexture(GL_RGBA8, GL_RGBA, width, height, rgba);
-    std::free(rgb);
-    std::free(rgba);
-}
-
-void loadBmpTextureBlackKeyed(const std::string& fileName, uint32_t& glName)
-{
-    loadBmpTextureWithAlpha(fileName, glName, [](uint8_t r, uint8_t g, uint8_t b) {
-        return uint8_t(r == 0 && g == 0 && b == 0 ? 0 : 255);
-    });
-}
-
-void loadBmpTextureBrightnessAlpha(const std::string& fileName, uint32_t& glName)
-{
-    loadBmpTextureWithAlpha(fileName, glName, [](uint8_t r, uint8_t g, uint8_t b) {
-        uint8_t m = r > g ? r : g;
-        return m > b ? m : b;
-    });
 }

@@ -10,15 +10,8 @@ const int BMP_HEADER_SIZE = 54;
 // Width and height from the header (bytes 18-21 and 22-25, little-endian).
 void readBmpSize(const std::string& fileName, int& width, int& height);
 // Reads the picture into a new buffer. A file too short for the rows its header
-// declares is fatal, with the file's name, the size and both lengths.
+// declares is fatal, with the file's name, the size and both lengths, and so is a
+// picture of more than 4096 x 4096 pixels' worth of bytes.
 void readBmp(const std::string& fileName, uint8_t*& pixels, int& width, int& height, int bytesPerPixel);
 // Replaces the buffer by one with the rows in reverse order and frees the old one.
 void flipRows(uint8_t*& pixels, int width, int height, int bytesPerPixel);
-// The three makers stop through checkTextureSize (texture.h) when the header's
-// size exceeds the GL's texture limit, before any pixel is read.
-// New RGB texture.
-void loadBmpTextureOpaque(const std::string& fileName, uint32_t& glName);
-// New RGBA texture where exactly the pixels (0,0,0) are transparent.
-void loadBmpTextureBlackKeyed(const std::string& fileName, uint32_t& glName);
-// New RGBA texture whose alpha is the brightest of R, G and B.
-void loadBmpTextureBrightnessAlpha(const std::string& fileName, uint32_t& glName);

@@ -60,16 +60,16 @@ bool readJpegSize(FILE* file, int64_t& width, int64_t& height)
 
 }  // namespace
 
-bool readDeclaredPictureSize(const std::string& fileName, int64_t& width, int64_t& height)
+PictureFormat readPictureHeader(const std::string& fileName, int64_t& width, int64_t& height)
 {
     FILE* file = std::fopen(fileName.c_str(), "rb");
-    if (!file) return false;
+    if (!file) return PICTURE_UNKNOWN;
     static const uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     uint8_t header[26] = {};
-    bool found = false;
+    PictureFormat format = PICTURE_UNKNOWN;
     if (readBytes(file, header, 2)) {
         if (header[0] == 0xFF && header[1] == 0xD8) {
-            found = readJpegSize(file, width, height);
+            if (readJpegSize(file, width, height)) format = PICTURE_JPEG;
         } else if (header[0] == 'B' && header[1] == 'M') {
             // File header (14 bytes), then the information header's own size: 12
             // for the old core header with 16-bit sizes, 40 or more with 32-bit ones.
@@ -78,21 +78,21 @@ bool readDeclaredPictureSize(const std::string& fileName, int64_t& width, int64_
                 if (infoSize == 12) {
                     width = header[18] | header[19] << 8;
                     height = header[20] | header[21] << 8;
-                    found = true;
+                    format = PICTURE_BMP;
                 } else if (infoSize >= 40) {
                     width = littleEndian32(header + 18);
                     height = littleEndian32(header + 22);
                     if (height < 0) height = -height;
-                    found = true;
+                    format = PICTURE_BMP;
                 }
             }
         } else if (readBytes(file, header + 2, 22) && std::memcmp(header, PNG_SIGNATURE, 8) == 0 &&
                    std::memcmp(header + 12, "IHDR", 4) == 0) {
             width = bigEndian32(header + 16);
             height = bigEndian32(header + 20);
-            found = true;
+            format = PICTURE_PNG;
         }
     }
     std::fclose(file);
-    return found;
+    return format;
 }

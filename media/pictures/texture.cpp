@@ -1,21 +1,24 @@
-// Texture slots and the picture loader. Decoded surfaces are converted to tightly
-// packed R,G,B,A (PNG) or R,G,B (other formats) before upload, whatever layout
-// SDL_image gives, so palette, grey and alpha-less pictures all load correctly.
-// SDL_image, and SDL with its forty libraries, is opened when the first picture is
-// decoded and let go by releasePictureDecoder, so that the program starts and
+// Textures, the slot table and the picture loader. A picture's file is checked
+// once and its header read once, for its format and declared size, which are
+// checked before any decoder allocates its pixels; then BMP files go through the
+// BMP reader and PNG and JPEG files through SDL_image's decoder of that format.
+// Decoded surfaces are converted to R,G,B,A (PNG) or R,G,B (JPEG) whatever
+// layout SDL_image gives, so palette, grey and alpha-less pictures all load.
+// SDL_image, and SDL with its forty libraries, is opened when the first picture
+// is decoded and let go by releasePictureDecoder, so that the program starts and
 // opens its window without loading them.
 #include "media/pictures/texture.h"
 
 #include <GL/gl.h>
 #include <SDL_image.h>
-#include <dlfcn.h>  // Required for: dlopen(), dlsym(), dlclose()
 
-#include <vector>
+#include <cstdlib>  // Required for: malloc(), free()
 
 #include "media/pictures/bmp.h"
 #include "ground/helpers/fatal_error.h"
 #include "ground/helpers/file_names.h"
 #include "media/pictures/picture_size.h"
+#include "platform/shared_library.h"
 
 Texture textureSlots[TEXTURE_SLOT_COUNT];
 
@@ -51,10 +54,68 @@ void checkTextureSize(const std::string& fileName, int64_t width, int64_t height
                    " pixels is larger than this OpenGL's limit of " + std::to_string(limit));
 }
 
+// Alpha rules of the BMP textures; none makes an opaque R,G,B texture.
+enum BmpAlpha { BMP_OPAQUE, BMP_BLACK_KEYED, BMP_BRIGHTNESS_ALPHA };
+
+static uint8_t bmpAlphaOf(BmpAlpha rule, uint8_t r, uint8_t g, uint8_t b)
+{
+    if (rule == BMP_BLACK_KEYED) return r == 0 && g == 0 && b == 0 ? 0 : 255;
+    const uint8_t m = r > g ? r : g;
+    return m > b ? m : b;
+}
+
+// A new texture from the BMP file with the alpha rule; gives the picture's size.
+static uint32_t makeBmpTexture(const std::string& fileName, BmpAlpha rule, int& width, int& height)
+{
+    uint8_t* rgb = nullptr;
+    readBmp(fileName, rgb, width, height, 3);  // bounded in size, and whole, before it allocates
+    checkTextureSize(fileName, width, height);
+    if (rule == BMP_OPAQUE) {
+        const uint32_t name = makeTexture(GL_RGB8, GL_RGB, width, height, rgb);
+        std::free(rgb);
+        return name;
+    }
+    const size_t count = size_t(width) * size_t(height);
+    uint8_t* rgba = static_cast<uint8_t*>(std::malloc(count * 4));
+    if (!rgba) fatalError(fileName + ": not enough memory for its alpha channel");
+    for (size_t i = 0; i < count; i++) {
+        const uint8_t r = rgb[3 * i], g = rgb[3 * i + 1], b = rgb[3 * i + 2];
+        rgba[4 * i] = r;
+        rgba[4 * i + 1] = g;
+        rgba[4 * i + 2] = b;
+        rgba[4 * i + 3] = bmpAlphaOf(rule, r, g, b);
+    }
+    const uint32_t name = makeTexture(GL_RGBA8, GL_RGBA, width, height, rgba);
+    std::free(rgb);
+    std::free(rgba);
+    return name;
+}
+
+void loadBmpTextureOpaque(const std::string& fileName, uint32_t& glName)
+{
+    int width = 0, height = 0;
+    glName = makeBmpTexture(fileName, BMP_OPAQUE, width, height);
+}
+
+void loadBmpTextureBlackKeyed(const std::string& fileName, uint32_t& glName)
+{
+    int width = 0, height = 0;
+    glName = makeBmpTexture(fileName, BMP_BLACK_KEYED, width, height);
+}
+
+void loadBmpTextureBrightnessAlpha(const std::string& fileName, uint32_t& glName)
+{
+    int width = 0, height = 0;
+    glName = makeBmpTexture(fileName, BMP_BRIGHTNESS_ALPHA, width, height);
+}
+
 // The SDL_image and SDL functions the loader calls, from the opened library.
 struct PictureDecoder {
     void* library;
-    SDL_Surface* (*load)(const char* file);
+    SDL_RWops* (*openFile)(const char* file, const char* mode);
+    SDL_Surface* (*loadPng)(SDL_RWops* source);
+    SDL_Surface* (*loadJpeg)(SDL_RWops* source);
+    int (*closeFile)(SDL_RWops* source);
     SDL_Surface* (*convertSurfaceFormat)(SDL_Surface* surface, Uint32 format, Uint32 flags);
     void (*freeSurface)(SDL_Surface* surface);
     int (*lockSurface)(SDL_Surface* surface);
@@ -64,43 +125,31 @@ struct PictureDecoder {
 
 static PictureDecoder decoder;
 
-template <typename Function>
-static bool foundDecoderFunction(Function& function, const char* name, std::string& problem)
-{
-    function = reinterpret_cast<Function>(dlsym(decoder.library, name));
-    if (!function) problem = std::string(SDL_IMAGE_SONAME) + " has no function " + name;
-    return function != nullptr;
-}
-
-// Opens SDL_image if it is not open; "" when it is, else what went wrong.
-static std::string openPictureDecoder()
-{
-    if (decoder.library) return "";
-    decoder.library = dlopen(SDL_IMAGE_SONAME, RTLD_NOW | RTLD_LOCAL);
-    if (!decoder.library) {
-        const char* problem = dlerror();
-        return std::string("cannot open ") + SDL_IMAGE_SONAME + " to decode pictures: " +
-               (problem ? problem : "unknown error");
-    }
-    std::string problem;
-    if (foundDecoderFunction(decoder.load, "IMG_Load", problem) &&
-        foundDecoderFunction(decoder.convertSurfaceFormat, "SDL_ConvertSurfaceFormat", problem) &&
-        foundDecoderFunction(decoder.freeSurface, "SDL_FreeSurface", problem) &&
-        foundDecoderFunction(decoder.lockSurface, "SDL_LockSurface", problem) &&
-        foundDecoderFunction(decoder.unlockSurface, "SDL_UnlockSurface", problem) &&
-        foundDecoderFunction(decoder.getError, "SDL_GetError", problem))
-        return "";
-    dlclose(decoder.library);
-    decoder = PictureDecoder();
-    return problem;
-}
-
 // Opens SDL_image on first use; a library that cannot be opened is fatal.
 static const PictureDecoder& pictureDecoder()
 {
-    const std::string problem = openPictureDecoder();
-    if (!problem.empty()) fatalError(problem);
+    if (decoder.library) return decoder;
+    const LibraryFunction functions[] = {
+        {"SDL_RWFromFile", reinterpret_cast<void**>(&decoder.openFile)},
+        {"IMG_LoadPNG_RW", reinterpret_cast<void**>(&decoder.loadPng)},
+        {"IMG_LoadJPG_RW", reinterpret_cast<void**>(&decoder.loadJpeg)},
+        {"SDL_RWclose", reinterpret_cast<void**>(&decoder.closeFile)},
+        {"SDL_ConvertSurfaceFormat", reinterpret_cast<void**>(&decoder.convertSurfaceFormat)},
+        {"SDL_FreeSurface", reinterpret_cast<void**>(&decoder.freeSurface)},
+        {"SDL_LockSurface", reinterpret_cast<void**>(&decoder.lockSurface)},
+        {"SDL_UnlockSurface", reinterpret_cast<void**>(&decoder.unlockSurface)},
+        {"SDL_GetError", reinterpret_cast<void**>(&decoder.getError)},
+    };
+    const std::string problem =
+        openSharedLibrary(SDL_IMAGE_SONAME, functions, int(sizeof functions / sizeof functions[0]), decoder.library);
+    if (!problem.empty()) fatalError(problem + " (SDL_image decodes the pictures)");
     return decoder;
+}
+
+void releasePictureDecoder()
+{
+    closeSharedLibrary(decoder.library);
+    decoder = PictureDecoder();
 }
 
 // The surface in the layout the texture takes: R,G,B,A or R,G,B bytes in rows
@@ -118,25 +167,17 @@ static SDL_Surface* surfaceInLayout(const PictureDecoder& sdl, SDL_Surface* surf
     return converted;
 }
 
-void releasePictureDecoder()
+// Decodes a PNG or JPEG file with SDL_image's decoder of that format into a
+// surface of bytesPerPixel (3 or 4) in R,G,B(,A) order.
+static SDL_Surface* decodePicture(const std::string& fileName, PictureFormat format, int bytesPerPixel)
 {
-    if (!decoder.library) return;
-    dlclose(decoder.library);
-    decoder = PictureDecoder();
-}
-
-// Decodes a picture with SDL_image into a surface of bytesPerPixel (3 or 4) in
-// R,G,B(,A) order. The size the header declares is checked first, so that a few
-// bytes claiming a huge picture never reach the decoder's allocation.
-static SDL_Surface* decodePicture(const std::string& fileName, int bytesPerPixel)
-{
-    int64_t declaredWidth = 0, declaredHeight = 0;
-    if (readDeclaredPictureSize(fileName, declaredWidth, declaredHeight))
-        checkTextureSize(fileName, declaredWidth, declaredHeight);
     const PictureDecoder& sdl = pictureDecoder();
-    SDL_Surface* surface = sdl.load(fileName.c_str());
+    SDL_RWops* file = sdl.openFile(fileName.c_str(), "rb");
+    if (!file) fatalError(fileName + ": cannot decode picture: " + sdl.getError());
+    SDL_Surface* surface = format == PICTURE_PNG ? sdl.loadPng(file) : sdl.loadJpeg(file);
+    sdl.closeFile(file);
     if (!surface) fatalError(fileName + ": cannot decode picture: " + sdl.getError());
-    checkTextureSize(fileName, surface->w, surface->h);  // formats without a known header
+    checkTextureSize(fileName, surface->w, surface->h);
     SDL_Surface* converted = surfaceInLayout(sdl, surface, bytesPerPixel);
     if (!converted) fatalError(fileName + ": cannot convert picture: " + sdl.getError());
     return converted;
@@ -157,21 +198,28 @@ static uint32_t makeTextureFromSurface(SDL_Surface* surface, int bytesPerPixel)
 
 void loadTexture(Texture& texture, const std::string& fileName, bool bmpBlend)
 {
-    if (!fileExists(fileName)) fatalError(fileName);
+    // ERROR.txt keeps the file's name alone; the terminal is told what is wrong.
+    const std::string problem = fileProblem(fileName);
+    if (!problem.empty()) fatalErrorExplained(fileName, fileName + ": " + problem);
     std::string extension = fileExtension(fileName);
     toLowerCase(extension);
     uint32_t name = 0;
     bool blend = false;
     if (extension == "bmp") {
-        if (bmpBlend)
-            loadBmpTextureBlackKeyed(fileName, name);
-        else
-            loadBmpTextureOpaque(fileName, name);
-        readBmpSize(fileName, texture.width, texture.height);
+        name = makeBmpTexture(fileName, bmpBlend ? BMP_BLACK_KEYED : BMP_OPAQUE, texture.width, texture.height);
         blend = bmpBlend;
     } else {
-        bool png = extension == "png";
-        SDL_Surface* surface = decodePicture(fileName, png ? 4 : 3);
+        int64_t width = 0, height = 0;
+        const PictureFormat format = readPictureHeader(fileName, width, height);
+        if (format != PICTURE_PNG && format != PICTURE_JPEG)
+            fatalError(fileName + ": cannot decode picture: not a PNG or JPEG file");
+        checkTextureSize(fileName, width, height);
+        if (width * height > PICTURE_MAX_PIXELS)
+            fatalError(fileName + ": picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                       " pixels is larger than the " + std::to_string(PICTURE_MAX_PIXELS) +
+                       " pixels a picture may have");
+        const bool png = extension == "png";
+        SDL_Surface* surface = decodePicture(fileName, format, png ? 4 : 3);
         texture.width = surface->w;
         texture.height = surface->h;
         name = makeTextureFromSurface(surface, png ? 4 : 3);

@@ -1,9 +1,8 @@
 // Pictures as OpenGL textures in a fixed table of 500 slots, filled at start-up.
-// JPEG and PNG go through SDL_image; uncompressed 24-bit BMP through bmp.h.
+// PNG and JPEG go through SDL_image; uncompressed 24-bit BMP through bmp.h.
 #pragma once
 #include <cstdint>
 #include <string>
-#include <vector>
 
 struct Texture {
     uint32_t glName;  // GL texture name; NO_TEXTURE binds nothing when drawn
@@ -30,22 +29,33 @@ const TextureSlot SLOT_BAR_4 = 13;        // menu labels
 // Zero-filled at start; slots are never released.
 extern Texture textureSlots[TEXTURE_SLOT_COUNT];
 
-// Loads a picture into the record: new texture, size and blend flag. PNG gets blend
-// on and JPEG (any other SDL_image format) off; bmpBlend only decides for BMP files,
-// where it keys pure black out. A missing or undecodable file is fatal, and so is
-// a picture larger than the GL's texture limit (checkTextureSize), found from the
-// file's header before it is decoded.
+// A decoded picture holds at most this many pixels (the game's largest is
+// 1024 x 768): a few bytes that claim more never reach a decoder's allocation.
+const int64_t PICTURE_MAX_PIXELS = int64_t(4096) * 4096;
+
+// Loads a picture into the record: new texture, size and blend flag. A file named
+// .bmp is read by the BMP reader, where bmpBlend keys pure black out; any other
+// must be a PNG or a JPEG by its first bytes, and is decoded as what it is: a
+// ".png" gets blend on, any other name off. A missing or undecodable file is
+// fatal, and so is a picture larger than the GL's texture limit
+// (checkTextureSize) or than PICTURE_MAX_PIXELS, found from the file's header
+// before it is decoded.
 void loadTexture(Texture& texture, const std::string& fileName, bool bmpBlend);
 // New GL texture with nearest filtering from rows packed without padding
 // (internalFormat and format as glTexImage2D takes them).
 uint32_t makeTexture(int internalFormat, unsigned format, int width, int height, const void* pixels);
+// New textures from a BMP file (bmp.h): opaque R,G,B; R,G,B,A where exactly the
+// pixels (0,0,0) are transparent; R,G,B,A whose alpha is the brightest of R, G
+// and B. Stop through checkTextureSize when the picture exceeds the GL's limit.
+void loadBmpTextureOpaque(const std::string& fileName, uint32_t& glName);
+void loadBmpTextureBlackKeyed(const std::string& fileName, uint32_t& glName);
+void loadBmpTextureBrightnessAlpha(const std::string& fileName, uint32_t& glName);
 // Ends the program through fatalError with "<file>: picture of W x H pixels is
 // larger than this OpenGL's limit of N" when a side exceeds GL_MAX_TEXTURE_SIZE.
 // Without a current GL context there is no limit to check against.
 void checkTextureSize(const std::string& fileName, int64_t width, int64_t height);
 // Lets go of SDL_image, which the first JPEG or PNG opened; a later one opens it
-// again.
-// Start-up calls it once its pictures are loaded.
+// again. Start-up calls it once its pictures are loaded.
 void releasePictureDecoder();
 // loadTexture on textureSlots[slot]; a slot outside 0..499 is fatal.
 void loadTextureSlot(TextureSlot slot, const std::string& fileName, bool bmpBlend);

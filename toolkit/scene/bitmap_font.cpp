@@ -9,6 +9,7 @@
 
 #include "ground/state/view_size.h"  // windowWidth, windowHeight
 #include "media/pictures/bmp.h"
+#include "media/pictures/texture.h"
 #include "ground/helpers/fatal_error.h"
 #include "ground/helpers/file_names.h"
 #include "toolkit/files/text_cursor.h"

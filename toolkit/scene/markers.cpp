@@ -7,7 +7,7 @@
 
 #include <cmath>  // Required for: cos(), sin(), trunc(), isnan()
 
-#include "media/pictures/bmp.h"
+#include "media/pictures/texture.h"
 #include "toolkit/scene/gl_state.h"
 #include "toolkit/scene/primitives.h"
 
