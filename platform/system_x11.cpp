@@ -31,6 +31,7 @@ static Display* keyboardDisplay = nullptr;  // our own connection, opened by pla
 static Window keyboardWindow = 0;           // the window whose keyboard we read
 static bool keyboardWindowDestroyed = false; // its DestroyNotify has come
 static uint8_t keyboardState[256];          // bit 7 down, bit 0 toggled at each press
+static bool pressedSinceRead[256];          // a press came since the last platformReadKeyboard
 
 struct KeysymCode {
     KeySym keysym;
@@ -94,8 +95,10 @@ static bool isDown(int code) { return (keyboardState[code] & 0x80) != 0; }
 static void setKey(int code, bool down)
 {
     uint8_t& key = keyboardState[code];
-    if (down && !(key & 0x80))
+    if (down && !(key & 0x80)) {
         key = uint8_t(0x80 | ((key & 1) ^ 1));
+        pressedSinceRead[code] = true;
+    }
     else if (!down)
         key = uint8_t(key & 1);
 }
@@ -247,6 +250,16 @@ void platformSetWindowIdentity(const char* className, const uint32_t* iconArgb, 
 void platformReadKeyboard(uint8_t keyState[256])
 {
     if (keyboardDisplay) drainKeyboardEvents();
+    // A key pressed and released again since the last read reads as tapped (its
+    // toggle differs from the last read's) however many times it went down: two
+    // taps between two frames flip the toggle twice, which would read as none.
+    static uint8_t lastRead[256];
+    for (int code = 0; code < 256; code++) {
+        if (pressedSinceRead[code] && !(keyboardState[code] & 0x80) && !(lastRead[code] & 0x80))
+            keyboardState[code] = uint8_t((lastRead[code] & 1) ^ 1);
+        pressedSinceRead[code] = false;
+        lastRead[code] = keyboardState[code];
+    }
     std::memcpy(keyState, keyboardState, 256);
 }
 

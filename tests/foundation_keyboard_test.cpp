@@ -72,6 +72,17 @@ TEST_F(Keyboard, PressAndReleaseSetBitSevenAndFlipTheToggle)
     EXPECT_EQ(up & 1, down & 1);
 }
 
+// Two taps between two reads flip the toggle twice; they must still read as a tap.
+TEST_F(Keyboard, TwoTapsBetweenTwoReadsReadAsATap)
+{
+    uint8_t before = keyState('Q');
+    ASSERT_FALSE(before & 0x80);
+    xdotool("key --delay 5 q q");
+    uint8_t after = keyState('Q');
+    EXPECT_FALSE(after & 0x80);
+    EXPECT_NE(after & 1, before & 1) << "two quick taps read as no tap";
+}
+
 TEST_F(Keyboard, AutoRepeatIsNotANewPress)
 {
     xdotool("keydown z");
