@@ -3,9 +3,7 @@
 // queue of a few short buffers that every update refills. A stream's position is
 // the frames already unqueued plus the source's offset in the queue; a seek stops
 // the source, empties the queue, seeks the file and refills. With no device the
-// same records run on a steady clock instead of sources. libsndfile, with its
-// codec libraries, is opened when the first sound file is, so that a program
-// that plays no file never loads it.
+// same records run on a steady clock instead of sources.
 //
 // Sections:
 //   1. Constants and result texts
@@ -25,7 +23,6 @@
 #include <AL/alc.h>      // Required for: alcOpenDevice(), alcCreateContext()
 #include <cstdarg>       // Required for: va_list (alsa/error.h needs it first)
 #include <alsa/error.h>  // Required for: snd_lib_error_set_handler()
-#include <dlfcn.h>       // Required for: dlopen(), dlsym()
 #include <sndfile.h>     // Required for: SNDFILE, SF_INFO, SFM_READ
 
 #include <algorithm>  // Required for: std::find(), std::min()
@@ -111,47 +108,6 @@ namespace {
 // --------------------------------------------------------------------------
 // 3. Small helpers: clock, OpenAL errors, channel state
 
-// The libsndfile functions the output calls, from the library opened by the
-// first openSoundFile; every file the others read was opened by it.
-struct SoundFileLibrary {
-    void* library;
-    SNDFILE* (*open)(const char* path, int mode, SF_INFO* info);
-    sf_count_t (*readfShort)(SNDFILE* file, short* frames, sf_count_t frameCount);
-    sf_count_t (*seek)(SNDFILE* file, sf_count_t frames, int whence);
-    int (*close)(SNDFILE* file);
-};
-
-SoundFileLibrary soundFiles;
-
-template <typename Function>
-bool findSoundFileFunction(Function& function, const char* name)
-{
-    function = reinterpret_cast<Function>(dlsym(soundFiles.library, name));
-    return function != nullptr;
-}
-
-// Opens libsndfile once; false, with the reason on standard error, when it cannot.
-bool openSoundFileLibrary()
-{
-    if (soundFiles.open) return true;
-    if (!soundFiles.library) soundFiles.library = dlopen(SNDFILE_SONAME, RTLD_NOW | RTLD_LOCAL);
-    if (!soundFiles.library) {
-        const char* problem = dlerror();
-        std::fprintf(stderr, "Vorlak: cannot open %s to read sound files: %s\n", SNDFILE_SONAME,
-                     problem ? problem : "unknown error");
-        return false;
-    }
-    bool found = findSoundFileFunction(soundFiles.readfShort, "sf_readf_short") &&
-                 findSoundFileFunction(soundFiles.seek, "sf_seek") &&
-                 findSoundFileFunction(soundFiles.close, "sf_close") &&
-                 findSoundFileFunction(soundFiles.open, "sf_open");
-    if (!found) {
-        soundFiles.open = nullptr;
-        std::fprintf(stderr, "Vorlak: %s lacks a function the sound output needs\n", SNDFILE_SONAME);
-    }
-    return found;
-}
-
 double steadyNowMs()
 {
     using namespace std::chrono;
@@ -223,7 +179,7 @@ int queueStreamBuffer(OutputSound& sound, OutputChannel& channel, bool& queued)
     if (sound.freeBuffers.empty() || sound.fileEnded) return SOUND_OK;
     std::vector<short>& frames = sound.output->decodeFrames;
     frames.resize(size_t(STREAM_BUFFER_FRAMES) * size_t(sound.channelCount));
-    sf_count_t frameCount = soundFiles.readfShort(sound.file, frames.data(), STREAM_BUFFER_FRAMES);
+    sf_count_t frameCount = sf_readf_short(sound.file, frames.data(), STREAM_BUFFER_FRAMES);
     if (frameCount <= 0) {
         sound.fileEnded = true;
         return SOUND_OK;
@@ -310,7 +266,7 @@ int seekStream(OutputSound& sound, OutputChannel& channel, int64_t frame)
     alSourcei(channel.source, AL_BUFFER, 0);
     if (alFailed()) return SOUND_ERR_OUTPUT;
     sound.freeBuffers.assign(sound.streamBuffers, sound.streamBuffers + STREAM_BUFFER_COUNT);
-    if (soundFiles.seek(sound.file, frame, SEEK_SET) < 0) return SOUND_ERR_FILE;
+    if (sf_seek(sound.file, frame, SEEK_SET) < 0) return SOUND_ERR_FILE;
     int result = fillStreamQueue(sound, channel);
     if (result == SOUND_OK) result = keepStreamMoving(sound, channel);
     return result;
@@ -401,7 +357,7 @@ void releaseSoundRecord(OutputSound* sound)
         else alDeleteBuffers(1, &sound->buffer);
         alGetError();
     }
-    if (sound->file) soundFiles.close(sound->file);
+    if (sound->file) sf_close(sound->file);
     output.sounds.erase(std::find(output.sounds.begin(), output.sounds.end(), sound));
     delete sound;
 }
@@ -414,11 +370,10 @@ int openSoundFile(const char* path, SNDFILE*& file, SF_INFO& info)
 {
     info = SF_INFO{};
     file = nullptr;
-    if (!openSoundFileLibrary()) return SOUND_ERR_FILE;
-    file = soundFiles.open(path, SFM_READ, &info);
+    file = sf_open(path, SFM_READ, &info);
     if (!file) return SOUND_ERR_FILE;
     if (info.channels < 1 || info.channels > 2 || info.frames <= 0 || info.samplerate <= 0) {
-        soundFiles.close(file);
+        sf_close(file);
         file = nullptr;
         return SOUND_ERR_FORMAT;
     }
@@ -430,7 +385,7 @@ int decodeWholeFile(SNDFILE* file, const SF_INFO& info, std::vector<short>& samp
     samples.resize(size_t(info.frames) * size_t(info.channels));
     frames = 0;
     while (frames < info.frames) {
-        sf_count_t read = soundFiles.readfShort(file, samples.data() + frames * info.channels, info.frames - frames);
+        sf_count_t read = sf_readf_short(file, samples.data() + frames * info.channels, info.frames - frames);
         if (read <= 0) break;
         frames += read;
     }
@@ -541,7 +496,7 @@ int soundOutputCreateSound(SoundOutput* output, const char* path, int mode, Outp
         // Decoded whole even when silent, so a damaged file shows at once.
         std::vector<short> samples;
         result = decodeWholeFile(file, info, samples, created->lengthFrames);
-        soundFiles.close(file);
+        sf_close(file);
         if (result == SOUND_OK && !output->silent) {
             alGenBuffers(1, &created->buffer);
             alBufferData(created->buffer, created->format, samples.data(),
