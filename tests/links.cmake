@@ -1,0 +1,12 @@
+# Each toolkit library alone in a program, and what that program needs.
+set(TOOLKIT_LINK_PROGRAMS)
+set(familyNumber 0)
+foreach(family files numeric scene window)
+  math(EXPR familyNumber "${familyNumber} + 1")
+  add_executable(toolkit_link_${family} toolkit_link_test.cpp)
+  target_compile_definitions(toolkit_link_${family} PRIVATE LINK_FAMILY=${familyNumber})
+  target_link_libraries(toolkit_link_${family} PRIVATE vorlak_toolkit_${family} vorlak_platform_null)
+  list(APPEND TOOLKIT_LINK_PROGRAMS ${family}=$<TARGET_FILE:toolkit_link_${family}>)
+endforeach()
+add_test(NAME links.toolkit_libraries
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/toolkit_links_test.sh $<TARGET_FILE:vorlak> ${TOOLKIT_LINK_PROGRAMS})
