@@ -6,6 +6,8 @@ foreach(family files numeric scene window)
   add_executable(toolkit_link_${family} toolkit_link_test.cpp)
   target_compile_definitions(toolkit_link_${family} PRIVATE LINK_FAMILY=${familyNumber})
   target_link_libraries(toolkit_link_${family} PRIVATE vorlak_toolkit_${family} vorlak_platform_null)
+  # Every library the target's link closure names becomes a NEEDED entry, used or not.
+  target_link_options(toolkit_link_${family} PRIVATE -Wl,--no-as-needed)
   list(APPEND TOOLKIT_LINK_PROGRAMS ${family}=$<TARGET_FILE:toolkit_link_${family}>)
 endforeach()
 add_test(NAME links.toolkit_libraries
