@@ -243,7 +243,7 @@ TEST(FontsGlyphs, CharsetGlyphsMatchFreeTypeRendering)
     const std::string codes = std::string(GLYPH_CHARSET, GLYPH_CHARSET_LENGTH) + " ";
     expectGlyphsMatchFace(fonts[FONT_MENU], "Images/lego.ttf", 21, codes);
     expectGlyphsMatchFace(fonts[FONT_GAME], "Images/bebas.ttf", 21, codes);
-    EXPECT_GT(fonts[FONT_GAME].advance[' '], 0.0f);
+    EXPECT_GT(fonts[FONT_GAME].advance[uint8_t(' ')], 0.0f);
 }
 
 // At a small size some glyphs are one pixel wide: their texture rows are two
@@ -277,7 +277,7 @@ TEST(FontsGlyphs, CodesWithoutGlyphHaveNoAdvance)
 TEST(FontsTextWidth, SumsAdvancesOfUnsignedBytesTimesScale)
 {
     const GlyphFont& font = fonts[FONT_GAME];
-    const float a = font.advance['A'];
+    const float a = font.advance[uint8_t('A')];
     const float eAcute = font.advance[0xE9];
     ASSERT_GT(a, 0.0f);
     ASSERT_GT(eAcute, 0.0f);

@@ -32,7 +32,7 @@ TEST(FontsRecords, StaticInitialiserPreparesAllTenRecords)
         EXPECT_FALSE(font.loaded);
         EXPECT_FALSE(font.glyphsBuilt);
         EXPECT_EQ(font.listBase, 0u);
-        EXPECT_EQ(font.advance['A'], 0.0f);
+        EXPECT_EQ(font.advance[uint8_t('A')], 0.0f);
     }
 }
 

@@ -53,51 +53,51 @@ using KeyCounters = ShellFixture;
 
 TEST_F(KeyCounters, HeldKeyCountsFramesThenDropsToZero)
 {
-    nullPressKey('A');
+    nullPressKey(KEY_A);
     frame();
-    EXPECT_EQ(keyCounters['A'], 1);
+    EXPECT_EQ(keyCounters[KEY_A], 1);
     frame();
-    EXPECT_EQ(keyCounters['A'], 2);
+    EXPECT_EQ(keyCounters[KEY_A], 2);
     frame();
-    EXPECT_EQ(keyCounters['A'], 3);
-    nullReleaseKey('A');
+    EXPECT_EQ(keyCounters[KEY_A], 3);
+    nullReleaseKey(KEY_A);
     frame();
-    EXPECT_EQ(keyCounters['A'], 0);
-    EXPECT_EQ(frameClock.keyCountersCopy['A'], 0);
+    EXPECT_EQ(keyCounters[KEY_A], 0);
+    EXPECT_EQ(frameClock.keyCountersCopy[KEY_A], 0);
 }
 
 TEST_F(KeyCounters, TapBetweenFramesReadsOneForOneFrame)
 {
     frame();
-    nullPressKey('S');
-    nullReleaseKey('S');
+    nullPressKey(KEY_S);
+    nullReleaseKey(KEY_S);
     frame();
-    EXPECT_EQ(keyCounters['S'], 1);
+    EXPECT_EQ(keyCounters[KEY_S], 1);
     frame();
-    EXPECT_EQ(keyCounters['S'], 0);
+    EXPECT_EQ(keyCounters[KEY_S], 0);
 }
 
 TEST_F(KeyCounters, ReleaseAndPressBetweenFramesKeepsCounting)
 {
-    nullPressKey('Q');
+    nullPressKey(KEY_Q);
     frame();
     frame();
-    nullReleaseKey('Q');
-    nullPressKey('Q');
+    nullReleaseKey(KEY_Q);
+    nullPressKey(KEY_Q);
     frame();
-    EXPECT_EQ(keyCounters['Q'], 3);
+    EXPECT_EQ(keyCounters[KEY_Q], 3);
 }
 
 TEST_F(KeyCounters, TwoTapsBetweenFramesReadZero)
 {
     // Two flips of the toggle bit cancel out: the key reads up.
     frame();
-    nullPressKey('D');
-    nullReleaseKey('D');
-    nullPressKey('D');
-    nullReleaseKey('D');
+    nullPressKey(KEY_D);
+    nullReleaseKey(KEY_D);
+    nullPressKey(KEY_D);
+    nullReleaseKey(KEY_D);
     frame();
-    EXPECT_EQ(keyCounters['D'], 0);
+    EXPECT_EQ(keyCounters[KEY_D], 0);
 }
 
 // Focus loss is platform behaviour: the keyboard test covers it on the real X11
