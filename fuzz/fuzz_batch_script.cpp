@@ -19,7 +19,7 @@
 #include <cstddef>     // Required for: size_t
 #include <cstdint>     // Required for: uint8_t
 #include <cstdio>      // Required for: fopen(), fwrite(), fclose()
-#include <cstdlib>     // Required for: mkdtemp(), getenv(), abort()
+#include <cstdlib>     // Required for: mkdtemp(), getenv(), abort(), atexit()
 #include <filesystem>  // Required for: directory_iterator, remove_all()
 #include <string>
 
@@ -51,6 +51,11 @@ const Sandbox& sandbox()
         ::chmod(marker.c_str(), 0755);
         return s;
     }();
+    static const bool removedAtExit = std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(sandbox().root, ignored);
+    }) == 0;
+    (void)removedAtExit;
     return made;
 }
 
