@@ -1,13 +1,17 @@
-// File-system services on POSIX calls: mkdir, rmdir, getcwd, opendir/readdir and
-// stat. Paths are taken with either separator and turned into POSIX ones here.
+// File-system services on POSIX calls: mkdir, rmdir, getcwd, opendir/readdir,
+// stat, and mkstemp with rename for whole-file replacement. Paths are taken with either separator and turned into POSIX ones here.
 #include "platform/file_system.h"
 
 #include <dirent.h>    // Required for: opendir(), readdir(), closedir()
-#include <sys/stat.h>  // Required for: stat(), mkdir()
-#include <unistd.h>    // Required for: rmdir(), getcwd(), chdir(), readlink()
+#include <fcntl.h>     // Required for: O_CLOEXEC
+#include <sys/stat.h>  // Required for: stat(), mkdir(), fchmod()
+#include <unistd.h>    // Required for: rmdir(), getcwd(), chdir(), readlink(), write(), fsync(), close(), unlink()
 
-#include <cctype>  // Required for: tolower()
-#include <cerrno>  // Required for: errno, ERANGE
+#include <cctype>   // Required for: tolower()
+#include <cerrno>   // Required for: errno, ERANGE, EINTR
+#include <climits>  // Required for: PATH_MAX
+#include <cstdio>   // Required for: rename()
+#include <cstdlib>  // Required for: mkostemp(), realpath()
 
 std::string nativePath(const std::string& path)
 {
@@ -55,6 +59,42 @@ std::string platformExecutableFolder()
     buffer.resize(size_t(length));
     const size_t slash = buffer.rfind('/');
     return slash == std::string::npos ? "" : buffer.substr(0, slash == 0 ? 1 : slash);
+}
+
+bool platformReplaceFile(const std::string& path, const void* bytes, size_t count)
+{
+    std::string target = nativePath(path);
+    // Through a symbolic link the file it names is replaced; the link stays.
+    char resolved[PATH_MAX];
+    if (::realpath(target.c_str(), resolved) != nullptr) target = resolved;
+    size_t slash = target.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string temporary = (slash == std::string::npos ? "" : folder) + "." + name + ".XXXXXX";
+    int descriptor = ::mkostemp(&temporary[0], O_CLOEXEC);
+    if (descriptor < 0) return false;
+
+    bool ok = true;
+    const char* next = static_cast<const char*>(bytes);
+    size_t left = count;
+    while (ok && left > 0) {
+        ssize_t written = ::write(descriptor, next, left);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            ok = false;
+        } else {
+            next += written;
+            left -= size_t(written);
+        }
+    }
+    // The new file gets the old one's permissions rather than mkstemp's 0600.
+    struct stat old;
+    if (ok && ::stat(target.c_str(), &old) == 0) ok = ::fchmod(descriptor, old.st_mode & 07777) == 0;
+    if (ok) ok = ::fsync(descriptor) == 0;
+    ok = ::close(descriptor) == 0 && ok;
+    if (ok) ok = std::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok) ::unlink(temporary.c_str());
+    return ok;
 }
 
 bool platformReadDirectory(const std::string& path, std::vector<DirectoryEntry>& entries)

@@ -1,6 +1,7 @@
 // The file-system services of the file and text toolkit, on POSIX calls: paths
 // written with '/' or '\', directory creation, removal and listing, the current
-// directory, and the Windows-style wildcard search over one directory.
+// directory, whole-file replacement, and the Windows-style wildcard search over
+// one directory.
 #pragma once
 #include <string>
 #include <vector>
@@ -25,6 +26,16 @@ std::string platformCurrentDirectory();
 bool platformChangeDirectory(const std::string& path);
 // Absolute path of the folder of the running program's file; "" if unknown.
 std::string platformExecutableFolder();
+
+// Makes the bytes the file's whole content: they go to a new file in the same
+// folder (".<name>.XXXXXX"), which is flushed to the disk and renamed over the
+// path only when every byte went out, so the old file stays whole whenever this
+// fails (disk full, a file-size limit, no room in the folder). The new file
+// keeps the old one's permission bits; a symbolic link stays a link to the
+// replaced file. False, with no temporary file left, on any failure. A file-size
+// limit also raises SIGXFSZ, which ends the process unless it ignores that signal;
+// the old file is whole then too.
+bool platformReplaceFile(const std::string& path, const void* bytes, size_t count);
 
 // Appends the entries of the directory in the order the system returns them, "."
 // and ".." included. False (nothing appended) when the directory cannot be read.

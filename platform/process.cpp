@@ -7,11 +7,12 @@
 
 #include <fcntl.h>     // Required for: O_CLOEXEC
 #include <sys/wait.h>  // Required for: waitpid()
-#include <unistd.h>    // Required for: fork(), pipe2(), chdir(), execv(), execvp(), _exit()
+#include <unistd.h>    // Required for: fork(), pipe2(), chdir(), execv(), execvp(), _exit(), unlink()
 
-#include <cctype>  // Required for: tolower()
-#include <cerrno>  // Required for: errno, EINTR
-#include <cstdio>  // Required for: fopen(), fread()
+#include <cctype>   // Required for: tolower()
+#include <cerrno>   // Required for: errno, EINTR
+#include <cstdio>   // Required for: fopen(), fread()
+#include <cstdlib>  // Required for: getenv(), mkostemp()
 
 std::vector<std::string> splitCommandLine(const std::string& commandLine)
 {
@@ -41,14 +42,25 @@ static std::string lowerAscii(std::string text)
     return text;
 }
 
-// A line that only sets the echo state or is a remark does nothing in the shell.
+static bool isBlank(char c) { return c == ' ' || c == '\t'; }
+static bool isOperatorByte(char c) { return c == '&' || c == '|' || c == '<' || c == '>'; }
+
+// A line that sets the echo state, a remark ("rem" ended by the end of the line,
+// a blank, one of the batch language's delimiters or an operator) or a "::"
+// label does nothing.
 static bool isBatchNoOp(const std::string& line)
 {
     std::string lower = lowerAscii(line);
-    while (!lower.empty() && (lower.back() == ' ' || lower.back() == '\t')) lower.pop_back();
-    if (lower == "echo off" || lower == "echo on" || lower == "rem") return true;
-    if (lower.compare(0, 4, "rem ") == 0 || lower.compare(0, 2, "::") == 0) return true;
-    return false;
+    if (lower.compare(0, 2, "::") == 0) return true;
+    if (lower.compare(0, 3, "rem") == 0) {
+        if (lower.size() == 3) return true;
+        static const char REMARK_ENDS[] = " \t,;=\x0B\x0C&|<>()";
+        for (const char* end = REMARK_ENDS; *end; ++end) {
+            if (lower[3] == *end) return true;
+        }
+    }
+    while (!lower.empty() && isBlank(lower.back())) lower.pop_back();
+    return lower == "echo off" || lower == "echo on";
 }
 
 // The key wait of a paused batch file.
@@ -59,19 +71,18 @@ static bool isGetKey(const std::string& line)
     return last != std::string::npos && lower.substr(0, last + 1) == "getkey";
 }
 
-// Bytes the shell reads as themselves in any place of a word.
-static bool isShellPlain(char c)
+// A word as one shell word that the shell reads as exactly these bytes.
+static std::string shellQuoted(const std::string& word)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '-' || c == '.' || c == '/' || c == ',' || c == ':' || c == '@' ||
-           c == '%' || c == '+';
-}
-
-// One byte as literal shell text: any byte but the plain ones gets a backslash.
-static void appendShellLiteral(std::string& shellLine, char c)
-{
-    if (!isShellPlain(c)) shellLine += '\\';
-    shellLine += c;
+    std::string quoted = "'";
+    for (char c : word) {
+        if (c == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "'";
 }
 
 // Waits for one key: on a terminal without waiting for Enter and without echo,
@@ -81,87 +92,238 @@ static const char* const GET_KEY_SCRIPT =
     "dd bs=1 count=1 >/dev/null 2>&1; stty \"$vorlakTerminal\"; "
     "else dd bs=1 count=1 >/dev/null 2>&1; fi";
 
-std::string batchLineToShell(const std::string& batchLine)
+namespace {
+
+// One word of a batch line: its bytes once quotes and carets are taken off.
+struct BatchWord {
+    std::string text;
+    bool present = false;  // an empty pair of quotes is a word too
+    bool plain = true;     // no quote and no caret in it
+};
+
+// One command of a batch line: its words and its redirections, the latter
+// already in shell form, in their order.
+struct BatchCommand {
+    std::vector<std::string> words;
+    std::vector<std::string> redirections;
+    bool empty() const { return words.empty() && redirections.empty(); }
+};
+
+}  // namespace
+
+// Reads a word from position i: blanks and operators outside quotes end it;
+// between double quotes every byte is text; a caret makes the next byte text,
+// but an escaped blank still ends the word. A quote left open runs to the end.
+static BatchWord readBatchWord(const std::string& line, size_t& i)
 {
-    std::string shellLine;
+    BatchWord word;
     bool quoted = false;
-    for (size_t i = 0; i < batchLine.size(); ++i) {
-        char c = batchLine[i];
-        char next = i + 1 < batchLine.size() ? batchLine[i + 1] : '\0';
+    while (i < line.size()) {
+        char c = line[i];
         if (quoted) {
-            // Between double quotes every byte is text, the caret included.
             if (c == '"') {
-                shellLine += '\'';
                 quoted = false;
-            } else if (c == '\'') {
-                shellLine += "'\\''";
             } else {
-                shellLine += c;
+                word.text += c;
             }
+            ++i;
         } else if (c == '"') {
-            shellLine += '\'';
             quoted = true;
+            word.present = true;
+            word.plain = false;
+            ++i;
         } else if (c == '^') {
-            // The caret makes the next byte text; a caret at the end escapes nothing.
-            // An escaped blank still separates the words a program reads.
-            if (next == ' ' || next == '\t') {
-                shellLine += batchLine[++i];
-            } else if (i + 1 < batchLine.size()) {
-                appendShellLiteral(shellLine, batchLine[++i]);
-            }
-        } else if (c == '&') {
-            // "&&" runs on success as in the shell; one '&' runs the next command
-            // after this one, which is the shell's ';' (its '&' would not wait).
-            if (next == '&') {
-                shellLine += "&&";
-                ++i;
+            word.plain = false;
+            if (i + 1 >= line.size()) {
+                ++i;  // a caret at the very end escapes nothing
+            } else if (isBlank(line[i + 1])) {
+                ++i;  // the blank, left in place, ends the word
+                break;
             } else {
-                shellLine += ';';
+                word.text += line[i + 1];
+                word.present = true;
+                i += 2;
             }
-        } else if (c == '|' || c == ' ' || c == '\t') {
-            shellLine += c;
-        } else if (c == '>' || c == '<') {
-            // Redirections: ">", ">>", "<", and a handle copy such as "2>&1".
-            shellLine += c;
-            if (c == '>' && next == '>') {
-                shellLine += '>';
-                ++i;
-                next = i + 1 < batchLine.size() ? batchLine[i + 1] : '\0';
-            }
-            if (next == '&') {
-                shellLine += '&';
-                ++i;
-            }
+        } else if (isBlank(c) || isOperatorByte(c)) {
+            break;
         } else {
-            appendShellLiteral(shellLine, c);
+            word.text += c;
+            word.present = true;
+            ++i;
         }
     }
-    // A quote left open runs to the end of the line.
-    if (quoted) shellLine += '\'';
+    return word;
+}
+
+// A line that cannot run becomes a message on standard error; the lines after it
+// run as usual.
+static std::string batchLineError(const std::string& reason, const std::string& batchLine)
+{
+    return "printf '%s\\n' " + shellQuoted("Batch line not run (" + reason + "): " + batchLine) + " >&2";
+}
+
+// The shell form of one command. Only the commands carried out here are shell
+// commands: echo prints its words, cd changes the folder of the lines after it.
+// Every other command word names a program, run by exec in a subshell, which
+// starts a program found on PATH (or at the path given) and never a shell
+// builtin, function or reserved word.
+static std::string commandToShell(const BatchCommand& command)
+{
+    std::string shell;
+    if (command.words.empty()) {
+        // Redirections alone: files are opened (and created) and nothing runs.
+    } else {
+        std::string name = lowerAscii(command.words[0]);
+        if (name == "echo") {
+            std::string text;
+            for (size_t i = 1; i < command.words.size(); ++i) text += (i > 1 ? " " : "") + command.words[i];
+            shell = "printf '%s\\n' " + shellQuoted(text);
+        } else if (name == "cd") {
+            shell = "cd";
+            for (size_t i = 1; i < command.words.size(); ++i) shell += " " + shellQuoted(command.words[i]);
+        } else {
+            shell = "( exec";
+            for (const std::string& word : command.words) shell += " " + shellQuoted(word);
+            shell += " )";
+        }
+    }
+    for (const std::string& redirection : command.redirections) {
+        shell += (shell.empty() ? "" : " ") + redirection;
+    }
+    return shell;
+}
+
+std::string batchLineToShell(const std::string& batchLine)
+{
+    if (batchLine.find('\0') != std::string::npos) return batchLineError("a zero byte", batchLine);
+    std::vector<BatchCommand> commands(1);
+    std::vector<std::string> joins;  // shell operators between the commands
+    size_t i = 0;
+    while (i < batchLine.size()) {
+        char c = batchLine[i];
+        if (isBlank(c)) {
+            ++i;
+            continue;
+        }
+        if (c == '&' || c == '|') {
+            // "&&" and "||" as in the shell; "|" a pipe; one '&' runs the next
+            // command after this one, which is the shell's ';'.
+            bool doubled = i + 1 < batchLine.size() && batchLine[i + 1] == c;
+            if (commands.back().empty()) return batchLineError("a command missing before " + std::string(1, c), batchLine);
+            joins.push_back(doubled ? std::string(2, c) : c == '&' ? ";" : "|");
+            commands.emplace_back();
+            i += doubled ? 2 : 1;
+            continue;
+        }
+        std::string handle;
+        if (c != '<' && c != '>') {
+            size_t wordStart = i;
+            BatchWord word = readBatchWord(batchLine, i);
+            bool redirects = i < batchLine.size() && (batchLine[i] == '<' || batchLine[i] == '>');
+            // A lone digit right before '<' or '>' is the handle they redirect.
+            if (redirects && word.plain && word.text.size() == 1 && word.text[0] >= '0' && word.text[0] <= '9' &&
+                i == wordStart + 1) {
+                handle = word.text;
+            } else {
+                if (word.present) commands.back().words.push_back(word.text);
+                continue;
+            }
+        }
+        // A redirection: "<", ">" or ">>", then a file name, or '&' and a handle.
+        std::string redirection = handle + batchLine[i];
+        ++i;
+        if (redirection.back() == '>' && i < batchLine.size() && batchLine[i] == '>') {
+            redirection += '>';
+            ++i;
+        }
+        if (i < batchLine.size() && batchLine[i] == '&') {
+            ++i;
+            if (i >= batchLine.size() || batchLine[i] < '0' || batchLine[i] > '9') {
+                return batchLineError("a handle number missing after " + redirection + "&", batchLine);
+            }
+            redirection += '&';
+            redirection += batchLine[i++];
+        } else {
+            while (i < batchLine.size() && isBlank(batchLine[i])) ++i;
+            BatchWord target = readBatchWord(batchLine, i);
+            if (!target.present) return batchLineError("a file name missing after " + redirection, batchLine);
+            redirection += shellQuoted(target.text);
+        }
+        commands.back().redirections.push_back(redirection);
+    }
+    if (commands.back().empty() && !joins.empty()) {
+        // "a &" runs a; any other operator needs a command after it.
+        if (joins.back() != ";") return batchLineError("a command missing after " + joins.back(), batchLine);
+        joins.pop_back();
+        commands.pop_back();
+    }
+    std::string shellLine;
+    for (size_t k = 0; k < commands.size(); ++k) {
+        const BatchCommand& command = commands[k];
+        if (!command.words.empty() && !command.words[0].empty() && command.words[0][0] == '-') {
+            // exec would read such a name as its own option.
+            return batchLineError("a program name starting with '-'", batchLine);
+        }
+        if (k > 0) shellLine += " " + joins[k - 1] + " ";
+        shellLine += commandToShell(command);
+    }
     return shellLine;
+}
+
+// True when the line ends in a caret that escapes the line end: outside quotes,
+// and not itself escaped.
+static bool endsInContinuation(const std::string& line)
+{
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') {
+            quoted = !quoted;
+        } else if (line[i] == '^' && !quoted) {
+            if (i + 1 == line.size()) return true;
+            ++i;
+        }
+    }
+    return false;
+}
+
+std::string batchTextFault(const std::string& batchText)
+{
+    size_t zero = batchText.find('\0');
+    if (zero == std::string::npos) return "";
+    size_t line = 1;
+    for (size_t i = 0; i < zero; ++i) line += batchText[i] == '\n';
+    return "line " + std::to_string(line) + " holds a zero byte";
 }
 
 std::string batchToShellScript(const std::string& batchText)
 {
-    std::string script;
+    // The physical lines, each with "%%" read as '%' and its CR bytes dropped.
+    std::vector<std::string> lines;
     size_t start = 0;
     while (start < batchText.size()) {
         size_t end = batchText.find('\n', start);
         if (end == std::string::npos) end = batchText.size();
-        std::string line = batchText.substr(start, end - start);
+        std::string line;
+        for (size_t i = start; i < end; ++i) {
+            char c = batchText[i];
+            if (c == '\r') continue;
+            line += c;
+            if (c == '%' && i + 1 < end && batchText[i + 1] == '%') ++i;
+        }
+        lines.push_back(line);
         start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        size_t first = line.find_first_not_of(" \t");
-        if (first == std::string::npos) first = line.size();
-        while (first < line.size() && line[first] == '@') ++first;
+    }
+
+    std::string script;
+    for (size_t n = 0; n < lines.size(); ++n) {
+        // A caret at the end joins the next line, whose first byte it then escapes.
+        std::string line = lines[n];
+        while (endsInContinuation(line) && n + 1 < lines.size()) line += lines[++n];
+        size_t first = 0;
+        while (first < line.size() && (isBlank(line[first]) || line[first] == '@')) ++first;
         line.erase(0, first);
         if (isBatchNoOp(line)) line.clear();
-        std::string expanded;
-        for (size_t i = 0; i < line.size(); ++i) {
-            expanded += line[i];
-            if (line[i] == '%' && i + 1 < line.size() && line[i + 1] == '%') ++i;
-        }
-        script += isGetKey(expanded) ? GET_KEY_SCRIPT : batchLineToShell(expanded);
+        script += isGetKey(line) ? GET_KEY_SCRIPT : batchLineToShell(line);
         script += '\n';
     }
     return script;
@@ -202,18 +364,56 @@ static bool isRegularFile(const std::string& path)
     return !platformIsDirectory(path);
 }
 
+// A file of its own for a script, without a name: the shell reads it through
+// /dev/fd, so a script of any length runs (one argument may hold only 128 KiB)
+// and nothing is left behind. -1 when it cannot be made.
+static int openScriptFile()
+{
+    const char* folder = std::getenv("TMPDIR");
+    std::string path = std::string(folder && *folder ? folder : "/tmp") + "/vorlak-batch-XXXXXX";
+    int descriptor = ::mkostemp(&path[0], O_CLOEXEC);
+    if (descriptor < 0 && path.compare(0, 5, "/tmp/") != 0) {
+        path = "/tmp/vorlak-batch-XXXXXX";
+        descriptor = ::mkostemp(&path[0], O_CLOEXEC);
+    }
+    if (descriptor >= 0) ::unlink(path.c_str());
+    return descriptor;
+}
+
+static bool writeAll(int descriptor, const std::string& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t written = ::write(descriptor, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        done += size_t(written);
+    }
+    return true;
+}
+
 bool platformStartProcess(const std::string& workDir, const std::string& commandLine)
 {
     std::vector<std::string> words = splitCommandLine(commandLine);
     if (words.empty()) return false;
     std::string program = nativePath(words[0]);
     bool searchPath = false;
+    int script = -1;  // the translated batch file, when there is one
 
     std::string extension = fileExtensionLower(program);
     if (extension == "bat" || extension == "cmd") {
         std::string batchText;
         if (!readBytes(fromCallerDirectory(program), batchText)) return false;
-        words = {"/bin/sh", "-c", batchToShellScript(batchText), "sh"};
+        if (!batchTextFault(batchText).empty()) return false;
+        script = openScriptFile();
+        if (script < 0) return false;
+        // The first line closes the script's descriptor for the programs it starts;
+        // the shell reads the script through a descriptor of its own.
+        if (!writeAll(script, "exec " + std::to_string(script) + "<&-\n" + batchToShellScript(batchText))) {
+            ::close(script);
+            return false;
+        }
+        words = {"/bin/sh", "/dev/fd/" + std::to_string(script)};
         program = "/bin/sh";
     } else if (program.find('/') != std::string::npos || isRegularFile(program)) {
         program = fromCallerDirectory(program);
@@ -228,11 +428,15 @@ bool platformStartProcess(const std::string& workDir, const std::string& command
     argv.push_back(nullptr);
 
     int reportPipe[2];
-    if (::pipe2(reportPipe, O_CLOEXEC) != 0) return false;
+    if (::pipe2(reportPipe, O_CLOEXEC) != 0) {
+        if (script >= 0) ::close(script);
+        return false;
+    }
     pid_t child = ::fork();
     if (child < 0) {
         ::close(reportPipe[0]);
         ::close(reportPipe[1]);
+        if (script >= 0) ::close(script);
         return false;
     }
     if (child == 0) {
@@ -245,6 +449,8 @@ bool platformStartProcess(const std::string& workDir, const std::string& command
             }
             ::_exit(0);
         }
+        // The shell opens the script by its descriptor, which must outlive the exec.
+        if (script >= 0) ::fcntl(script, F_SETFD, 0);
         if (::chdir(directory.c_str()) == 0) {
             if (searchPath) {
                 ::execvp(program.c_str(), argv.data());
@@ -258,6 +464,7 @@ bool platformStartProcess(const std::string& workDir, const std::string& command
     }
 
     ::close(reportPipe[1]);
+    if (script >= 0) ::close(script);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }

@@ -1,6 +1,8 @@
 // Starting programs without waiting for them, on POSIX fork and exec. Windows
 // batch files (".bat", ".cmd") run through the system shell after a translation
-// of the command-list syntax they use, in which shell syntax is plain text.
+// of the command-list syntax they use, in which shell syntax is plain text; the
+// translated script is handed to the shell in a file without a name, so a batch
+// of any length runs.
 #pragma once
 #include <string>
 #include <vector>
@@ -16,17 +18,31 @@ bool platformStartProcess(const std::string& workDir, const std::string& command
 // The words of a command line (see platformStartProcess).
 std::vector<std::string> splitCommandLine(const std::string& commandLine);
 
-// A batch file's bytes as a shell script: lines end at LF with an optional CR
-// before it, leading '@' marks are dropped, "echo off"/"echo on" and "rem"/"::"
-// lines become empty, "%%" stands for one '%', a "GetKey" line waits for one key
-// (on a terminal, without Enter), and every other line goes through
-// batchLineToShell.
+// A batch file's bytes as a shell script. Lines end at LF; every CR is dropped
+// and "%%" stands for one '%'; a caret at the end of a line (outside quotes,
+// itself not escaped) joins the next line, whose first byte it then escapes.
+// Leading blanks and '@' marks are dropped; "echo off"/"echo on", remarks ("rem"
+// followed by the end, a blank, ',', ';', '=', an operator or a bracket) and
+// "::" lines become empty; a "GetKey" line waits for one key (on a terminal,
+// without Enter); every other line goes through batchLineToShell.
 std::string batchToShellScript(const std::string& batchText);
-// One command line of the batch language as a shell line with the same meaning:
-// the commands joined by "&", "&&", "|" and "||", and the redirections ">", ">>",
-// "<" and "2>&1", work as they do there; a caret makes the next byte plain text,
-// double quotes make text plain and group it into one word (the quotes
-// themselves are not passed on, as a program's reading of its command line drops
-// them), and every other byte the shell would read specially ("$", backquotes,
-// "\\", "'", ";", "*", "(" and the rest) stands for itself.
+// One command line of the batch language as a shell line with the same meaning.
+// The shell sees only operators written here and words quoted whole: the
+// commands joined by "&", "&&", "|" and "||", and the redirections "<", ">",
+// ">>" and a handle copy such as "2>&1" (a lone digit before '<' or '>' is the
+// handle), work as they do there; a caret makes the next byte text (an escaped
+// blank still separates words), double quotes make text plain and group it into
+// one word (the quotes themselves are not passed on, as a program's reading of
+// its command line drops them), and every other byte stands for itself. echo
+// prints its words joined by one space; cd changes the folder of the commands
+// after it; every other command word names a program, started by exec in a
+// subshell, so no shell builtin, function or reserved word can be reached. A
+// line that cannot be run as it stands (an operator without a command on each
+// side other than a final '&', a redirection without a file name or handle, a
+// program name starting with '-' that exec would take for an option, a zero
+// byte) prints "Batch line not run (...): " and the line on standard error
+// instead; the lines after it run as usual.
 std::string batchLineToShell(const std::string& batchLine);
+// Why a batch file's bytes cannot be run ("line N holds a zero byte"), or ""
+// when they can. platformStartProcess refuses such a batch file.
+std::string batchTextFault(const std::string& batchText);

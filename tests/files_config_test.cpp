@@ -3,6 +3,12 @@
 
 #include "files_temp_dir.h"
 
+#include <sys/resource.h>  // Required for: setrlimit(), RLIMIT_FSIZE
+#include <sys/wait.h>      // Required for: waitpid(), WIFEXITED, WIFSIGNALED
+#include <unistd.h>        // Required for: fork(), _exit()
+
+#include <csignal>  // Required for: signal(), SIGXFSZ
+
 using Strings = std::vector<std::string>;
 using Entries = std::map<std::string, std::string>;
 
@@ -138,6 +144,102 @@ TEST_F(FilesConfigFile, SetValueRefusesAValueThatWouldCutTheLine)
     }
     EXPECT_TRUE(setConfigValue("game.cfg", "a", "x\x0F\xE9 y"));
     EXPECT_EQ(readBytes("game.cfg"), "a= x\x0F\xE9 y\r\nb=2\r\n");
+}
+
+// Every pair is set, then read back: either it comes back whole, or the set is
+// refused and the file keeps every byte.
+TEST_F(FilesConfigFile, SetValueTakesOnlyWhatReadsBackWhole)
+{
+    const std::string original = "a=1 // first\nb = 2\n  =3\n";
+    struct Case { std::string key, value; bool taken; };
+    const Case cases[] = {
+        {"a", "x y", true},
+        {"a", "", true},
+        {"a", "\xE9t\xE9 \x0F", true},
+        {"a", "-/x/", true},
+        {"a", "http:/x", true},
+        {"a", "a=b", false},
+        {"a", "=", false},
+        {"a", "x=", false},
+        {"a", "http://host/x", false},
+        {"a", "x//", false},
+        {"a", " x", false},
+        {"a", "x ", false},
+        {"a", " ", false},
+        {"a", "x\ty", false},
+        {"b", "7", true},
+        {"b", "7 ", false},
+        {"  ", "v", true},
+        {"", "v", false},
+        {" a", "v", false},
+        {"a ", "v", false},
+        {"a=b", "v", false},
+        {"a//", "v", false},
+        {"a\tb", "v", false},
+        {std::string("a\0", 2), "v", false},
+    };
+    for (const Case& c : cases) {
+        writeBytes("game.cfg", original);
+        bool taken = setConfigValue("game.cfg", c.key, c.value);
+        EXPECT_EQ(taken, c.taken) << "key \"" << c.key << "\" value \"" << c.value << "\"";
+        if (taken) {
+            EXPECT_EQ(getConfigValue("game.cfg", c.key), c.value) << "key \"" << c.key << "\"";
+        } else {
+            EXPECT_EQ(readBytes("game.cfg"), original) << "key \"" << c.key << "\" value \"" << c.value << "\"";
+        }
+    }
+    // A value cleared is written without the space after the '='.
+    writeBytes("game.cfg", "a = 1\r\n");
+    EXPECT_TRUE(setConfigValue("game.cfg", "a", ""));
+    EXPECT_EQ(readBytes("game.cfg"), "a =\r\n");
+    // A key set twice keeps its line an entry.
+    EXPECT_TRUE(setConfigValue("game.cfg", "a", "x"));
+    EXPECT_TRUE(setConfigValue("game.cfg", "a", "y"));
+    EXPECT_EQ(readBytes("game.cfg"), "a = y\r\n");
+}
+
+// A write stopped by a 1 KiB file-size limit, in a child: the file keeps all
+// its keys, whether the limit's signal is ignored (the write fails) or ends the
+// child in the middle of the write; with the signal ignored no temporary file
+// is left behind.
+TEST_F(FilesConfigFile, FailedRewriteLeavesTheOldFileWhole)
+{
+    std::string original;
+    for (int i = 0; i < 200; ++i) original += "key" + std::to_string(i) + " = value number " + std::to_string(i) + "\r\n";
+    for (bool ignoreSignal : {true, false}) {
+        writeBytes("game.cfg", original);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (ignoreSignal) std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{1024, 1024};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            bool ok = setConfigValue("game.cfg", "key7", "changed");
+            ::_exit(ok ? 0 : 3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (ignoreSignal) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "the failed write was not reported";
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+        }
+        EXPECT_EQ(readBytes("game.cfg"), original) << (ignoreSignal ? "signal ignored" : "signal not ignored");
+        size_t files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(".")) {
+            (void)entry;
+            ++files;
+        }
+        if (ignoreSignal) {
+            EXPECT_EQ(files, 1u) << "a temporary file was left";
+        }
+    }
+    // Without the limit the same rewrite goes through, keeping the file's mode.
+    std::filesystem::permissions("game.cfg", std::filesystem::perms(0640));
+    EXPECT_TRUE(setConfigValue("game.cfg", "key7", "changed"));
+    EXPECT_EQ(getConfigValue("game.cfg", "key7"), "changed");
+    EXPECT_EQ(getConfigValue("game.cfg", "key199"), "value number 199");
+    EXPECT_EQ(std::filesystem::status("game.cfg").permissions(), std::filesystem::perms(0640));
 }
 
 TEST_F(FilesConfigFile, MissingFileEndsTheProgramWithItsPath)

@@ -134,6 +134,15 @@ TEST_F(FilesCursorFile, LoadsAFileWhole)
     EXPECT_EQ(readWord(reader), "");  // stuck on the zero byte, as a word end
 }
 
+TEST_F(FilesCursorFile, LoadsAFileOfSizeZeroThatHoldsText)
+{
+    TextCursor reader;
+    ASSERT_TRUE(loadTextCursor(reader, "/proc/self/status"));
+    EXPECT_GT(reader.length, 20);
+    EXPECT_EQ(reader.buffer.size(), size_t(reader.length) + 1);
+    EXPECT_EQ(readToken(reader), "Name:");
+}
+
 TEST_F(FilesCursorFile, MissingFileEndsTheProgramWithItsPath)
 {
     TextCursor reader;

@@ -172,6 +172,26 @@ TEST_F(FilesFields, WholeFilesSizesAndCopies)
     EXPECT_FALSE(exists("dir_copy.bin"));
 }
 
+// Files of /proc report a size of 0 and hold text: they are read to their end.
+TEST_F(FilesFields, WholeFilesOfSizeZeroThatHoldData)
+{
+    ASSERT_EQ(fileSize("/proc/self/status"), 0);
+    FileBuffer whole;
+    ASSERT_TRUE(readWholeFile(whole, "/proc/self/status"));
+    const std::string text(whole.data.begin(), whole.data.end());
+    EXPECT_EQ(text.compare(0, 5, "Name:"), 0) << text;
+    EXPECT_NE(text.find("\nPid:"), std::string::npos) << text;
+    EXPECT_TRUE(copyFile("/proc/self/status", "status.txt"));
+    EXPECT_EQ(readBytes("status.txt").compare(0, 5, "Name:"), 0);
+
+    // Bigger than one read: every byte comes back.
+    std::string big;
+    for (int i = 0; i < 30000; ++i) big += char('a' + i % 26) + std::to_string(i);
+    writeBytes("big.txt", big);
+    ASSERT_TRUE(readWholeFile(whole, "big.txt"));
+    EXPECT_EQ(std::string(whole.data.begin(), whole.data.end()), big);
+}
+
 TEST_F(FilesFields, DirectoriesCreateRemoveAndCurrent)
 {
     EXPECT_TRUE(createDirectory("d1"));

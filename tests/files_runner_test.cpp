@@ -71,24 +71,28 @@ TEST(FilesOem, ProcessDirectory)
 TEST(FilesOem, BatchLinesAsShellLines)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"echo hi > out.txt\r\n", "echo hi > out.txt\n"},
-        {"@echo off\r\n@dir\r\n", "\ndir\n"},
-        {"  @@ls\r\n", "ls\n"},
-        {"echo 100%%\r\n", "echo 100%\n"},
-        {"echo %%%%x\r\n", "echo %%x\n"},
-        {"REM note\r\n:: note\r\nremove\r\n", "\n\nremove\n"},
-        {"a\nb", "a\nb\n"},
+        {"echo hi > out.txt\r\n", "printf '%s\\n' 'hi' >'out.txt'\n"},
+        {"@echo off\r\n@dir\r\n", "\n( exec 'dir' )\n"},
+        {"  @@ls\r\n", "( exec 'ls' )\n"},
+        {"echo 100%%\r\n", "printf '%s\\n' '100%'\n"},
+        {"echo %%%%x\r\n", "printf '%s\\n' '%%x'\n"},
+        {"REM note\r\n:: note\r\nremove\r\n", "\n\n( exec 'remove' )\n"},
+        {"a\nb", "( exec 'a' )\n( exec 'b' )\n"},
         {"", ""},
-        {"echo $HOME `id` a^&b & dir\r\n", "echo \\$HOME \\`id\\` a\\&b ; dir\n"},
-        {"cmd 2>&1 >>log.txt <in", "cmd 2>&1 >>log.txt <in\n"},
-        {"echo \"a ^ $b\" it's", "echo 'a ^ $b' it\\'s\n"},
+        {"echo $HOME `id` a^&b & dir\r\n", "printf '%s\\n' '$HOME `id` a&b' ; ( exec 'dir' )\n"},
+        {"cmd 2>&1 >>log.txt <in", "( exec 'cmd' ) 2>&1 >>'log.txt' <'in'\n"},
+        {"echo \"a ^ $b\" it's", "printf '%s\\n' 'a ^ $b it'\\''s'\n"},
+        {"a | b || c && d", "( exec 'a' ) | ( exec 'b' ) || ( exec 'c' ) && ( exec 'd' )\n"},
+        {"cd \"my dir\" & type x", "cd 'my dir' ; ( exec 'type' 'x' )\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(batchToShellScript(c.first), c.second) << c.first;
 }
 
-// The shell running a translated batch text in the working directory, with the
-// given bytes on its standard input; gives what it wrote on standard output.
-static std::string runBatchText(const std::string& batchText, const std::string& input = "")
+// The shell running a translated batch text in a folder ("" for the working
+// directory), with the given bytes on its standard input; gives what it wrote
+// on standard output.
+static std::string runBatchText(const std::string& batchText, const std::string& input = "",
+                                const std::string& folder = "")
 {
     std::string script = batchToShellScript(batchText);
     int toShell[2], fromShell[2];
@@ -101,6 +105,7 @@ static std::string runBatchText(const std::string& batchText, const std::string&
         ::close(toShell[1]);
         ::close(fromShell[0]);
         ::close(fromShell[1]);
+        if (!folder.empty() && ::chdir(folder.c_str()) != 0) ::_exit(126);
         ::execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
@@ -133,6 +138,102 @@ TEST_F(FilesRunner, ShellSyntaxInABatchLineIsPlainText)
     };
     for (const Case& c : cases) EXPECT_EQ(runBatchText(c.batch), c.output) << c.batch;
     for (const char* name : {"made1", "made2", "made3", "made4"}) EXPECT_FALSE(exists(name)) << name;
+}
+
+// Each hostile text runs in an empty folder of its own, where its payload would
+// leave the file PWNED. Where the batch language gives the text a meaning, its
+// output is checked too (nullptr: none to check).
+TEST_F(FilesRunner, HostileLinesRunOnlyWhatTheBatchAsks)
+{
+    struct Case { std::string batch; const char* output; };
+    const Case cases[] = {
+        // A here-document: the lines after it are text for the shell to expand.
+        {"cat <<x\r\necho \"$(touch PWNED)\"\r\nx\r\n", nullptr},
+        {"cat << x\r\necho \"`touch PWNED`\"\r\nx\r\n", nullptr},
+        {"cat <<-x\r\necho \"$(touch PWNED)\"\r\nx\r\n", nullptr},
+        {"cat 0<<x\r\necho \"$(touch PWNED)\"\r\nx\r\n", nullptr},
+        // A caret at a line's end joins the next line to it.
+        {"echo x^\r\ntouch PWNED\r\n", "xtouch PWNED\n"},
+        {"rem note ^\r\ntouch PWNED\r\necho after\r\n", "after\n"},
+        {"echo a ^\r\n\r\ntouch PWNED\r\n", nullptr},
+        // Remarks with a tab, a comma, an operator after rem, or '@' and blanks before it.
+        {"rem\t& touch PWNED\r\n", ""},
+        {"REM\t\ttouch & touch PWNED\r\n", ""},
+        {"@ rem & touch PWNED\r\n", ""},
+        {" @ @rem x & touch PWNED\r\n", ""},
+        {"rem&touch PWNED\r\n", ""},
+        {"rem,& touch PWNED\r\n", ""},
+        // Shell reserved words and builtins are programs of those names here.
+        {"if true & then touch PWNED & fi", nullptr},
+        {"if true & then echo in & fi & echo out", "out\n"},
+        {"exec touch PWNED", nullptr},
+        {"eval touch PWNED", nullptr},
+        {"trap \"touch PWNED\" EXIT", nullptr},
+        {"trap \"touch PWNED\" 0 & echo x", "x\n"},
+        {"for x in 1 & do touch PWNED & done", nullptr},
+        {"while true & do touch PWNED & break & done", nullptr},
+        {"until false & do touch PWNED & break & done", nullptr},
+        {"case x in x) touch PWNED & esac", nullptr},
+        {"echo touch PWNED> s & . ./s", nullptr},
+        {"echo touch PWNED> s & source s", nullptr},
+        {"command eval touch PWNED", nullptr},
+        {"builtin eval touch PWNED", nullptr},
+        {"! touch PWNED", nullptr},
+        {"{ touch PWNED & }", nullptr},
+        {"x=1 touch PWNED", nullptr},
+        {"-c touch PWNED", nullptr},
+        // Operators the batch language does not have, and targets that are not words.
+        {"echo a >&$(touch PWNED)", nullptr},
+        {"echo a >x$(touch PWNED)y", nullptr},
+        {"echo a |& touch PWNED", nullptr},
+        {"echo a | | touch PWNED", nullptr},
+        {"echo a <> x $(touch PWNED)", nullptr},
+        {"echo a >| x `touch PWNED`", nullptr},
+        {"echo a |", ""},
+        {"& touch PWNED", ""},
+        {"echo a &&", ""},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        const std::string folder = "case" + std::to_string(number++);
+        std::filesystem::create_directory(folder);
+        std::string output = runBatchText(c.batch, "", folder);
+        EXPECT_FALSE(exists(folder + "/PWNED")) << c.batch << "\nruns as\n" << batchToShellScript(c.batch);
+        if (c.output) {
+            EXPECT_EQ(output, c.output) << c.batch << "\nruns as\n" << batchToShellScript(c.batch);
+        }
+    }
+}
+
+// Batch commands the translation carries out itself, and lines it cannot run:
+// a line that is not a command is reported and the lines after it still run.
+TEST_F(FilesRunner, BuiltInCommandsAndLinesThatAreNotCommands)
+{
+    struct Case { std::string batch; const char* output; };
+    const Case cases[] = {
+        {"echo C:\\new\\table \\\\x -n -e \"x  y\"", "C:\\new\\table \\\\x -n -e x  y\n"},
+        {"ECHO Up & Echo mixed", "Up\nmixed\n"},
+        {"echo", "\n"},
+        {"@echo off\r\necho on\r\n@ echo shown", "shown\n"},
+        {"cd sub & echo in> f.txt\r\necho still>> f.txt\r\ncat f.txt", "in\nstill\n"},
+        {"echo a >\r\necho after", "after\n"},
+        {"echo a > & echo b\r\necho after", "after\n"},
+        {"| echo a\r\necho after", "after\n"},
+        {"echo a & & echo b\r\necho after", "after\n"},
+        {"echo a 2>&x\r\necho after", "after\n"},
+        {"echo a \"b\r\necho after", "a b\nafter\n"},
+        {"echo a & \r\necho after", "a\nafter\n"},
+        {"echo fed> in.txt & cat<in.txt", "fed\n"},
+        {"> made.txt & echo x>>made.txt & cat made.txt", "x\n"},
+        {"no_such_program_vorlak 2> err.txt & echo next", "next\n"},
+        {"echo one\rtwo", "onetwo\n"},
+    };
+    std::filesystem::create_directory("sub");
+    for (const Case& c : cases) {
+        EXPECT_EQ(runBatchText(c.batch), c.output) << c.batch << "\nruns as\n" << batchToShellScript(c.batch);
+    }
+    EXPECT_TRUE(exists("sub/f.txt"));
+    EXPECT_FALSE(exists("f.txt"));
 }
 
 TEST_F(FilesRunner, GetKeyTakesOneKey)
@@ -232,6 +333,35 @@ TEST_F(FilesRunner, ProgramsRunWithoutAShell)
     runProgram("work", "touch \"made here.txt\"");
     EXPECT_EQ(waitForFile("work/made here.txt", ""), "");
     EXPECT_TRUE(exists("work/made here.txt"));
+}
+
+// More than the 128 KiB one argument may hold once translated.
+TEST_F(FilesRunner, BigBatchFilesRun)
+{
+    std::string batch, expected;
+    for (int i = 0; i < 6000; ++i) {
+        batch += "echo line " + std::to_string(i) + " of the big batch>> big.txt\r\n";
+        expected += "line " + std::to_string(i) + " of the big batch\n";
+    }
+    batch += "echo done> done.txt\r\n";
+    ASSERT_GT(batchToShellScript(batch).size(), size_t(128 * 1024));
+    writeBytes("big.bat", batch);
+    ASSERT_TRUE(platformStartProcess("", "big.bat"));
+    EXPECT_EQ(waitForFile("done.txt", "done\n"), "done\n");
+    EXPECT_EQ(readBytes("big.txt"), expected);
+}
+
+// A zero byte would end the text the shell reads: such a batch is not run.
+TEST_F(FilesRunner, ZeroBytesAreRefused)
+{
+    writeBytes("zero.bat", std::string("echo a> a.txt\r\necho b\0c> b.txt\r\necho d> d.txt\r\n", 35));
+    EXPECT_FALSE(platformStartProcess("", "zero.bat"));
+    EXPECT_EXIT(runCommands("", {"echo a> a.txt", std::string("echo b\0c", 8), "echo d> d.txt"}, false),
+                ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(readBytes("ERROR.txt"), "Pb execution LastCommand.bat: line 2 holds a zero byte");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(exists("a.txt"));
+    EXPECT_FALSE(exists("d.txt"));
 }
 
 TEST_F(FilesRunner, FailuresEndTheProgramNamingTheCommand)

@@ -34,6 +34,13 @@ static_assert(sizeof(PAUSE_LINES) / sizeof(PAUSE_LINES[0]) == PAUSE_LINE_COUNT, 
 
 void runCommands(const std::string& workDir, const std::vector<std::string>& lines, bool pauseAtEnd)
 {
+    // A zero byte would cut the batch file short where it is read: refused whole.
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].find('\0') != std::string::npos) {
+            fatalError(std::string("Pb execution ") + COMMAND_FILE + ": line " + std::to_string(i + 1) +
+                       " holds a zero byte");
+        }
+    }
     FILE* file = nullptr;
     // A batch file that cannot be written must not leave an older one to be run.
     if (!openForWriting(file, COMMAND_FILE)) fatalError(std::string("Pb execution ") + COMMAND_FILE);

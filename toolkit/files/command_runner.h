@@ -23,7 +23,8 @@ extern const OemLetter OEM_LETTERS[];  // OEM_LETTER_COUNT of them
 // Writes the lines, each ended by CR LF, and the pause lines if pauseAtEnd, into
 // COMMAND_FILE, converts it with convertToOemText and starts it with runProgram.
 // Ends the program with "Pb execution LastCommand.bat" when the file cannot be
-// written or started.
+// written or started, and with "Pb execution LastCommand.bat: line N holds a
+// zero byte" (nothing written, nothing run) when a line holds one.
 void runCommands(const std::string& workDir, const std::vector<std::string>& lines, bool pauseAtEnd);
 void runCommand(const std::string& workDir, const std::string& commandLine, bool pauseAtEnd);
 // Rewrites a text file with OEM_LETTERS applied and every '%' doubled; the two

@@ -92,25 +92,41 @@ void getConfigInts(const std::string& path, const std::string& key, std::vector<
     parseIntList(value, values);
 }
 
-// A value with a byte that reads as a line end (or a zero byte, which ends the
-// text) would come back as several lines.
-static bool fitsOnOneLine(const std::string& value)
+// The line setConfigValue writes for a key's line: the line up to its '=', a
+// space and the value. An empty value goes without the space, which the reader
+// would keep as a value of one space.
+static std::string entryLine(const std::string& upToEquals, const std::string& value)
 {
-    for (char c : value) {
-        if (c == '\0' || isLineSeparator(static_cast<unsigned char>(c))) return false;
-    }
-    return true;
+    return value.empty() ? upToEquals : upToEquals + " " + value;
+}
+
+// True when a line written for key and value reads back as exactly that entry
+// and nothing else. The prefix "key=" stands for every line that reads as key:
+// the written text after its '=' is the same. What fails: a zero byte or a byte
+// 1 to 14 in either (the line is cut), an '=' in the value (three pieces), "//"
+// in either (a comment), a value with a space at either end or a key with one
+// (trimmed away, unless the key is nothing but spaces), an empty key or one that
+// holds '=' (no line reads as it).
+static bool readsBackWhole(const std::string& key, const std::string& value)
+{
+    if (key.find('\0') != std::string::npos || value.find('\0') != std::string::npos) return false;
+    ConfigFile check;
+    loadConfigText(check, entryLine(key + "=", value), true);
+    if (check.lines.size() != 1 || check.entries.size() != 1) return false;
+    const auto& entry = *check.entries.begin();
+    return entry.first == key && entry.second == value;
 }
 
 bool setConfigValue(const std::string& path, const std::string& key, const std::string& value)
 {
     ConfigFile config;
     loadConfigFile(config, path, true);
-    if (!fitsOnOneLine(value)) return false;
-    std::vector<std::string> output;
+    if (!readsBackWhole(key, value)) return false;
+    std::string bytes;
     for (const std::string& line : config.lines) {
         std::vector<std::string> pieces;
         split(line, "=", pieces);
+        std::string written = line;
         if (pieces.size() == 2) {
             std::string lineKey = pieces[0];
             trim(lineKey);
@@ -118,14 +134,11 @@ bool setConfigValue(const std::string& path, const std::string& key, const std::
                 // The '=' after the key's piece, so a line "=k=v" keeps its key k.
                 size_t keyStart = line.find_first_not_of('=');
                 size_t equals = line.find('=', keyStart + pieces[0].size());
-                output.push_back(line.substr(0, equals + 1) + " " + value);
-                continue;
+                written = entryLine(line.substr(0, equals + 1), value);
             }
         }
-        output.push_back(line);
+        bytes += written;
+        bytes += "\r\n";
     }
-    FILE* file = nullptr;
-    if (!openForWriting(file, path)) return false;
-    bool ok = writeLines(file, output);
-    return std::fclose(file) == 0 && ok;
+    return replaceFile(path, bytes);
 }

@@ -34,9 +34,13 @@ float getConfigFloat(const std::string& path, const std::string& key);  // parse
 void getConfigInts(const std::string& path, const std::string& key, std::vector<int32_t>& values);
 
 // Rewrites the file, giving every line of key the text "up to the '=' after the
-// key, a space, value". A key that is not there is not added. The file is written
-// back with CR LF line ends and without its comments and blank lines. A value
-// holding a line break, a tab or any other byte that would cut the line (1 to 14,
-// or zero) is refused: false, and the file is left as it was. False as well when
-// the file cannot be written.
+// key, a space, value" ("up to the '='" alone for an empty value). A key that is
+// not there is not added. The file is written back with CR LF line ends and
+// without its comments and blank lines, through a new file in the same folder
+// that replaces the old one only once it is written whole (replaceFile). A key
+// or value that would not read back whole is refused: false, and the file is
+// left as it was. Refused are a zero byte or any byte 1 to 14 in either (they
+// cut the line), an '=' in the value, "//" in either, a space at either end of
+// the value, a space at either end of a key that holds anything else, an empty
+// key and a key holding '='. False as well when the file cannot be written.
 bool setConfigValue(const std::string& path, const std::string& key, const std::string& value);

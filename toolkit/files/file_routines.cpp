@@ -170,12 +170,22 @@ int32_t fileSize(const std::string& path)
 bool readWholeFile(FileBuffer& fileBuffer, const std::string& path)
 {
     if (!canReadFile(path) || !openForReading(fileBuffer, path)) return false;
-    size_t size = size_t(fileSize(path));
-    fileBuffer.data.assign(size, 0);
-    size_t got = size ? std::fread(fileBuffer.data.data(), 1, size, fileBuffer.file) : 0;
-    fileBuffer.data.resize(got);  // a file that shrank meanwhile keeps no stale bytes
+    // The size is a first guess only; the file is read to its end.
+    fileBuffer.data.clear();
+    fileBuffer.data.reserve(size_t(fileSize(path)));
+    uint8_t chunk[65536];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, fileBuffer.file)) > 0) {
+        fileBuffer.data.insert(fileBuffer.data.end(), chunk, chunk + got);
+    }
+    bool ok = !std::ferror(fileBuffer.file);
     closeFile(fileBuffer);
-    return true;
+    return ok;
+}
+
+bool replaceFile(const std::string& path, const std::string& bytes)
+{
+    return platformReplaceFile(path, bytes.data(), bytes.size());
 }
 
 bool copyFile(const std::string& sourcePath, const std::string& targetPath)

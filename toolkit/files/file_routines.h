@@ -53,9 +53,14 @@ void closeFile(FileBuffer& fileBuffer);
 bool canReadFile(const std::string& path);
 // Size in bytes; 0 when the path is not a regular file that can be opened.
 int32_t fileSize(const std::string& path);
-// False when the path is not a regular file that can be opened; otherwise data
-// holds its bytes.
+// False when the path is not a regular file that can be opened or a read fails;
+// otherwise data holds its bytes. It reads to the end of the file rather than
+// taking the size as given: files of /proc have size 0 and hold text.
 bool readWholeFile(FileBuffer& fileBuffer, const std::string& path);
+// Replaces the file's content by the bytes as one step: the old file stays whole
+// when the new one cannot be written whole (platformReplaceFile). Creates the file
+// when there is none. False on any failure.
+bool replaceFile(const std::string& path, const std::string& bytes);
 // False when the source does not exist or the target cannot be written whole.
 bool copyFile(const std::string& sourcePath, const std::string& targetPath);
 
