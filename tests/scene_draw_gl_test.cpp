@@ -330,6 +330,211 @@ BitmapFont generatedFont;
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// Vertex tables: each shape's quads, corner by corner, against the geometry
+// worked out from the shapes' own definitions (positions, texture corners,
+// order and winding), through matrices built here.
+
+namespace {
+
+struct Mat {
+    double m[16];  // column-major, as GL
+};
+
+Mat identityMat()
+{
+    Mat r{};
+    for (int k = 0; k < 4; k++) r.m[5 * k] = 1;
+    return r;
+}
+
+Mat operator*(const Mat& a, const Mat& b)
+{
+    Mat r{};
+    for (int col = 0; col < 4; col++)
+        for (int row = 0; row < 4; row++)
+            for (int k = 0; k < 4; k++) r.m[4 * col + row] += a.m[4 * k + row] * b.m[4 * col + k];
+    return r;
+}
+
+Mat translation(double x, double y, double z)
+{
+    Mat r = identityMat();
+    r.m[12] = x;
+    r.m[13] = y;
+    r.m[14] = z;
+    return r;
+}
+
+Mat scaling(double x, double y, double z)
+{
+    Mat r = identityMat();
+    r.m[0] = x;
+    r.m[5] = y;
+    r.m[10] = z;
+    return r;
+}
+
+// A turn by degrees about an axis, right-handed (counter-clockwise seen from
+// the axis's tip); the axis need not be of unit length.
+Mat turn(double degrees, double ax, double ay, double az)
+{
+    const double length = std::sqrt(ax * ax + ay * ay + az * az);
+    const double x = ax / length, y = ay / length, z = az / length;
+    const double c = std::cos(degrees * M_PI / 180), s = std::sin(degrees * M_PI / 180), k = 1 - c;
+    Mat r = identityMat();
+    r.m[0] = x * x * k + c;
+    r.m[1] = y * x * k + z * s;
+    r.m[2] = x * z * k - y * s;
+    r.m[4] = x * y * k - z * s;
+    r.m[5] = y * y * k + c;
+    r.m[6] = y * z * k + x * s;
+    r.m[8] = x * z * k + y * s;
+    r.m[9] = y * z * k - x * s;
+    r.m[10] = z * z * k + c;
+    return r;
+}
+
+struct Corner {
+    float x, y, z, s, t;
+};
+using Quad = std::array<Corner, 4>;
+
+Corner placed(const Mat& m, const Corner& c)
+{
+    Corner r = c;
+    r.x = float(m.m[0] * c.x + m.m[4] * c.y + m.m[8] * c.z + m.m[12]);
+    r.y = float(m.m[1] * c.x + m.m[5] * c.y + m.m[9] * c.z + m.m[13]);
+    r.z = float(m.m[2] * c.x + m.m[6] * c.y + m.m[10] * c.z + m.m[14]);
+    return r;
+}
+
+bool matches(const Vertex& v, const Corner& c, bool checkTexture, float tolerance)
+{
+    return near(v, c.x, c.y, c.z, tolerance) &&
+           (!checkTexture || (std::fabs(v.s - c.s) < 1e-3f && std::fabs(v.t - c.t) < 1e-3f));
+}
+
+std::array<double, 3> cross(double ax, double ay, double az, double bx, double by, double bz)
+{
+    return {ay * bz - az * by, az * bx - ax * bz, ax * by - ay * bx};
+}
+
+// Feedback gives each quad as triangles. The triangles must come quad after
+// quad in the listed order, each vertex one of its quad's corners with that
+// corner's texture coordinate, wound as the quad (Newell's normal, which also
+// serves quads with two corners in one place), and together they must reach
+// every corner. A quad of no area (as where a strip's arc meets its straight
+// part) may be left out. The corners are placed by m first.
+void expectQuads(const std::vector<Primitive>& fed, const std::vector<Quad>& quads, const Mat& m,
+                 bool checkTexture = true, float tolerance = 2e-3f)
+{
+    size_t next = 0;
+    for (size_t q = 0; q < quads.size(); q++) {
+        SCOPED_TRACE("quad " + std::to_string(q));
+        Quad c;
+        for (int k = 0; k < 4; k++) c[size_t(k)] = placed(m, quads[q][size_t(k)]);
+        double n[3] = {0, 0, 0};
+        for (int k = 0; k < 4; k++) {
+            const Corner& a = c[size_t(k)];
+            const Corner& b = c[size_t((k + 1) % 4)];
+            n[0] += (double(a.y) - b.y) * (double(a.z) + b.z);
+            n[1] += (double(a.z) - b.z) * (double(a.x) + b.x);
+            n[2] += (double(a.x) - b.x) * (double(a.y) + b.y);
+        }
+        bool covered[4] = {false, false, false, false};
+        int triangles = 0;
+        for (; next < fed.size(); next++) {
+            const Primitive& p = fed[next];
+            if (p.kind != 3 || p.vertices.size() != 3) break;
+            int which[3];
+            bool all = true;
+            for (int v = 0; v < 3 && all; v++) {
+                which[v] = -1;
+                for (int k = 0; k < 4 && which[v] < 0; k++)
+                    if (matches(p.vertices[size_t(v)], c[size_t(k)], checkTexture, tolerance)) which[v] = k;
+                all = which[v] >= 0;
+            }
+            if (!all) break;
+            for (int v = 0; v < 3; v++) covered[which[v]] = true;
+            const Vertex& a = p.vertices[0];
+            const Vertex& b = p.vertices[1];
+            const Vertex& d = p.vertices[2];
+            const auto t = cross(b.x - a.x, b.y - a.y, b.z - a.z, d.x - a.x, d.y - a.y, d.z - a.z);
+            const double tn = std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
+            const double nn = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+            if (tn > 1e-5 && nn > 1e-5) {
+                EXPECT_GT(t[0] * n[0] + t[1] * n[1] + t[2] * n[2], 0) << "wound backwards";
+            }
+            triangles++;
+        }
+        const bool flat = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) < 1e-6;
+        if (triangles == 0 && flat) continue;  // a quad of no area may be fed back as nothing
+        if (triangles == 0) {
+            ADD_FAILURE() << "no triangle of this quad at triangle " << next << " of " << fed.size()
+                          << (next < fed.size() && !fed[next].vertices.empty()
+                                  ? "; it starts at " + where(fed[next].vertices[0]) + " s " +
+                                        std::to_string(fed[next].vertices[0].s) + " t " +
+                                        std::to_string(fed[next].vertices[0].t)
+                                  : std::string())
+                          << "; expected first corner (" << c[0].x << ", " << c[0].y << ", " << c[0].z << ") s "
+                          << c[0].s << " t " << c[0].t;
+            return;
+        }
+        for (int k = 0; k < 4; k++) {
+            bool shared = false;  // a corner in the place of another can go with its triangle
+            for (int j = 0; j < 4; j++)
+                shared = shared || (j != k && near(Vertex{c[size_t(k)].x, c[size_t(k)].y, c[size_t(k)].z, {}, 0, 0},
+                                                   c[size_t(j)].x, c[size_t(j)].y, c[size_t(j)].z, tolerance));
+            EXPECT_TRUE(covered[k] || shared) << "corner " << k << " is missing";
+        }
+    }
+    EXPECT_EQ(next, fed.size()) << "triangles beyond the listed quads";
+}
+
+// A tilted view, so that no face is seen edge-on.
+Mat tiltedView() { return turn(30, 1, 0, 0) * turn(40, 0, 1, 0); }
+
+void loadModelView(const Mat& m)
+{
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixd(m.m);
+}
+
+// The six faces of drawBox from (0, 0, 0) to (sx, sy, sz), texture corners
+// (0,0), (1,0), (1,1), (0,1), moved by (x, y, z).
+std::vector<Quad> boxQuads(float x, float y, float z, float sx, float sy, float sz)
+{
+    const float f[6][4][3] = {
+        {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}},
+        {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}}, {{1, 1, 1}, {1, 1, 0}, {1, 0, 0}, {1, 0, 1}},
+        {{1, 1, 1}, {0, 1, 1}, {0, 1, 0}, {1, 1, 0}}, {{1, 1, 1}, {1, 0, 1}, {0, 0, 1}, {0, 1, 1}},
+    };
+    const float tex[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    std::vector<Quad> quads;
+    for (const auto& face : f) {
+        Quad q;
+        for (int k = 0; k < 4; k++)
+            q[size_t(k)] = {x + face[k][0] * sx, y + face[k][1] * sy, z + face[k][2] * sz, tex[k][0], tex[k][1]};
+        quads.push_back(q);
+    }
+    return quads;
+}
+
+// A quad strip's points as its quads: (0, 1, 3, 2), (2, 3, 5, 4), ...
+std::vector<Quad> stripQuads(const std::vector<Corner>& points)
+{
+    std::vector<Quad> quads;
+    for (size_t k = 0; k + 3 < points.size(); k += 2)
+        quads.push_back({points[k], points[k + 1], points[k + 3], points[k + 2]});
+    return quads;
+}
+
+void append(std::vector<Quad>& to, const std::vector<Quad>& more) { to.insert(to.end(), more.begin(), more.end()); }
+
+}  // namespace
+
+
+// ---------------------------------------------------------------------------
 // Cone and sphere.
 
 TEST(SceneDrawShapes, ConeIsAFanFromTheApexRoundElevenRimPoints)
@@ -780,15 +985,17 @@ TEST(SceneDrawBitmapFont, QuadsAtScaledSizesWithSheetCoordinates)
     EXPECT_FLOAT_EQ(travel, 2 + 0.14f + 0.6f + 1.8f + 0.14f);
     EXPECT_NEAR(travel, measureBitmapText(exampleFont, 2, "A B"), 1e-5f);
     ASSERT_EQ(triangles.size(), 4u);
-    const Vertex& a = triangles[0].vertices[0];  // A's first corner: lower left
-    EXPECT_TRUE(near(a, -3, -0.5f, 0.5f)) << where(a);
-    EXPECT_NEAR(a.s, 5.0f / 64, 1e-6f);
-    EXPECT_NEAR(a.t, 50.0f / 64, 1e-6f);
-    const Vertex& aTop = triangles[0].vertices[1];
-    EXPECT_TRUE(near(aTop, -1, -0.5f, 0.5f) || near(aTop, -3, 1.5f, 0.5f)) << where(aTop);
-    const Vertex& b = triangles[2].vertices[0];  // B's lower left
-    EXPECT_TRUE(near(b, -3 + 2 + 0.14f + 0.6f, -0.5f, 0.5f)) << where(b);
-    EXPECT_NEAR(b.s, 30.0f / 64, 1e-6f);
+    // Each glyph's corners in the order lower left, upper left, upper right,
+    // lower right, with (column, row) / 64 as texture coordinates: A from -3,
+    // B from -3 + 2 + 0.14 + 0.6 = -0.26.
+    const float s = 1.0f / 64;
+    const std::vector<Quad> glyphs = {
+        {{{-3, -0.5f, 0.5f, 5 * s, 50 * s}, {-3, 1.5f, 0.5f, 5 * s, 10 * s}, {-1, 1.5f, 0.5f, 25 * s, 10 * s},
+          {-1, -0.5f, 0.5f, 25 * s, 50 * s}}},
+        {{{-0.26f, -0.5f, 0.5f, 30 * s, 50 * s}, {-0.26f, 1.5f, 0.5f, 30 * s, 10 * s},
+          {1.54f, 1.5f, 0.5f, 48 * s, 10 * s}, {1.54f, -0.5f, 0.5f, 48 * s, 50 * s}}},
+    };
+    expectQuads(triangles, glyphs, identityMat());
 }
 
 TEST(SceneDrawBitmapFont, PixelSizesAdvanceByPixelAdvance)
@@ -1411,211 +1618,25 @@ TEST(SceneDrawScreenshot, EveryShapeFamily)
         for (int y = int((-0.9f + 3) * PIXELS_PER_UNIT); y < int((0.1f + 3) * PIXELS_PER_UNIT); y++)
             redArrow = redArrow || (screen.at(x, y).r > 200 && screen.at(x, y).g < 60 && screen.at(x, y).b < 60);
     EXPECT_TRUE(redArrow) << "the gizmo's red x arrow";
+
+    // The turned rounded box: the front shows the checker (white among its
+    // squares, none of the dark texture's grey); turned about -x and -y, its
+    // right side comes round at its right edge in the back texture's grey.
+    const auto count = [&](float left, float right, float bottom, float top, int r, int g, int b) {
+        int found = 0;
+        for (int x = int((left + 4) * PIXELS_PER_UNIT); x < int((right + 4) * PIXELS_PER_UNIT); x++)
+            for (int y = int((bottom + 3) * PIXELS_PER_UNIT); y < int((top + 3) * PIXELS_PER_UNIT); y++)
+                found += sameColour(screen.at(x, y), r, g, b) ? 1 : 0;
+        return found;
+    };
+    EXPECT_GT(count(2.6f, 3.3f, 1.8f, 2.3f, 240, 240, 240), 1500) << "the rounded box's front in its texture";
+    EXPECT_EQ(count(2.6f, 3.3f, 1.8f, 2.3f, 90, 90, 100), 0) << "the rounded box's front in its texture";
+    EXPECT_GT(count(3.56f, 3.68f, 1.7f, 2.3f, 90, 90, 100), 300) << "the rounded box's right side in the back texture";
+    EXPECT_EQ(count(3.56f, 3.68f, 1.7f, 2.3f, 240, 240, 240), 0) << "the rounded box's right side in the back texture";
 }
 
 // ---------------------------------------------------------------------------
-// Vertex tables: each shape's quads, corner by corner, against the geometry
-// worked out from the shapes' own definitions (positions, texture corners,
-// order and winding), through matrices built here.
-
-namespace {
-
-struct Mat {
-    double m[16];  // column-major, as GL
-};
-
-Mat identityMat()
-{
-    Mat r{};
-    for (int k = 0; k < 4; k++) r.m[5 * k] = 1;
-    return r;
-}
-
-Mat operator*(const Mat& a, const Mat& b)
-{
-    Mat r{};
-    for (int col = 0; col < 4; col++)
-        for (int row = 0; row < 4; row++)
-            for (int k = 0; k < 4; k++) r.m[4 * col + row] += a.m[4 * k + row] * b.m[4 * col + k];
-    return r;
-}
-
-Mat translation(double x, double y, double z)
-{
-    Mat r = identityMat();
-    r.m[12] = x;
-    r.m[13] = y;
-    r.m[14] = z;
-    return r;
-}
-
-Mat scaling(double x, double y, double z)
-{
-    Mat r = identityMat();
-    r.m[0] = x;
-    r.m[5] = y;
-    r.m[10] = z;
-    return r;
-}
-
-// A turn by degrees about an axis, right-handed (counter-clockwise seen from
-// the axis's tip); the axis need not be of unit length.
-Mat turn(double degrees, double ax, double ay, double az)
-{
-    const double length = std::sqrt(ax * ax + ay * ay + az * az);
-    const double x = ax / length, y = ay / length, z = az / length;
-    const double c = std::cos(degrees * M_PI / 180), s = std::sin(degrees * M_PI / 180), k = 1 - c;
-    Mat r = identityMat();
-    r.m[0] = x * x * k + c;
-    r.m[1] = y * x * k + z * s;
-    r.m[2] = x * z * k - y * s;
-    r.m[4] = x * y * k - z * s;
-    r.m[5] = y * y * k + c;
-    r.m[6] = y * z * k + x * s;
-    r.m[8] = x * z * k + y * s;
-    r.m[9] = y * z * k - x * s;
-    r.m[10] = z * z * k + c;
-    return r;
-}
-
-struct Corner {
-    float x, y, z, s, t;
-};
-using Quad = std::array<Corner, 4>;
-
-Corner placed(const Mat& m, const Corner& c)
-{
-    Corner r = c;
-    r.x = float(m.m[0] * c.x + m.m[4] * c.y + m.m[8] * c.z + m.m[12]);
-    r.y = float(m.m[1] * c.x + m.m[5] * c.y + m.m[9] * c.z + m.m[13]);
-    r.z = float(m.m[2] * c.x + m.m[6] * c.y + m.m[10] * c.z + m.m[14]);
-    return r;
-}
-
-bool matches(const Vertex& v, const Corner& c, bool checkTexture, float tolerance)
-{
-    return near(v, c.x, c.y, c.z, tolerance) &&
-           (!checkTexture || (std::fabs(v.s - c.s) < 1e-3f && std::fabs(v.t - c.t) < 1e-3f));
-}
-
-std::array<double, 3> cross(double ax, double ay, double az, double bx, double by, double bz)
-{
-    return {ay * bz - az * by, az * bx - ax * bz, ax * by - ay * bx};
-}
-
-// Feedback gives each quad as triangles. The triangles must come quad after
-// quad in the listed order, each vertex one of its quad's corners with that
-// corner's texture coordinate, wound as the quad (Newell's normal, which also
-// serves quads with two corners in one place), and together they must reach
-// every corner. A quad of no area (as where a strip's arc meets its straight
-// part) may be left out. The corners are placed by m first.
-void expectQuads(const std::vector<Primitive>& fed, const std::vector<Quad>& quads, const Mat& m,
-                 bool checkTexture = true, float tolerance = 2e-3f)
-{
-    size_t next = 0;
-    for (size_t q = 0; q < quads.size(); q++) {
-        SCOPED_TRACE("quad " + std::to_string(q));
-        Quad c;
-        for (int k = 0; k < 4; k++) c[size_t(k)] = placed(m, quads[q][size_t(k)]);
-        double n[3] = {0, 0, 0};
-        for (int k = 0; k < 4; k++) {
-            const Corner& a = c[size_t(k)];
-            const Corner& b = c[size_t((k + 1) % 4)];
-            n[0] += (double(a.y) - b.y) * (double(a.z) + b.z);
-            n[1] += (double(a.z) - b.z) * (double(a.x) + b.x);
-            n[2] += (double(a.x) - b.x) * (double(a.y) + b.y);
-        }
-        bool covered[4] = {false, false, false, false};
-        int triangles = 0;
-        for (; next < fed.size(); next++) {
-            const Primitive& p = fed[next];
-            if (p.kind != 3 || p.vertices.size() != 3) break;
-            int which[3];
-            bool all = true;
-            for (int v = 0; v < 3 && all; v++) {
-                which[v] = -1;
-                for (int k = 0; k < 4 && which[v] < 0; k++)
-                    if (matches(p.vertices[size_t(v)], c[size_t(k)], checkTexture, tolerance)) which[v] = k;
-                all = which[v] >= 0;
-            }
-            if (!all) break;
-            for (int v = 0; v < 3; v++) covered[which[v]] = true;
-            const Vertex& a = p.vertices[0];
-            const Vertex& b = p.vertices[1];
-            const Vertex& d = p.vertices[2];
-            const auto t = cross(b.x - a.x, b.y - a.y, b.z - a.z, d.x - a.x, d.y - a.y, d.z - a.z);
-            const double tn = std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
-            const double nn = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-            if (tn > 1e-5 && nn > 1e-5) {
-                EXPECT_GT(t[0] * n[0] + t[1] * n[1] + t[2] * n[2], 0) << "wound backwards";
-            }
-            triangles++;
-        }
-        const bool flat = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) < 1e-6;
-        if (triangles == 0 && flat) continue;  // a quad of no area may be fed back as nothing
-        if (triangles == 0) {
-            ADD_FAILURE() << "no triangle of this quad at triangle " << next << " of " << fed.size()
-                          << (next < fed.size() && !fed[next].vertices.empty()
-                                  ? "; it starts at " + where(fed[next].vertices[0]) + " s " +
-                                        std::to_string(fed[next].vertices[0].s) + " t " +
-                                        std::to_string(fed[next].vertices[0].t)
-                                  : std::string())
-                          << "; expected first corner (" << c[0].x << ", " << c[0].y << ", " << c[0].z << ") s "
-                          << c[0].s << " t " << c[0].t;
-            return;
-        }
-        for (int k = 0; k < 4; k++) {
-            bool shared = false;  // a corner in the place of another can go with its triangle
-            for (int j = 0; j < 4; j++)
-                shared = shared || (j != k && near(Vertex{c[size_t(k)].x, c[size_t(k)].y, c[size_t(k)].z, {}, 0, 0},
-                                                   c[size_t(j)].x, c[size_t(j)].y, c[size_t(j)].z, tolerance));
-            EXPECT_TRUE(covered[k] || shared) << "corner " << k << " is missing";
-        }
-    }
-    EXPECT_EQ(next, fed.size()) << "triangles beyond the listed quads";
-}
-
-// A tilted view, so that no face is seen edge-on.
-Mat tiltedView() { return turn(30, 1, 0, 0) * turn(40, 0, 1, 0); }
-
-void loadModelView(const Mat& m)
-{
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixd(m.m);
-}
-
-// The six faces of drawBox from (0, 0, 0) to (sx, sy, sz), texture corners
-// (0,0), (1,0), (1,1), (0,1), moved by (x, y, z).
-std::vector<Quad> boxQuads(float x, float y, float z, float sx, float sy, float sz)
-{
-    const float f[6][4][3] = {
-        {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}},
-        {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}}, {{1, 1, 1}, {1, 1, 0}, {1, 0, 0}, {1, 0, 1}},
-        {{1, 1, 1}, {0, 1, 1}, {0, 1, 0}, {1, 1, 0}}, {{1, 1, 1}, {1, 0, 1}, {0, 0, 1}, {0, 1, 1}},
-    };
-    const float tex[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    std::vector<Quad> quads;
-    for (const auto& face : f) {
-        Quad q;
-        for (int k = 0; k < 4; k++)
-            q[size_t(k)] = {x + face[k][0] * sx, y + face[k][1] * sy, z + face[k][2] * sz, tex[k][0], tex[k][1]};
-        quads.push_back(q);
-    }
-    return quads;
-}
-
-// A quad strip's points as its quads: (0, 1, 3, 2), (2, 3, 5, 4), ...
-std::vector<Quad> stripQuads(const std::vector<Corner>& points)
-{
-    std::vector<Quad> quads;
-    for (size_t k = 0; k + 3 < points.size(); k += 2)
-        quads.push_back({points[k], points[k + 1], points[k + 3], points[k + 2]});
-    return quads;
-}
-
-void append(std::vector<Quad>& to, const std::vector<Quad>& more) { to.insert(to.end(), more.begin(), more.end()); }
-
-}  // namespace
+// Vertex tables of the shapes.
 
 TEST(SceneDrawTables, TexturedQuadBoxAndCone)
 {
@@ -2100,24 +2121,12 @@ TEST(SceneDrawPixels, BitmapTextBlendsFaintTexels)
 // Text: corner order, the gradient's alpha, the state put back, spaces at
 // pixel sizes.
 
-TEST(SceneDrawTables, TextCornersInOrder)
+TEST(SceneDrawTables, PixelTextCornersInOrder)
 {
-    // Scaled text: each glyph's corners lower left, upper left, upper right,
-    // lower right, with (column, row) / 64 as texture coordinates.
-    resetGl();
     const float s = 1.0f / 64;
-    const std::vector<Quad> scaled = {
-        {{{-3, -0.5f, 0.5f, 5 * s, 50 * s}, {-3, 1.5f, 0.5f, 5 * s, 10 * s}, {-1, 1.5f, 0.5f, 25 * s, 10 * s},
-          {-1, -0.5f, 0.5f, 25 * s, 50 * s}}},
-        {{{-0.26f, -0.5f, 0.5f, 30 * s, 50 * s}, {-0.26f, 1.5f, 0.5f, 30 * s, 10 * s},
-          {1.54f, 1.5f, 0.5f, 48 * s, 10 * s}, {1.54f, -0.5f, 0.5f, 48 * s, 50 * s}}},
-    };
-    glEnable(GL_TEXTURE_2D);
-    expectQuads(feedback([] { drawBitmapText(exampleFont, -3, 0, 0.5f, 2, 2, "A B", 0.0f); }), scaled,
-                identityMat());
-
     // Pixel text at (100, 200): A from pen 100, its base line 10 rows above
-    // its bottom; the lower corners take the row under the box (51).
+    // its bottom; corners lower left, upper left, upper right, lower right,
+    // the lower ones taking the row under the box (51).
     resetGl();
     const auto scene = [](float px, float py) { return std::pair<float, float>{px / PIXELS_PER_UNIT - 4, py / PIXELS_PER_UNIT - 3}; };
     const auto corner = [&](float px, float py, float column, float row) {
