@@ -1753,6 +1753,40 @@ TEST(SceneDrawTables, SkyBoxFacesTurnsAndTurnInRadians)
     glDeleteTextures(6, textures);
 }
 
+// Seen from the centre, each face of the sky box shows its own texture in the
+// direction the mirror through the centre puts it: face 0 ahead (-z), 1 above,
+// 2 behind, 3 to the right (+x), 4 to the left, 5 below.
+TEST(SceneDrawPixels, SkyBoxFaceTexturesByDirection)
+{
+    SkyBox sky{};
+    const uint8_t colours[6][3] = {{200, 0, 0}, {0, 200, 0}, {0, 0, 200}, {200, 200, 0}, {0, 200, 200}, {200, 0, 200}};
+    GLuint textures[6];
+    for (int f = 0; f < 6; f++) textures[f] = sky.faceTextures[f] = solidTexture(colours[f][0], colours[f][1], colours[f][2]);
+    struct Case {
+        int face;
+        float angle, ax, ay;  // the view turn that looks that way
+    };
+    const Case cases[] = {{0, 0, 0, 1}, {1, -90, 1, 0}, {2, 180, 0, 1}, {3, 90, 0, 1}, {4, -90, 0, 1}, {5, 90, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("face " + std::to_string(c.face));
+        resetGl();
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluPerspective(60, double(SCREEN_WIDTH) / SCREEN_HEIGHT, 0.1, 100);
+        glMatrixMode(GL_MODELVIEW);
+        glRotatef(c.angle, c.ax, c.ay, 0);
+        glEnable(GL_TEXTURE_2D);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        drawSkyBox(sky, 10, 0);
+        const Screen::Pixel p = readScreen().at(SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2);
+        EXPECT_TRUE(sameColour(p, colours[c.face][0], colours[c.face][1], colours[c.face][2], 2)) << describe(p);
+    }
+    glDeleteTextures(6, textures);
+    resetGl();
+}
+
 // The rounded rectangle's strip (spec'd point by point), its sides and edges.
 std::vector<Quad> roundedBoxQuads(float width, float height, float depth, float roundness, int n)
 {
