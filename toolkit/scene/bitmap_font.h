@@ -81,7 +81,10 @@ void clearBitmapFonts();
 bool loadBitmapFont(BitmapFont& font, const std::string& name);
 // Reads the blocks of a description into the font's glyphs and maxima (the
 // first half of loadBitmapFont, no files, no GL). A glyph line that ends the
-// text right after its right column keeps the old pixelAdvance.
+// text right after its right column keeps the old pixelAdvance. Numbers beyond
+// int32 read as its limits and extents are worked out in 64 bits: a block whose
+// height, ascent or descent does not fit in int32 stores no glyphs, and a glyph
+// line whose width does not fit leaves its entry (and the maxima) as they were.
 void readBitmapFontDescription(BitmapFont& font, const std::string& text);
 
 // Width that drawBitmapText gives at sizeX = sizeY = size: 0.3 x size per
