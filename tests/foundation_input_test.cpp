@@ -468,6 +468,29 @@ TEST_F(PictureErrors, TheTerminalIsToldWhatIsWrongWithTheFile)
     ASSERT_EQ(std::system("rm -rf fifo.png folder.png ERROR.txt"), 0);
 }
 
+// Called directly, past the texture-size check of the loaders: header sizes up
+// to the int32 limit are refused with the file length they would need.
+TEST_F(PictureErrors, ReadBmpRefusesTheLargestHeaderSizes)
+{
+    writeBmpHeader("largest.bmp", 0x7FFFFFFF, 0x7FFFFFFF);
+    writeBmpHeader("wide.bmp", 0x7FFFFFFF, 1);
+    // 2147483647 x 3 = 6442450941 bytes a row, 6442450944 padded; 2147483646
+    // padded rows, the last one unpadded and the 54-byte header.
+    const std::pair<std::string, std::string> cases[] = {
+        {"largest.bmp", "largest.bmp: BMP of 2147483647 x 2147483647 pixels needs 13835058048839712819 bytes "
+                        "but the file holds 54"},
+        {"wide.bmp", "wide.bmp: BMP of 2147483647 x 1 pixels needs 6442450995 bytes but the file holds 54"},
+    };
+    for (const auto& c : cases) {
+        uint8_t* pixels = nullptr;
+        int width = 0, height = 0;
+        EXPECT_EXIT(readBmp(c.first, pixels, width, height, 3), ::testing::ExitedWithCode(1), "") << c.first;
+        EXPECT_EQ(readWholeFile("ERROR.txt"), c.second);
+        std::remove(c.first.c_str());
+    }
+    std::remove("ERROR.txt");
+}
+
 TEST(Bmp, FileHoldingEveryRowIsReadWhole)
 {
     std::string bytes(54 + 16 + 16 + 15, '\x11');

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>  // Required for: M_PI
+#include <functional>
 
 #include "ground/state/frame_clock.h"
 #include "ground/state/input.h"
@@ -296,3 +297,140 @@ TEST_F(Controls, ViewBasisKeysAddUpAndSetDurationsToZero)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Fly moves and keys with yaw and pitch both turned, the angles still gliding
+// towards other targets, and glides under way when a control acts. Expected
+// numbers are sin and cos of 0.5 and 0.3 worked out beforehand.
+
+namespace {
+
+struct FlyCase {
+    const char* name;
+    void (*move)(SceneNode&, float, float);
+    float x, y, z;  // where a move of 1 from the origin ends
+};
+
+}  // namespace
+
+TEST_F(Controls, FlyMovesUseThePresentYawAndPitchTogether)
+{
+    // sin 0.5 = 0.4794255, cos 0.5 = 0.8775826, sin 0.3 = 0.2955202, cos 0.3 = 0.9553365.
+    const FlyCase cases[] = {
+        {"strafeNode", strafeNode, 0.8775826f, 0.0f, 0.4794255f},
+        {"riseNode", riseNode, -0.1416799f, -0.9553365f, 0.2593434f},
+        {"advanceNode", advanceNode, -0.4580127f, 0.2955202f, 0.8383866f},
+        {"advanceNodeLevel", advanceNodeLevel, -0.4794255f, 0.0f, 0.8775826f},
+    };
+    for (const FlyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        initSceneNode(node, true, 2.0f);
+        nowMs += 5000.0f;
+        snapAnimatedFloat(node.yaw, 0.5f);
+        snapAnimatedFloat(node.pitch, 0.3f);
+        // Glides towards other angles begin now: the present values are still 0.5 and 0.3.
+        retargetAnimatedFloat(node.yaw, 1.25f);
+        retargetAnimatedFloat(node.pitch, -0.75f);
+        c.move(node, 1.0f, 0.0f);
+        EXPECT_NEAR(node.posX.to, c.x, 2e-6f);
+        EXPECT_NEAR(node.posY.to, c.y, 2e-6f);
+        EXPECT_NEAR(node.posZ.to, c.z, 2e-6f);
+    }
+}
+
+// flyKeys goes through Z, S, Q, D, E, A, W, space, 2, the spare entry, Home,
+// End: a move before a turn uses the yaw of the frame's start, one after it the
+// turned yaw.
+TEST_F(Controls, FlyKeysTurnAndMoveInTheirEntryOrder)
+{
+    struct Case {
+        const char* name;
+        int32_t keys[2];
+        float x, y, z, yaw;
+    };
+    // Z moves 0.2 (advance), E -0.14 (strafe); Q turns by -0.1884, Home by
+    // +0.314, End by -0.314; from yaw 0.5 and pitch 0.3.
+    const Case cases[] = {
+        {"Z then Q", {KEY_Z, KEY_Q}, -0.0916025f, 0.0591040f, 0.1676773f, 0.3116f},
+        {"Z then Home", {KEY_Z, KEY_HOME}, -0.0916025f, 0.0591040f, 0.1676773f, 0.814f},
+        {"Q then E", {KEY_E, KEY_Q}, -0.1332582f, 0.0f, -0.0429215f, 0.3116f},
+        {"E then End", {KEY_E, KEY_END}, -0.1228616f, 0.0f, -0.0671196f, 0.186f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        initSceneNode(node, true, 2.0f);
+        nowMs += 5000.0f;
+        snapAnimatedFloat(node.yaw, 0.5f);
+        snapAnimatedFloat(node.pitch, 0.3f);
+        for (int32_t& counter : keyCounters) counter = 0;
+        hold(c.keys[0]);
+        hold(c.keys[1]);
+        flyKeys(node);
+        expectPosition(c.x, c.y, c.z);
+        EXPECT_NEAR(animatedValue(node.yaw), c.yaw, 2e-6f);
+    }
+}
+
+// A control that acts on a node whose glide is under way starts from the value
+// shown at that moment, which the glide's own duration gives, not the control's.
+TEST_F(Controls, ControlsStartFromTheValueShownMidGlide)
+{
+    struct Case {
+        const char* name;
+        std::function<void(SceneNode&, const ViewBasis&)> act;
+        float durationMs;  // the act's
+        float y, z;        // targets of the act
+    };
+    // posZ glides 0 -> 10 over 1000 ms and shows 5; row 1 is (0, 1, 0), row 2 (0, 0.6, 0.8).
+    const auto back = [](float ms) {
+        return [ms](SceneNode& n, const ViewBasis& b) { moveAlongViewBack(n, 1.0f, ms, b); };
+    };
+    const Case cases[] = {
+        {"moveAlongViewBack", back(0.0f), 0.0f, 0.6f, 5.8f},
+        {"moveAlongViewBack gliding", back(400.0f), 400.0f, 0.6f, 5.8f},
+        {"moveAlongViewUp gliding", [](SceneNode& n, const ViewBasis& b) { moveAlongViewUp(n, 1.0f, 400.0f, b); },
+         400.0f, 1.0f, 5.0f},
+        {"moveAlongViewRight gliding",
+         [](SceneNode& n, const ViewBasis& b) { moveAlongViewRight(n, 1.0f, 400.0f, b); }, 400.0f, 0.0f, 5.0f},
+        {"wheelZoom under one notch", [](SceneNode& n, const ViewBasis& b) {
+             mouseWheel = 119;
+             wheelZoom(n, b);
+         }, 0.0f, 0.0f, 5.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        initSceneNode(node, true, 2.0f);
+        nowMs += 5000.0f;
+        retargetAnimatedFloat(node.posZ, 10.0f);
+        nowMs += 500.0f;
+        ASSERT_FLOAT_EQ(animatedValue(node.posZ), 5.0f);
+        c.act(node, basis);
+        EXPECT_EQ(mouseWheel, 0);
+        for (const AnimatedFloat* value : {&node.roll, &node.yaw, &node.pitch, &node.posX, &node.posY, &node.posZ})
+            EXPECT_EQ(value->durationMs, c.durationMs);
+        // Right after the act the node shows where it was (a jump shows the target).
+        EXPECT_NEAR(animatedValue(node.posZ), c.durationMs > 0 ? 5.0f : c.z, 1e-6f);
+        nowMs += c.durationMs / 2;
+        EXPECT_NEAR(animatedValue(node.posZ), c.durationMs > 0 ? 0.5f * (5.0f + c.z) : c.z, 1e-5f);
+        nowMs += 2000.0f;
+        EXPECT_NEAR(animatedValue(node.posY), c.y, 1e-6f);
+        EXPECT_NEAR(animatedValue(node.posZ), c.z, 1e-6f) << "the glide ended at the target";
+    }
+}
+
+// Holding the middle button without moving the pointer leaves a gliding turn alone.
+TEST_F(Controls, MouseDragWithoutMovementLeavesAGlidingTurnAlone)
+{
+    retargetAnimatedFloat(node.yaw, 1.0f);
+    retargetAnimatedFloat(node.pitch, -1.0f);
+    nowMs += 500.0f;
+    mouseState.middleFrames = 4;
+    mouseState.x = mouseState.previousX = 300;
+    mouseState.y = mouseState.previousY = 200;
+    mouseLookFromMouse(node);
+    EXPECT_EQ(node.yaw.to, 1.0f);
+    EXPECT_EQ(node.pitch.to, -1.0f);
+    nowMs += 1000.0f;
+    EXPECT_EQ(animatedValue(node.yaw), 1.0f);
+    EXPECT_EQ(animatedValue(node.pitch), -1.0f);
+}

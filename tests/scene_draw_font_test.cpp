@@ -143,6 +143,49 @@ TEST(SceneDrawFontDescription, TextsThatEndEarlyStopTheReader)
     }
 }
 
+// Numbers beyond int32 read as its limits; extents are worked out in 64 bits.
+// A block whose height, ascent or descent does not fit in int32 gives no
+// glyphs, a glyph line whose width does not fit leaves its entry as it was;
+// numbers at the limits whose differences fit are kept.
+TEST(SceneDrawFontDescription, ExtentsBeyondInt32AreRefused)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        Box a, b;  // entries of A and B afterwards (A starts as 1 2 3 4 5, advance 9)
+        int width, height, ascent, descent;
+    };
+    const Box untouched = {1, 2, 3, 4, 5, 9};
+    const Box none = {0, 0, 0, 0, 0, 0};
+    const Case cases[] = {
+        {"block of no height in int32", "yup =-99999999999\nyalign =0\nydown =99999999999\nA 5 25 7\nB 30 48\n",
+         untouched, none, 0, 0, 0, 0},
+        {"descent beyond int32", "yup =0\nyalign =2147483647\nydown =-2147483000\nA 5 25\n", untouched, none, 0,
+         0, 0, 0},
+        {"glyph wider than int32", "yup =10\nyalign =40\nydown =50\nA -99999999999 99999999999 7\nB 30 48\n",
+         untouched, {10, 50, 40, 30, 48, 0}, 18, 40, 30, 10},
+        {"at the limits, differences in range",
+         "yup =2147483600\nyalign =2147483640\nydown =99999999999\nA 2147483600 99999999999 3\n",
+         {2147483600, 2147483647, 2147483640, 2147483600, 2147483647, 3}, none, 47, 47, 40, 7},
+        {"a refused block, then a good one",
+         "yup =-99999999999\nyalign =0\nydown =99999999999\nB 1 2\n%%%% LIGNE 2 %%%%\nyup =10\nyalign =40\n"
+         "ydown =50\nA 5 25\n",
+         {10, 50, 40, 5, 25, 9}, none, 20, 40, 30, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        static BitmapFont font;
+        font = BitmapFont{};
+        font.glyphs['A'] = {1, 2, 3, 4, 5, 9.0f};
+        readBitmapFontDescription(font, c.text);
+        expectGlyph(font, 'A', c.a);
+        expectGlyph(font, 'B', c.b);
+        expectMaxima(font, c.width, c.height, c.ascent, c.descent);
+        EXPECT_TRUE(std::isfinite(measureBitmapText(font, 1, "AB A")));
+        EXPECT_TRUE(std::isfinite(measureBitmapText(font, PIXEL_SIZE, "AB A")));
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Measuring.
 

@@ -330,6 +330,211 @@ BitmapFont generatedFont;
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// Vertex tables: each shape's quads, corner by corner, against the geometry
+// worked out from the shapes' own definitions (positions, texture corners,
+// order and winding), through matrices built here.
+
+namespace {
+
+struct Mat {
+    double m[16];  // column-major, as GL
+};
+
+Mat identityMat()
+{
+    Mat r{};
+    for (int k = 0; k < 4; k++) r.m[5 * k] = 1;
+    return r;
+}
+
+Mat operator*(const Mat& a, const Mat& b)
+{
+    Mat r{};
+    for (int col = 0; col < 4; col++)
+        for (int row = 0; row < 4; row++)
+            for (int k = 0; k < 4; k++) r.m[4 * col + row] += a.m[4 * k + row] * b.m[4 * col + k];
+    return r;
+}
+
+Mat translation(double x, double y, double z)
+{
+    Mat r = identityMat();
+    r.m[12] = x;
+    r.m[13] = y;
+    r.m[14] = z;
+    return r;
+}
+
+Mat scaling(double x, double y, double z)
+{
+    Mat r = identityMat();
+    r.m[0] = x;
+    r.m[5] = y;
+    r.m[10] = z;
+    return r;
+}
+
+// A turn by degrees about an axis, right-handed (counter-clockwise seen from
+// the axis's tip); the axis need not be of unit length.
+Mat turn(double degrees, double ax, double ay, double az)
+{
+    const double length = std::sqrt(ax * ax + ay * ay + az * az);
+    const double x = ax / length, y = ay / length, z = az / length;
+    const double c = std::cos(degrees * M_PI / 180), s = std::sin(degrees * M_PI / 180), k = 1 - c;
+    Mat r = identityMat();
+    r.m[0] = x * x * k + c;
+    r.m[1] = y * x * k + z * s;
+    r.m[2] = x * z * k - y * s;
+    r.m[4] = x * y * k - z * s;
+    r.m[5] = y * y * k + c;
+    r.m[6] = y * z * k + x * s;
+    r.m[8] = x * z * k + y * s;
+    r.m[9] = y * z * k - x * s;
+    r.m[10] = z * z * k + c;
+    return r;
+}
+
+struct Corner {
+    float x, y, z, s, t;
+};
+using Quad = std::array<Corner, 4>;
+
+Corner placed(const Mat& m, const Corner& c)
+{
+    Corner r = c;
+    r.x = float(m.m[0] * c.x + m.m[4] * c.y + m.m[8] * c.z + m.m[12]);
+    r.y = float(m.m[1] * c.x + m.m[5] * c.y + m.m[9] * c.z + m.m[13]);
+    r.z = float(m.m[2] * c.x + m.m[6] * c.y + m.m[10] * c.z + m.m[14]);
+    return r;
+}
+
+bool matches(const Vertex& v, const Corner& c, bool checkTexture, float tolerance)
+{
+    return near(v, c.x, c.y, c.z, tolerance) &&
+           (!checkTexture || (std::fabs(v.s - c.s) < 1e-3f && std::fabs(v.t - c.t) < 1e-3f));
+}
+
+std::array<double, 3> cross(double ax, double ay, double az, double bx, double by, double bz)
+{
+    return {ay * bz - az * by, az * bx - ax * bz, ax * by - ay * bx};
+}
+
+// Feedback gives each quad as triangles. The triangles must come quad after
+// quad in the listed order, each vertex one of its quad's corners with that
+// corner's texture coordinate, wound as the quad (Newell's normal, which also
+// serves quads with two corners in one place), and together they must reach
+// every corner. A quad of no area (as where a strip's arc meets its straight
+// part) may be left out. The corners are placed by m first.
+void expectQuads(const std::vector<Primitive>& fed, const std::vector<Quad>& quads, const Mat& m,
+                 bool checkTexture = true, float tolerance = 2e-3f)
+{
+    size_t next = 0;
+    for (size_t q = 0; q < quads.size(); q++) {
+        SCOPED_TRACE("quad " + std::to_string(q));
+        Quad c;
+        for (int k = 0; k < 4; k++) c[size_t(k)] = placed(m, quads[q][size_t(k)]);
+        double n[3] = {0, 0, 0};
+        for (int k = 0; k < 4; k++) {
+            const Corner& a = c[size_t(k)];
+            const Corner& b = c[size_t((k + 1) % 4)];
+            n[0] += (double(a.y) - b.y) * (double(a.z) + b.z);
+            n[1] += (double(a.z) - b.z) * (double(a.x) + b.x);
+            n[2] += (double(a.x) - b.x) * (double(a.y) + b.y);
+        }
+        bool covered[4] = {false, false, false, false};
+        int triangles = 0;
+        for (; next < fed.size(); next++) {
+            const Primitive& p = fed[next];
+            if (p.kind != 3 || p.vertices.size() != 3) break;
+            int which[3];
+            bool all = true;
+            for (int v = 0; v < 3 && all; v++) {
+                which[v] = -1;
+                for (int k = 0; k < 4 && which[v] < 0; k++)
+                    if (matches(p.vertices[size_t(v)], c[size_t(k)], checkTexture, tolerance)) which[v] = k;
+                all = which[v] >= 0;
+            }
+            if (!all) break;
+            for (int v = 0; v < 3; v++) covered[which[v]] = true;
+            const Vertex& a = p.vertices[0];
+            const Vertex& b = p.vertices[1];
+            const Vertex& d = p.vertices[2];
+            const auto t = cross(b.x - a.x, b.y - a.y, b.z - a.z, d.x - a.x, d.y - a.y, d.z - a.z);
+            const double tn = std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
+            const double nn = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+            if (tn > 1e-5 && nn > 1e-5) {
+                EXPECT_GT(t[0] * n[0] + t[1] * n[1] + t[2] * n[2], 0) << "wound backwards";
+            }
+            triangles++;
+        }
+        const bool flat = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) < 1e-6;
+        if (triangles == 0 && flat) continue;  // a quad of no area may be fed back as nothing
+        if (triangles == 0) {
+            ADD_FAILURE() << "no triangle of this quad at triangle " << next << " of " << fed.size()
+                          << (next < fed.size() && !fed[next].vertices.empty()
+                                  ? "; it starts at " + where(fed[next].vertices[0]) + " s " +
+                                        std::to_string(fed[next].vertices[0].s) + " t " +
+                                        std::to_string(fed[next].vertices[0].t)
+                                  : std::string())
+                          << "; expected first corner (" << c[0].x << ", " << c[0].y << ", " << c[0].z << ") s "
+                          << c[0].s << " t " << c[0].t;
+            return;
+        }
+        for (int k = 0; k < 4; k++) {
+            bool shared = false;  // a corner in the place of another can go with its triangle
+            for (int j = 0; j < 4; j++)
+                shared = shared || (j != k && near(Vertex{c[size_t(k)].x, c[size_t(k)].y, c[size_t(k)].z, {}, 0, 0},
+                                                   c[size_t(j)].x, c[size_t(j)].y, c[size_t(j)].z, tolerance));
+            EXPECT_TRUE(covered[k] || shared) << "corner " << k << " is missing";
+        }
+    }
+    EXPECT_EQ(next, fed.size()) << "triangles beyond the listed quads";
+}
+
+// A tilted view, so that no face is seen edge-on.
+Mat tiltedView() { return turn(30, 1, 0, 0) * turn(40, 0, 1, 0); }
+
+void loadModelView(const Mat& m)
+{
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixd(m.m);
+}
+
+// The six faces of drawBox from (0, 0, 0) to (sx, sy, sz), texture corners
+// (0,0), (1,0), (1,1), (0,1), moved by (x, y, z).
+std::vector<Quad> boxQuads(float x, float y, float z, float sx, float sy, float sz)
+{
+    const float f[6][4][3] = {
+        {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}},
+        {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}}, {{1, 1, 1}, {1, 1, 0}, {1, 0, 0}, {1, 0, 1}},
+        {{1, 1, 1}, {0, 1, 1}, {0, 1, 0}, {1, 1, 0}}, {{1, 1, 1}, {1, 0, 1}, {0, 0, 1}, {0, 1, 1}},
+    };
+    const float tex[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    std::vector<Quad> quads;
+    for (const auto& face : f) {
+        Quad q;
+        for (int k = 0; k < 4; k++)
+            q[size_t(k)] = {x + face[k][0] * sx, y + face[k][1] * sy, z + face[k][2] * sz, tex[k][0], tex[k][1]};
+        quads.push_back(q);
+    }
+    return quads;
+}
+
+// A quad strip's points as its quads: (0, 1, 3, 2), (2, 3, 5, 4), ...
+std::vector<Quad> stripQuads(const std::vector<Corner>& points)
+{
+    std::vector<Quad> quads;
+    for (size_t k = 0; k + 3 < points.size(); k += 2)
+        quads.push_back({points[k], points[k + 1], points[k + 3], points[k + 2]});
+    return quads;
+}
+
+void append(std::vector<Quad>& to, const std::vector<Quad>& more) { to.insert(to.end(), more.begin(), more.end()); }
+
+}  // namespace
+
+
+// ---------------------------------------------------------------------------
 // Cone and sphere.
 
 TEST(SceneDrawShapes, ConeIsAFanFromTheApexRoundElevenRimPoints)
@@ -780,15 +985,17 @@ TEST(SceneDrawBitmapFont, QuadsAtScaledSizesWithSheetCoordinates)
     EXPECT_FLOAT_EQ(travel, 2 + 0.14f + 0.6f + 1.8f + 0.14f);
     EXPECT_NEAR(travel, measureBitmapText(exampleFont, 2, "A B"), 1e-5f);
     ASSERT_EQ(triangles.size(), 4u);
-    const Vertex& a = triangles[0].vertices[0];  // A's first corner: lower left
-    EXPECT_TRUE(near(a, -3, -0.5f, 0.5f)) << where(a);
-    EXPECT_NEAR(a.s, 5.0f / 64, 1e-6f);
-    EXPECT_NEAR(a.t, 50.0f / 64, 1e-6f);
-    const Vertex& aTop = triangles[0].vertices[1];
-    EXPECT_TRUE(near(aTop, -1, -0.5f, 0.5f) || near(aTop, -3, 1.5f, 0.5f)) << where(aTop);
-    const Vertex& b = triangles[2].vertices[0];  // B's lower left
-    EXPECT_TRUE(near(b, -3 + 2 + 0.14f + 0.6f, -0.5f, 0.5f)) << where(b);
-    EXPECT_NEAR(b.s, 30.0f / 64, 1e-6f);
+    // Each glyph's corners in the order lower left, upper left, upper right,
+    // lower right, with (column, row) / 64 as texture coordinates: A from -3,
+    // B from -3 + 2 + 0.14 + 0.6 = -0.26.
+    const float s = 1.0f / 64;
+    const std::vector<Quad> glyphs = {
+        {{{-3, -0.5f, 0.5f, 5 * s, 50 * s}, {-3, 1.5f, 0.5f, 5 * s, 10 * s}, {-1, 1.5f, 0.5f, 25 * s, 10 * s},
+          {-1, -0.5f, 0.5f, 25 * s, 50 * s}}},
+        {{{-0.26f, -0.5f, 0.5f, 30 * s, 50 * s}, {-0.26f, 1.5f, 0.5f, 30 * s, 10 * s},
+          {1.54f, 1.5f, 0.5f, 48 * s, 10 * s}, {1.54f, -0.5f, 0.5f, 48 * s, 50 * s}}},
+    };
+    expectQuads(triangles, glyphs, identityMat());
 }
 
 TEST(SceneDrawBitmapFont, PixelSizesAdvanceByPixelAdvance)
@@ -1411,6 +1618,757 @@ TEST(SceneDrawScreenshot, EveryShapeFamily)
         for (int y = int((-0.9f + 3) * PIXELS_PER_UNIT); y < int((0.1f + 3) * PIXELS_PER_UNIT); y++)
             redArrow = redArrow || (screen.at(x, y).r > 200 && screen.at(x, y).g < 60 && screen.at(x, y).b < 60);
     EXPECT_TRUE(redArrow) << "the gizmo's red x arrow";
+
+    // The turned rounded box: the front shows the checker (white among its
+    // squares, none of the dark texture's grey); turned about -x and -y, its
+    // right side comes round at its right edge in the back texture's grey.
+    const auto count = [&](float left, float right, float bottom, float top, int r, int g, int b) {
+        int found = 0;
+        for (int x = int((left + 4) * PIXELS_PER_UNIT); x < int((right + 4) * PIXELS_PER_UNIT); x++)
+            for (int y = int((bottom + 3) * PIXELS_PER_UNIT); y < int((top + 3) * PIXELS_PER_UNIT); y++)
+                found += sameColour(screen.at(x, y), r, g, b) ? 1 : 0;
+        return found;
+    };
+    EXPECT_GT(count(2.6f, 3.3f, 1.8f, 2.3f, 240, 240, 240), 1500) << "the rounded box's front in its texture";
+    EXPECT_EQ(count(2.6f, 3.3f, 1.8f, 2.3f, 90, 90, 100), 0) << "the rounded box's front in its texture";
+    EXPECT_GT(count(3.56f, 3.68f, 1.7f, 2.3f, 90, 90, 100), 300) << "the rounded box's right side in the back texture";
+    EXPECT_EQ(count(3.56f, 3.68f, 1.7f, 2.3f, 240, 240, 240), 0) << "the rounded box's right side in the back texture";
+}
+
+// ---------------------------------------------------------------------------
+// Vertex tables of the shapes.
+
+TEST(SceneDrawTables, TexturedQuadBoxAndCone)
+{
+    // drawTexturedQuad: corners (-w/2, -h/2) .. (w/2, h/2) turned by the angle
+    // counter-clockwise about z, then moved to (x, y, z).
+    resetGl();
+    const Mat quadPlace = translation(0.5, -0.5, 0.25) * turn(30, 0, 0, 1);
+    expectQuads(feedback([] { drawTexturedQuad(0.5f, -0.5f, 2, 1, 0.25f, 30, NO_TEXTURE); }),
+                {{{{-1, -0.5f, 0, 0, 0}, {1, -0.5f, 0, 1, 0}, {1, 0.5f, 0, 1, 1}, {-1, 0.5f, 0, 0, 1}}}}, quadPlace);
+
+    // drawBox and drawBoxCentred under a tilted view.
+    const Mat view = tiltedView();
+    resetGl();
+    loadModelView(view);
+    expectQuads(feedback([] { drawBox(0.5f, -0.25f, 0.1f, 1, 0.5f, 2, NO_TEXTURE); }),
+                boxQuads(0.5f, -0.25f, 0.1f, 1, 0.5f, 2), view);
+    expectQuads(feedback([] { drawBoxCentred(0.5f, -0.25f, 0.1f, 1, 0.5f, 2, NO_TEXTURE); }),
+                boxQuads(0, -0.5f, -0.9f, 1, 0.5f, 2), view);
+
+    // drawCone(2, 1): a fan from the apex (0, 0, 2) round the rim points at
+    // angles 0, 36, 72, ... degrees, counter-clockwise seen from the apex.
+    std::vector<Quad> fan;
+    for (int k = 0; k < 10; k++) {
+        const double a0 = k * 36 * M_PI / 180, a1 = (k + 1) * 36 * M_PI / 180;
+        const Corner apex = {0, 0, 2, 0, 0};
+        const Corner p0 = {float(std::cos(a0)), float(std::sin(a0)), 0, 0, 0};
+        const Corner p1 = {float(std::cos(a1)), float(std::sin(a1)), 0, 0, 0};
+        fan.push_back({apex, p0, p1, p1});
+    }
+    expectQuads(feedback([] { drawCone(2, 1); }), fan, view, false);
+}
+
+TEST(SceneDrawTables, SphereLongitudesAndWinding)
+{
+    // drawSphere(1, 2, 4): latitude 0 at the top pole, longitudes 0, 90, 180,
+    // 270 degrees from +x towards +z; s = 1 - j / 4 and t = 1 - i / 2 at ring
+    // line i and meridian j.
+    const Corner pole = {0, 1, 0, 0, 0};
+    const Corner south = {0, -1, 0, 0, 0};
+    const Corner meridians[5] = {{1, 0, 0, 0, 0}, {0, 0, 1, 0, 0}, {-1, 0, 0, 0, 0}, {0, 0, -1, 0, 0}, {1, 0, 0, 0, 0}};
+    const auto at = [](Corner c, float s, float t) {
+        c.s = s;
+        c.t = t;
+        return c;
+    };
+    std::vector<Quad> quads;
+    for (int j = 1; j <= 4; j++) {
+        const float s0 = 1 - (j - 1) / 4.0f, s1 = 1 - j / 4.0f;
+        quads.push_back({at(pole, s0, 1), at(pole, s1, 1), at(meridians[j], s1, 0.5f), at(meridians[j - 1], s0, 0.5f)});
+    }
+    for (int j = 1; j <= 4; j++) {
+        const float s0 = 1 - (j - 1) / 4.0f, s1 = 1 - j / 4.0f;
+        quads.push_back({at(meridians[j - 1], s0, 0.5f), at(meridians[j], s1, 0.5f), at(south, s1, 0), at(south, s0, 0)});
+    }
+    const Mat view = tiltedView();
+    resetGl();
+    loadModelView(view);
+    expectQuads(feedback([] { drawSphere(1, 2, 4); }), quads, view);
+}
+
+TEST(SceneDrawTables, SkyBoxFacesTurnsAndTurnInRadians)
+{
+    // The six quads of the box of half size 2, in the drawing order faces 2, 5,
+    // 3, 4, 1, 0; the box is mirrored through its centre, then turned about y
+    // by turn x 360 / 6.28 degrees. Each face's texture turns by its quarter
+    // turns counter-clockwise (face 3 three, face 4 one: a swap shows).
+    SkyBox sky{};
+    const int8_t turns[6] = {0, 1, 2, 3, 1, 2};
+    GLuint textures[6];
+    for (int f = 0; f < 6; f++) {
+        sky.faceTurns[f] = turns[f];
+        // A complete texture on each face: GL turns the coordinates of an enabled unit only.
+        textures[f] = sky.faceTextures[f] = solidTexture(uint8_t(40 * f), 0, 0);
+    }
+    struct Face {
+        int face;
+        float corners[4][5];  // s, t, then the corner in units of the half size
+    };
+    const Face faces[] = {
+        {2, {{1, 0, -1, -1, -1}, {0, 0, 1, -1, -1}, {0, 1, 1, 1, -1}, {1, 1, -1, 1, -1}}},
+        {5, {{1, 0, -1, 1, -1}, {0, 0, 1, 1, -1}, {0, 1, 1, 1, 1}, {1, 1, -1, 1, 1}}},
+        {3, {{1, 1, -1, 1, 1}, {0, 1, -1, 1, -1}, {0, 0, -1, -1, -1}, {1, 0, -1, -1, 1}}},
+        {4, {{0, 1, 1, 1, 1}, {1, 1, 1, 1, -1}, {1, 0, 1, -1, -1}, {0, 0, 1, -1, 1}}},
+        {1, {{1, 1, -1, -1, -1}, {0, 1, 1, -1, -1}, {0, 0, 1, -1, 1}, {1, 0, -1, -1, 1}}},
+        {0, {{0, 0, -1, -1, 1}, {1, 0, 1, -1, 1}, {1, 1, 1, 1, 1}, {0, 1, -1, 1, 1}}},
+    };
+    std::vector<Quad> quads;
+    for (const Face& f : faces) {
+        Quad q;
+        for (int k = 0; k < 4; k++) {
+            const float* c = f.corners[k];
+            // (s, t) turned by a quarter turn n times: (1, 0) -> (0, 1) -> (-1, 0) ...
+            float s = c[0], t = c[1];
+            for (int n = 0; n < turns[f.face]; n++) {
+                const float was = s;
+                s = -t;
+                t = was;
+            }
+            q[size_t(k)] = {2 * c[2], 2 * c[3], 2 * c[4], s, t};
+        }
+        quads.push_back(q);
+    }
+    const float turnRadians = 0.5f;
+    const Mat place = tiltedView() * scaling(-1, -1, -1) * turn(turnRadians * 360 / 6.28, 0, 1, 0);
+    resetGl();
+    glScalef(0.5f, 0.5f, 0.5f);  // half size 2 inside the view
+    loadModelView(scaling(0.5, 0.5, 0.5) * tiltedView());
+    glEnable(GL_TEXTURE_2D);  // the texture matrix applies to an enabled unit only
+    expectQuads(feedback([&] { drawSkyBox(sky, 2, turnRadians); }), quads, scaling(0.5, 0.5, 0.5) * place);
+    glDisable(GL_TEXTURE_2D);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glDeleteTextures(6, textures);
+}
+
+// Seen from the centre, each face of the sky box shows its own texture in the
+// direction the mirror through the centre puts it: face 0 ahead (-z), 1 above,
+// 2 behind, 3 to the right (+x), 4 to the left, 5 below.
+TEST(SceneDrawPixels, SkyBoxFaceTexturesByDirection)
+{
+    SkyBox sky{};
+    const uint8_t colours[6][3] = {{200, 0, 0}, {0, 200, 0}, {0, 0, 200}, {200, 200, 0}, {0, 200, 200}, {200, 0, 200}};
+    GLuint textures[6];
+    for (int f = 0; f < 6; f++) textures[f] = sky.faceTextures[f] = solidTexture(colours[f][0], colours[f][1], colours[f][2]);
+    struct Case {
+        int face;
+        float angle, ax, ay;  // the view turn that looks that way
+    };
+    const Case cases[] = {{0, 0, 0, 1}, {1, -90, 1, 0}, {2, 180, 0, 1}, {3, 90, 0, 1}, {4, -90, 0, 1}, {5, 90, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("face " + std::to_string(c.face));
+        resetGl();
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluPerspective(60, double(SCREEN_WIDTH) / SCREEN_HEIGHT, 0.1, 100);
+        glMatrixMode(GL_MODELVIEW);
+        glRotatef(c.angle, c.ax, c.ay, 0);
+        glEnable(GL_TEXTURE_2D);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        drawSkyBox(sky, 10, 0);
+        const Screen::Pixel p = readScreen().at(SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2);
+        EXPECT_TRUE(sameColour(p, colours[c.face][0], colours[c.face][1], colours[c.face][2], 2)) << describe(p);
+    }
+    glDeleteTextures(6, textures);
+    resetGl();
+}
+
+// The rounded rectangle's strip (spec'd point by point), its sides and edges.
+std::vector<Quad> roundedBoxQuads(float width, float height, float depth, float roundness, int n)
+{
+    const double pi = 3.14159;
+    const float hw = width / 2, hh = height / 2, hd = std::fabs(depth / 2);
+    const float R = roundness * std::min(hw, hh), ix = hw - R, iy = hh - R;
+    const auto rect = [&](float z) {
+        std::vector<Corner> points;
+        const auto point = [&](double px, double py) {
+            points.push_back({float(px), float(py), z, float(0.5 + 0.5 * px / hw), float(0.5 + 0.5 * py / hh)});
+        };
+        for (int k = 0; k <= n; k++) {
+            const double a = 0.5 * k * pi / n;
+            point(-ix - R * std::cos(a), iy + R * std::sin(a));
+            point(-ix - R * std::cos(a), -iy - R * std::sin(a));
+        }
+        point(-ix, hh);
+        point(-ix, -hh);
+        point(ix, hh);
+        point(ix, -hh);
+        for (int k = n; k >= 0; k--) {
+            const double a = 0.5 * k * pi / n;
+            point(ix + R * std::cos(a), iy + R * std::sin(a));
+            point(ix + R * std::cos(a), -iy - R * std::sin(a));
+        }
+        return stripQuads(points);
+    };
+    std::vector<Quad> quads = rect(-hd);
+    append(quads, rect(hd));
+    const float side[4][4][3] = {
+        {{-ix, -hh, -hd}, {ix, -hh, -hd}, {ix, -hh, hd}, {-ix, -hh, hd}},
+        {{-ix, hh, -hd}, {ix, hh, -hd}, {ix, hh, hd}, {-ix, hh, hd}},
+        {{-hw, iy, -hd}, {-hw, iy, hd}, {-hw, -iy, hd}, {-hw, -iy, -hd}},
+        {{hw, iy, -hd}, {hw, iy, hd}, {hw, -iy, hd}, {hw, -iy, -hd}},
+    };
+    const float tex[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const auto& s : side) {
+        Quad q;
+        for (int k = 0; k < 4; k++) q[size_t(k)] = {s[k][0], s[k][1], s[k][2], tex[k][0], tex[k][1]};
+        quads.push_back(q);
+    }
+    // Edges: top-left and bottom-left with the angle growing along the strip,
+    // top-right and bottom-right with it shrinking.
+    const struct {
+        float sx, sy;
+        bool growing;
+    } edges[4] = {{-1, 1, true}, {1, 1, false}, {1, -1, false}, {-1, -1, true}};
+    for (const auto& e : edges) {
+        std::vector<Corner> points;
+        for (int k = 0; k <= n; k++) {
+            const double a = 0.5 * (e.growing ? k : n - k) * pi / n;
+            const float px = float(e.sx * (ix + R * std::cos(a))), py = float(e.sy * (iy + R * std::sin(a)));
+            points.push_back({px, py, hd, 0, float(k) / n});
+            points.push_back({px, py, -hd, depth, float(k + 1) / n});
+        }
+        append(quads, stripQuads(points));
+    }
+    return quads;
+}
+
+TEST(SceneDrawTables, RoundedBoxTurnsAndEdges)
+{
+    // Turned about -x, then -z, then -y, through the centre at (x, y, z - depth / 2).
+    struct Case {
+        float angleX, angleY, angleZ, depth;
+    };
+    const Case cases[] = {{30, 40, 50, 0.8f}, {-20, 10, 0, -0.6f}, {0, 0, 0, 0.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("angles " + std::to_string(c.angleX) + " " + std::to_string(c.angleY) + " " +
+                     std::to_string(c.angleZ));
+        resetGl();
+        const float hd = std::fabs(c.depth / 2);
+        const Mat place = translation(0.2, -0.1, 0.5 - hd) * turn(c.angleX, -1, 0, 0) * turn(c.angleZ, 0, 0, -1) *
+                          turn(c.angleY, 0, -1, 0);
+        const Mat view = c.angleX == 0 ? tiltedView() : identityMat();
+        loadModelView(view);
+        expectQuads(feedback([&] {
+                        drawRoundedBox(0.2f, -0.1f, 0.5f, 2, 1, c.depth, 0.5f, 2, c.angleX, c.angleY, c.angleZ,
+                                       NO_TEXTURE, NO_TEXTURE);
+                    }),
+                    roundedBoxQuads(2, 1, c.depth, 0.5f, 2), view * place);
+    }
+}
+
+TEST(SceneDrawTables, KeyRowTurnsAboutItsPivotAndSinksItsKeys)
+{
+    // Keys 1 (full, pressed 40), 2 (narrow, pressed 50), 3 (narrow); W 1, H 0.5.
+    struct Case {
+        float depth, angleX, angleY, angleZ;
+    };
+    const Case cases[] = {{0.8f, 20, 30, 40}, {-0.8f, 0, 0, 35}, {0.6f, 0, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("depth " + std::to_string(c.depth) + " angle z " + std::to_string(c.angleZ));
+        resetGl();
+        static KeyRow row{};
+        row = KeyRow{};
+        row.keyCount = 4;
+        row.x = 0.2f;
+        row.y = -0.3f;
+        row.z = 0.1f;
+        row.keyWidth = 1;
+        row.keyHeight = 0.5f;
+        row.keyDepth = c.depth;
+        row.angleX = c.angleX;
+        row.angleY = c.angleY;
+        row.angleZ = c.angleZ;
+        row.fullTexture = row.narrowTexture = NO_TEXTURE;
+        row.press[1] = 40;
+        row.press[2] = 50;
+        const float W = 1, H = 0.5f, D = c.depth;
+        const double pivot = 1.05 * W * 4 / 3.5;
+        const Mat place = translation(0.2, -0.3, 0.1) * translation(pivot, 0, -D / 2) * turn(c.angleZ, 0, 0, D / 2) *
+                          translation(-pivot, 0, D / 2) * turn(c.angleY, 0, 1, 0) * turn(c.angleX, 1, 0, 0);
+        std::vector<Quad> quads = boxQuads(0, -0.4f * H, 0, W, H, -D);
+        // The narrow keys, half a width before the next full key's place 1.05 W.
+        append(quads, boxQuads(1.05f * W - 0.5f * W, H / 1.2f - 0.5f * H / 1.9f, -D / 2, 0.7f * W, 0.8f * H, -D / 2));
+        append(quads, boxQuads(1.05f * W - 0.5f * W, H / 1.2f, -D / 2, 0.7f * W, 0.8f * H, -D / 2));
+        const Mat view = c.angleX == 0 ? tiltedView() : identityMat();
+        loadModelView(scaling(0.5, 0.5, 0.5) * view);
+        expectQuads(feedback([] { drawKeyRow(row); }), quads, scaling(0.5, 0.5, 0.5) * view * place);
+    }
+}
+
+TEST(SceneDrawTables, StemMarkerBaseStemAndHead)
+{
+    resetGl();
+    StemMarker marker{};
+    marker.baseTexture = marker.stemTexture = NO_TEXTURE;
+    marker.frameCount = 1;
+    marker.frameTextures[0] = NO_TEXTURE;
+    // Size 1, level 0.1 at (0.5, -2.5, 0.2): the stem 1/4 wide centred 0.0375
+    // right of x, from y + 0.5 up 8 x 0.1 x 2.9 = 2.32; the head 1.4 square on its top.
+    const float x = 0.5f, y = -2.5f, z = 0.2f, cx = 0.5375f, top = -2.0f + 2.32f;
+    const std::vector<Quad> quads = {
+        {{{x - 0.5f, y - 0.5f, z, 0, 0}, {x + 0.5f, y - 0.5f, z, 1, 0}, {x + 0.5f, y + 0.5f, z, 1, 1},
+          {x - 0.5f, y + 0.5f, z, 0, 1}}},
+        {{{cx - 0.125f, -2, z, 0, 0}, {cx + 0.125f, -2, z, 1, 0}, {cx + 0.125f, top, z, 1, 0.1f},
+          {cx - 0.125f, top, z, 0, 0.1f}}},
+        {{{cx - 0.7f, top - 0.7f, z, 0, 0}, {cx + 0.7f, top - 0.7f, z, 1, 0}, {cx + 0.7f, top + 0.7f, z, 1, 1},
+          {cx - 0.7f, top + 0.7f, z, 0, 1}}},
+    };
+    expectQuads(feedback([&] { drawStemMarker(marker, x, y, z, 1, 0.1f, 1, 0); }), quads, identityMat());
+}
+
+// The tunnel's own projection (45 degrees, aspect 1, near 1, far 100) and eye
+// 4.2 before the grid: every corner of a quad inside the view volume must be
+// fed back where that projection puts it, with its texture coordinate, and
+// every vertex fed back must be such a corner or lie on the volume's boundary.
+TEST(SceneDrawTables, TunnelGridThroughItsOwnProjection)
+{
+    struct Case {
+        const char* name;
+        bool useClock;
+        float time, clockMs;
+        double q;  // the grid's time
+    };
+    const Case cases[] = {{"time 37", false, 37, 0, 37}, {"clock 1400 ms", true, 0, 1400, 100}};
+    const double f = 1 / std::tan(22.5 * M_PI / 180);
+    const auto project = [&](double x, double y, double z, double clip[4]) {
+        const double ze = z - 4.2;
+        clip[0] = f * x;
+        clip[1] = f * y;
+        clip[2] = (101.0 / -99.0) * ze + (2 * 100.0 / -99.0);
+        clip[3] = -ze;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetGl();
+        const double q = c.q;
+        const double ox = -2 * std::sin(q / 29) - std::cos(q / 13), oy = -2 * std::cos(q / 33) + std::sin(q / -17);
+        const auto grid = [&](int i, int l, double clip[4]) {
+            const double theta = i * M_PI / 6, r = 3 - l / 12.0, u = 2 * l + q;
+            project(std::cos(u / 13) + r * std::cos(theta) + 2 * std::sin(u / 29) + ox,
+                    std::sin(u / 17) + r * std::sin(theta) + 2 * std::cos(u / 33) + oy, -l, clip);
+        };
+        struct Expected {
+            double x, y, z;  // window
+            float s, t;
+            bool inside;
+        };
+        std::vector<std::array<Expected, 4>> quads;
+        for (int h = 0; h < 31; h++)
+            for (int i = 0; i < 12; i++) {
+                const int ci[4] = {i, i + 1, i + 1, i}, cl[4] = {h, h, h + 1, h + 1};
+                const float s[4] = {(i - 3) / 12.0f, (i - 2) / 12.0f, (i - 2) / 12.0f, (i - 3) / 12.0f};
+                std::array<Expected, 4> quad;
+                bool inside = true;
+                for (int k = 0; k < 4; k++) {
+                    double clip[4];
+                    grid(ci[k], cl[k], clip);
+                    for (int a = 0; a < 3; a++) inside = inside && std::fabs(clip[a]) < 0.98 * clip[3];
+                    quad[size_t(k)] = {(clip[0] / clip[3] + 1) / 2 * SCREEN_WIDTH,
+                                       (clip[1] / clip[3] + 1) / 2 * SCREEN_HEIGHT, (clip[2] / clip[3] + 1) / 2,
+                                       s[k], float((cl[k]) * 0.03125 + q * 0.02), false};
+                }
+                for (auto& e : quad) e.inside = inside;
+                quads.push_back(quad);
+            }
+        const auto fed = feedback([&] { drawTunnel(NO_TEXTURE, c.useClock, c.time, false, c.clockMs, 0, 0, false); });
+        const auto same = [](const Vertex& v, const Expected& e) {
+            const double wx = (v.x + 4) * PIXELS_PER_UNIT, wy = (v.y + 3) * PIXELS_PER_UNIT,
+                         wz = (1 - v.z / 10) / 2;
+            return std::fabs(wx - e.x) < 0.05 && std::fabs(wy - e.y) < 0.05 && std::fabs(wz - e.z) < 2e-5 &&
+                   std::fabs(v.s - e.s) < 1e-4f && std::fabs(v.t - e.t) < 1e-4f;
+        };
+        int insideQuads = 0, strays = 0;
+        std::vector<bool> seen(quads.size() * 4, false);
+        for (const Primitive& p : fed)
+            for (const Vertex& v : p.vertices) {
+                bool known = false;
+                for (size_t k = 0; k < quads.size() * 4; k++)
+                    if (same(v, quads[k / 4][k % 4])) {
+                        known = true;
+                        seen[k] = true;
+                    }
+                const double wx = (v.x + 4) * PIXELS_PER_UNIT, wy = (v.y + 3) * PIXELS_PER_UNIT;
+                const bool onBoundary = wx < 0.5 || wx > SCREEN_WIDTH - 0.5 || wy < 0.5 || wy > SCREEN_HEIGHT - 0.5;
+                if (!known && !onBoundary && strays++ < 3) ADD_FAILURE() << "a vertex of no grid corner: " << where(v);
+            }
+        for (size_t k = 0; k < quads.size() * 4; k++) {
+            if (!quads[k / 4][k % 4].inside) continue;
+            if (k % 4 == 0) insideQuads++;
+            EXPECT_TRUE(seen[k]) << "grid corner " << k % 4 << " of row " << k / 48 << " segment " << (k / 4) % 12
+                                 << " not drawn";
+        }
+        EXPECT_GT(insideQuads, 40);
+        EXPECT_EQ(strays, 0);
+    }
+    resetGl();
+}
+
+// ---------------------------------------------------------------------------
+// Pixels of state that vertex tables cannot show: the textures bound, tests
+// and blending. Solid colours, so exact on any renderer.
+
+TEST(SceneDrawPixels, RoundedBoxFrontBackAndSides)
+{
+    const GLuint front = solidTexture(220, 30, 30);
+    const GLuint back = solidTexture(30, 200, 40);
+    struct Case {
+        const char* name;
+        float angleX, angleY;
+        int r, g, b;  // at the box centre
+    };
+    // Unturned the front faces the viewer; a quarter turn about -y brings the
+    // right side round (-y turned: x goes to +z), a half turn the back.
+    const Case cases[] = {
+        {"front", 0, 0, 220, 30, 30}, {"right side", 0, 90, 30, 200, 40}, {"back", 0, 180, 30, 200, 40},
+        {"top side", -90, 0, 30, 200, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetGl();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_TEXTURE_2D);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        // The test's projection sees +z as near (glOrtho maps z 10 to depth 0).
+        drawRoundedBox(0, 0, 1, 2, 2, 2, 0.2f, 6, c.angleX, c.angleY, 0, front, back);
+        const Screen screen = readScreen();
+        const Screen::Pixel p = screen.atScene(0, 0);
+        EXPECT_TRUE(sameColour(p, c.r, c.g, c.b, 2)) << describe(p);
+    }
+    resetGl();
+    glDeleteTextures(1, &front);
+    glDeleteTextures(1, &back);
+}
+
+// Alpha testing on (a texel of alpha 0 leaves the picture behind) and depth
+// testing off (the marker shows in front of anything drawn before).
+TEST(SceneDrawPixels, StemMarkerAlphaAndDepthTests)
+{
+    resetGl();
+    // Left texel transparent black, right texel opaque red.
+    const uint8_t texels[8] = {0, 0, 0, 0, 230, 20, 20, 255};
+    GLuint base = 0;
+    glGenTextures(1, &base);
+    glBindTexture(GL_TEXTURE_2D, base);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    // The depth buffer holds a quad nearer than the marker everywhere; the colour is blue.
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glBegin(GL_QUADS);
+    glVertex3f(-4, -3, 5);
+    glVertex3f(4, -3, 5);
+    glVertex3f(4, 3, 5);
+    glVertex3f(-4, 3, 5);
+    glEnd();
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    StemMarker marker{};
+    marker.baseTexture = base;
+    marker.stemTexture = base;
+    marker.frameCount = 1;
+    drawStemMarker(marker, 0, 0, 0, 2, 0, 0, 0);
+    const Screen screen = readScreen();
+    const Screen::Pixel right = screen.atScene(0.5f, 0);
+    const Screen::Pixel left = screen.atScene(-0.5f, 0);
+    EXPECT_TRUE(sameColour(right, 230, 20, 20, 2)) << "the opaque half over the nearer quad: " << describe(right);
+    EXPECT_TRUE(sameColour(left, 0, 0, 255, 2)) << "the transparent half leaves the background: " << describe(left);
+    glDeleteTextures(1, &base);
+    resetGl();
+}
+
+// With tint the texture is modulated by the noted colour, whatever environment
+// mode was set before.
+TEST(SceneDrawPixels, TunnelTintModulates)
+{
+    resetGl();
+    const GLuint white = solidTexture(255, 255, 255);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glColor4f(1, 0, 0, 1);
+    drawTunnel(white, false, 40, false, 0, 0, 0, true);
+    const Screen screen = readScreen();
+    int red = 0, other = 0;
+    for (int y = 0; y < SCREEN_HEIGHT; y += 4)
+        for (int x = 0; x < SCREEN_WIDTH; x += 4) {
+            const Screen::Pixel p = screen.at(x, y);
+            if (p.r > 100 && p.g < 10 && p.b < 10) red++;
+            else if (p.g > 10 || p.b > 10) other++;
+        }
+    EXPECT_GT(red, 1000);
+    EXPECT_EQ(other, 0) << "pixels of the untinted texture";
+    glDeleteTextures(1, &white);
+    resetGl();
+}
+
+// drawBitmapText blends with (source alpha, 1 - source alpha) and lets every
+// texel of alpha above 0 through. A sheet of grey 77 has alpha 77 / 255 (its
+// brightest channel): white text over blue gives 0.3 x 0.3 of red and green
+// and 0.3 x 0.3 + 0.7 of blue.
+TEST(SceneDrawPixels, BitmapTextBlendsFaintTexels)
+{
+    static BitmapFont faint;
+    const std::string base = tempBase("faint");
+    std::ofstream(base + ".txt", std::ios::binary) << EXAMPLE_FONT_TEXT;
+    writeBmp(base + ".bmp", 64, 64, [](int, int, uint8_t rgb[3]) { rgb[0] = rgb[1] = rgb[2] = 77; });
+    faint = BitmapFont{};
+    loadBitmapFont(faint, base);
+    resetGl();
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor4f(1, 1, 1, 1);
+    drawBitmapText(faint, -3, 0, 0, 2, 2, "A", 0.0f);
+    const Screen screen = readScreen();
+    const Screen::Pixel p = screen.atScene(-2, 0.5f);
+    const double a = 77.0 / 255;
+    EXPECT_TRUE(sameColour(p, int(255 * a * a + 0.5), int(255 * a * a + 0.5), int(255 * (a * a + 1 - a) + 0.5), 3))
+        << describe(p);
+    std::error_code ignored;
+    std::filesystem::remove(base + ".txt", ignored);
+    std::filesystem::remove(base + ".bmp", ignored);
+    glDeleteTextures(1, &faint.sheetTexture);
+}
+
+// ---------------------------------------------------------------------------
+// Text: corner order, the gradient's alpha, the state put back, spaces at
+// pixel sizes.
+
+TEST(SceneDrawTables, PixelTextCornersInOrder)
+{
+    const float s = 1.0f / 64;
+    // Pixel text at (100, 200): A from pen 100, its base line 10 rows above
+    // its bottom; corners lower left, upper left, upper right, lower right,
+    // the lower ones taking the row under the box (51).
+    resetGl();
+    const auto scene = [](float px, float py) { return std::pair<float, float>{px / PIXELS_PER_UNIT - 4, py / PIXELS_PER_UNIT - 3}; };
+    const auto corner = [&](float px, float py, float column, float row) {
+        const auto p = scene(px, py);
+        return Corner{p.first, p.second, 0, column * s, row * s};
+    };
+    const std::vector<Quad> pixels = {
+        {{corner(100, 190, 5, 51), corner(100, 230, 5, 10), corner(120, 230, 25, 10), corner(120, 190, 25, 51)}},
+    };
+    glEnable(GL_TEXTURE_2D);
+    expectQuads(feedback([] { drawBitmapTextPixels(exampleFont, 100, 200, "A"); }), pixels, identityMat());
+    resetGl();
+}
+
+TEST(SceneDrawBitmapFont, GradientCornersAreOpaqueWhateverTheTextAlpha)
+{
+    exampleFont.styles[4].topColour = 0xFFFFFF;
+    exampleFont.styles[4].bottomColour = 0x808080;
+    resetGl();
+    bitmapTextAlpha = 0.4f;
+    const auto plain = feedback([] { drawBitmapText(exampleFont, 0, 0, 0, 1, 1, "A", 0.0f); });
+    const auto graded = feedback([] { drawBitmapText(exampleFont, 0, 0, 0, 1, 1, "A", 0.4f); });
+    bitmapTextAlpha = 1.0f;
+    ASSERT_EQ(plain.size(), 2u);
+    ASSERT_EQ(graded.size(), 2u);
+    for (const Primitive& p : plain)
+        for (const Vertex& v : p.vertices) EXPECT_NEAR(v.colour[3], 0.4f, 1e-3f);
+    for (const Primitive& p : graded)
+        for (const Vertex& v : p.vertices) EXPECT_NEAR(v.colour[3], 1.0f, 1e-3f);
+    exampleFont.styles[4] = TextStyle{};
+}
+
+// Whatever the enables, environment mode, shade model and colour were before,
+// both drawing calls put them back; a gradient style changes the shade model
+// and the colour on the way.
+TEST(SceneDrawBitmapFont, BothTextCallsPutBackWhatTheyChange)
+{
+    exampleFont.styles[3].topColour = 0xFF8000;
+    exampleFont.styles[3].bottomColour = 0x0080FF;
+    struct Call {
+        const char* name;
+        std::function<void()> draw;
+    };
+    const Call calls[] = {
+        {"drawBitmapText", [] { drawBitmapText(exampleFont, 0, 0, 0, 1, 1, "AB", 0.3f); }},
+        {"drawBitmapTextPixels", [] { drawBitmapTextPixels(exampleFont, 10, 10, "AB"); }},
+    };
+    for (const Call& call : calls)
+        for (bool on : {false, true}) {
+            SCOPED_TRACE(std::string(call.name) + (on ? ", enables on" : ", enables off"));
+            resetGl();
+            if (on) {
+                glEnable(GL_TEXTURE_2D);
+                glEnable(GL_BLEND);
+            }
+            glShadeModel(on ? GL_SMOOTH : GL_FLAT);
+            const GLint mode = on ? GL_DECAL : GL_BLEND;
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, mode);
+            glColor4f(0.2f, 0.4f, 0.6f, 0.8f);
+            call.draw();
+            EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), on ? GL_TRUE : GL_FALSE);
+            EXPECT_EQ(glIsEnabled(GL_BLEND), on ? GL_TRUE : GL_FALSE);
+            EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
+            EXPECT_EQ(textureEnvMode(), mode);
+            GLint shade = 0;
+            glGetIntegerv(GL_SHADE_MODEL, &shade);
+            EXPECT_EQ(shade, on ? GL_SMOOTH : GL_FLAT);
+            const std::array<GLfloat, 4> colour = glFloats4(GL_CURRENT_COLOR);
+            const float expected[4] = {0.2f, 0.4f, 0.6f, 0.8f};
+            for (int k = 0; k < 4; k++) EXPECT_NEAR(colour[size_t(k)], expected[k], 1e-6f) << "channel " << k;
+            EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        }
+    exampleFont.styles[3] = TextStyle{};
+    resetGl();
+}
+
+// At pixel sizes a space moves the pen by the font's own space width in
+// pixels, 0.3 of its widest glyph (20): 6 pixels, forwards.
+TEST(SceneDrawBitmapFont, PixelSizeSpacesMoveForwards)
+{
+    resetGl();
+    EXPECT_FLOAT_EQ(pixelSpaceWidth(exampleFont), 6.0f);
+    EXPECT_FLOAT_EQ(measureBitmapText(exampleFont, PIXEL_SIZE, "AA"), 14.0f);  // two advances of 7
+    EXPECT_FLOAT_EQ(measureBitmapText(exampleFont, PIXEL_SIZE, "A A"), 20.0f);
+    EXPECT_FLOAT_EQ(measureBitmapText(exampleFont, PIXEL_SIZE, " "), 6.0f);
+    glScalef(0.05f, 0.05f, 1);
+    float travel = 0;
+    const auto triangles = feedback([&] { travel = drawBitmapText(exampleFont, 0, 0, 0, -1, -1, "A A", 0.0f); });
+    EXPECT_FLOAT_EQ(travel, 20.0f);
+    ASSERT_EQ(triangles.size(), 4u);
+    EXPECT_TRUE(near(triangles[2].vertices[0], 13 * 0.05f, -10 * 0.05f, 0)) << where(triangles[2].vertices[0]);
+    // Centred at pixel sizes: on the middle of the 20 pixels' travel.
+    const auto centred = feedback([] { drawBitmapTextCentred(exampleFont, 0, 0, 0, -1, -1, "A A", 0.0f); });
+    ASSERT_EQ(centred.size(), 4u);
+    EXPECT_TRUE(near(centred[0].vertices[0], -10 * 0.05f, -10 * 0.05f, 0)) << where(centred[0].vertices[0]);
+    // Pixel widths with scaled advances (sizeY not PIXEL_SIZE): each glyph its width less 0.07.
+    EXPECT_FLOAT_EQ(drawBitmapText(exampleFont, 0, 0, 0, -1, 1, "A A", 0.0f), 20 - 0.07f + 6 + 20 - 0.07f);
+    resetGl();
+}
+
+// ---------------------------------------------------------------------------
+// Shapes that push the model-view matrix select it first: called with another
+// matrix current they draw in model-view space and leave every stack as it was.
+TEST(SceneDrawShapes, PushesGoOnTheModelViewWhateverModeIsCurrent)
+{
+    SceneNode node{};
+    nowMs = 0;
+    initSceneNode(node, false, 1);
+    snapAnimatedFloat(node.posX, 1);
+    ViewBasis basis{};
+    setFloat3(basis.rows[0], 1, 0, 0);
+    setFloat3(basis.rows[1], 0, 1, 0);
+    setFloat3(basis.rows[2], 0, 0, 1);
+    struct Call {
+        const char* name;
+        std::function<void()> draw;
+        float x, y, z;  // first vertex
+    };
+    const Call calls[] = {
+        {"drawSphereAt", [] { drawSphereAt(1, 0.5f, 0, 0.5f, 2, 4, NO_TEXTURE, 0, 0); }, 1, 1, 0},
+        {"drawNodeGizmo", [&] { drawNodeGizmo(node, basis); }, 1, 0, 0},
+        {"drawTunnel", [] { drawTunnel(NO_TEXTURE, false, 0, false, 0, 0, 0, false); }, NAN, 0, 0},
+    };
+    for (const Call& call : calls)
+        for (GLenum mode : {GL_PROJECTION, GL_TEXTURE}) {
+            SCOPED_TRACE(std::string(call.name) + (mode == GL_PROJECTION ? " from the projection" : " from the texture"));
+            resetGl();
+            glTranslatef(0, 0, 0.25f);  // the model-view the shapes multiply onto
+            GLfloat modelView[16], projection[16], texture[16];
+            glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+            glGetFloatv(GL_PROJECTION_MATRIX, projection);
+            glGetFloatv(GL_TEXTURE_MATRIX, texture);
+            glMatrixMode(mode);
+            const auto fed = feedback(call.draw);
+            EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+            ASSERT_FALSE(fed.empty());
+            if (!std::isnan(call.x)) {
+                const float z = call.name == std::string("drawNodeGizmo") ? 0.0f : 0.25f;  // the gizmo loads its own
+                EXPECT_TRUE(near(fed[0].vertices[0], call.x, call.y, z)) << where(fed[0].vertices[0]);
+            }
+            GLfloat after[16];
+            glGetFloatv(GL_MODELVIEW_MATRIX, after);
+            for (int k = 0; k < 16; k++) EXPECT_EQ(after[k], modelView[k]) << "model-view element " << k;
+            if (call.name != std::string("drawTunnel")) {  // the tunnel leaves its projection
+                glGetFloatv(GL_PROJECTION_MATRIX, after);
+                for (int k = 0; k < 16; k++) EXPECT_EQ(after[k], projection[k]) << "projection element " << k;
+            }
+            glGetFloatv(GL_TEXTURE_MATRIX, after);
+            for (int k = 0; k < 16; k++) EXPECT_EQ(after[k], texture[k]) << "texture element " << k;
+        }
+    resetGl();
+}
+
+// The cones sit on the ends of their lines and point along their axes.
+TEST(SceneDrawShapes, AxisGizmoConesPointOutwards)
+{
+    resetGl();
+    loadModelView(tiltedView());
+    const auto primitives = feedback([] { drawAxisGizmo(1.0f); });
+    const Corner apexes[3] = {{1.35f, 0, 0, 0, 0}, {0, 1.35f, 0, 0, 0}, {0, 0, 1.35f, 0, 0}};
+    for (int axis = 0; axis < 3; axis++) {
+        const Corner apex = placed(tiltedView(), apexes[axis]);
+        int found = 0;
+        for (const Primitive& p : primitives)
+            for (const Vertex& v : p.vertices) found += near(v, apex.x, apex.y, apex.z);
+        EXPECT_EQ(found, 10) << "axis " << axis << ": its cone's ten triangles meet at 1.35 along it";
+    }
+    resetGl();
+}
+
+// Loading frame pictures again replaces the textures made before: their names
+// are deleted; a texture the caller put in a slot stays.
+TEST(SceneDrawMarkers, SetMarkerFrameCountDeletesTheTexturesItReplaces)
+{
+    const std::string prefix = tempBase("frame");
+    for (int n = 1; n <= 3; n++)
+        writeBmp(prefix + std::to_string(n) + ".bmp", 2, 2, [n](int, int, uint8_t rgb[3]) {
+            rgb[0] = uint8_t(50 * n);
+            rgb[1] = rgb[2] = 0;
+        });
+    StemMarker marker{};
+    GLuint own = 0;
+    glGenTextures(1, &own);
+    glBindTexture(GL_TEXTURE_2D, own);
+    marker.frameTextures[2] = own;
+    setMarkerFrameCount(marker, prefix, 2);
+    const uint32_t first[2] = {marker.frameTextures[0], marker.frameTextures[1]};
+    std::vector<uint32_t> earlier = {first[0], first[1]};
+    for (int call = 0; call < 50; call++) {
+        setMarkerFrameCount(marker, prefix, 2);
+        for (uint32_t name : earlier)
+            if (name != marker.frameTextures[0] && name != marker.frameTextures[1]) {
+                EXPECT_FALSE(glIsTexture(name)) << "texture " << name << " was replaced at call " << call;
+            }
+        earlier = {marker.frameTextures[0], marker.frameTextures[1]};
+        ASSERT_TRUE(glIsTexture(earlier[0]) && glIsTexture(earlier[1]));
+    }
+    setMarkerFrameCount(marker, prefix, 3);  // the caller's texture in slot 2 is replaced, not deleted
+    EXPECT_TRUE(glIsTexture(own));
+    EXPECT_NE(marker.frameTextures[2], own);
+    GLint live = 0;
+    for (GLuint name = 1; name < 400; name++) live += glIsTexture(name) ? 1 : 0;
+    for (int call = 0; call < 50; call++) setMarkerFrameCount(marker, prefix, 3);
+    GLint liveAfter = 0;
+    for (GLuint name = 1; name < 400; name++) liveAfter += glIsTexture(name) ? 1 : 0;
+    EXPECT_EQ(liveAfter, live) << "live textures stay as many";
+    glDeleteTextures(1, &own);
+    for (int n = 1; n <= 3; n++) std::remove((prefix + std::to_string(n) + ".bmp").c_str());
 }
 
 int main(int argc, char** argv)

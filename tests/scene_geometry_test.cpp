@@ -43,6 +43,29 @@ TEST(RayHitsTriangle, WholeLineBothFacesEdgesCount)
     }
 }
 
+// The parallel test is on the determinant alone, |det| < 0.00001: a small
+// triangle of side a, met straight on, has det = -a x a.
+TEST(RayHitsTriangle, ParallelOnlyBelowTheEpsilon)
+{
+    struct Case {
+        float side;
+        bool hit;
+    };
+    const Case cases[] = {
+        {0.007f, true},   // det -4.9e-5
+        {0.004f, true},   // det -1.6e-5
+        {0.0031f, false}, // det -9.6e-6
+        {0.002f, false},  // det -4e-6
+    };
+    for (const Case& c : cases) {
+        const Float3 a = {0, 0, 0};
+        const Float3 b = {c.side, 0, 0};
+        const Float3 d = {0, c.side, 0};
+        const Float3 origin = {c.side / 4, c.side / 4, -5};
+        EXPECT_EQ(rayHitsTriangle(origin, {0, 0, 1}, a, b, d), c.hit) << "side " << c.side;
+    }
+}
+
 TEST(RayHitsQuad, TriesTheSecondTriangle)
 {
     const Float3 a = {0, 0, 0};

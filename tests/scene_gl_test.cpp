@@ -576,26 +576,32 @@ TEST(GlState, DebugDrawingLeavesTexturingAndDepthTestOn)
     struct Call {
         const char* name;
         void (*draw)(const ViewBasis&, const Rect2D&);
+        float pointSize;  // each call sets the point size it is given
     };
     const Call calls[] = {
-        {"line", [](const ViewBasis&, const Rect2D&) { drawDebugLine(0, 0, 0, 1, 1, 0, 1, 0, 0, 2); }},
-        {"basis", [](const ViewBasis& b, const Rect2D&) { drawBasisLines(0, 0, 0, b); }},
-        {"point", [](const ViewBasis&, const Rect2D&) { drawDebugPoint(0, 0, 0, 3, 0, 1, 0); }},
-        {"rect", [](const ViewBasis&, const Rect2D& r) { drawDebugRect2D(r, 1, 0, 0, 1); }},
-        {"corners", [](const ViewBasis&, const Rect2D&) { drawDebugRectCorners2D(1, 1, 5, 5, 1, 1, 1, 1); }},
-        {"point 2D", [](const ViewBasis&, const Rect2D&) { drawDebugPoint2D(3, 3, 2, 1, 1, 0); }},
+        {"line", [](const ViewBasis&, const Rect2D&) { drawDebugLine(0, 0, 0, 1, 1, 0, 1, 0, 0, 2); }, 2},
+        {"basis", [](const ViewBasis& b, const Rect2D&) { drawBasisLines(0, 0, 0, b); }, 1},
+        {"point", [](const ViewBasis&, const Rect2D&) { drawDebugPoint(0, 0, 0, 3, 0, 1, 0); }, 3},
+        {"rect", [](const ViewBasis&, const Rect2D& r) { drawDebugRect2D(r, 4, 0, 0, 1); }, 4},
+        {"corners", [](const ViewBasis&, const Rect2D&) { drawDebugRectCorners2D(1, 1, 5, 5, 5, 1, 1, 1); }, 5},
+        {"point 2D", [](const ViewBasis&, const Rect2D&) { drawDebugPoint2D(3, 3, 6, 1, 1, 0); }, 6},
     };
     for (const Call& call : calls) {
         resetGl();
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        glPointSize(9.0f);
         call.draw(basis, rect);
         EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D)) << call.name;
         EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST)) << call.name;
         GLint mode = 0;
         glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
         EXPECT_EQ(mode, GL_MODULATE) << call.name;
+        GLfloat pointSize = 0;
+        glGetFloatv(GL_POINT_SIZE, &pointSize);
+        EXPECT_EQ(pointSize, call.pointSize) << call.name;
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << call.name;
     }
+    glPointSize(1.0f);
     resetGl();
 }
 
@@ -733,6 +739,78 @@ TEST(StreamTextures, UploadsOncePerFrameNumber)
     std::vector<uint8_t> second(texture.pixels, texture.pixels + STREAM_TEXTURE_BYTES);
     EXPECT_EQ(textureContents(texture.textureName), second);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    resetGl();
+}
+
+// A frame number that goes back to -1 means no picture: the call binds and
+// uploads nothing, whatever the buffer holds, and the texture keeps its pixels.
+TEST(StreamTextures, FrameBackToNoPictureDoesNothing)
+{
+    resetGl();
+    static StreamTexture texture;
+    paint(texture, 7);
+    texture.frame = 0;
+    bindStreamTexture(texture);
+    ASSERT_TRUE(texture.created);
+    const std::vector<uint8_t> first(texture.pixels, texture.pixels + STREAM_TEXTURE_BYTES);
+    paint(texture, 60);
+    texture.frame = -1;
+    glBindTexture(GL_TEXTURE_2D, 0);
+    bindStreamTexture(texture);
+    GLint bound = -1;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(bound, 0) << "nothing bound";
+    EXPECT_EQ(texture.uploadedFrame, 0);
+    EXPECT_EQ(textureContents(texture.textureName), first);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    resetGl();
+}
+
+// Object node: translate, yaw, pitch, roll, then scale; camera node: scale,
+// the turns, then translate. A yaw of a quarter turn (x to -z, z to x) and a
+// scaleX of 2 tell the orders apart.
+TEST(NodeMatrices, ScaleStepComesLastForObjectsAndFirstForCameras)
+{
+    struct Case {
+        bool camera;
+        float matrix[16];  // column-major
+    };
+    const Case cases[] = {
+        // T(1, 2, 3) R S: R (2, 0, 0) = (0, 0, -2), R (0, 0, 1) = (1, 0, 0).
+        {false, {0, 0, -2, 0, 0, 1, 0, 0, 1, 0, 0, 0, 1, 2, 3, 1}},
+        // S R T(1, 2, 3): S R x = (0, 0, -1), S R z = (2, 0, 0), S R (1, 2, 3) = S (3, 2, -1) = (6, 2, -1).
+        {true, {0, 0, -1, 0, 0, 1, 0, 0, 2, 0, 0, 0, 6, 2, -1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.camera ? "camera" : "object");
+        resetGl();
+        SceneNode node = restedNode(c.camera);
+        snapAnimatedFloat(node.posX, 1);
+        snapAnimatedFloat(node.posY, 2);
+        snapAnimatedFloat(node.posZ, 3);
+        snapAnimatedFloat(node.yaw, float(M_PI / 2));
+        node.scaleX = 2.0f;
+        applySceneNode(node);
+        expectMatrix(readMatrix(c.camera ? GL_PROJECTION_MATRIX : GL_MODELVIEW_MATRIX), c.matrix, "placement");
+    }
+    resetGl();
+}
+
+// The far point under the window position (depth 1), not the near one: under a
+// frustum of half-width 1 at the near plane 1 and 10 at the far plane 10, the
+// window point (75, 25) of a 100 x 100 viewport lies at (0.5, -0.5) x depth.
+TEST(Picking, DragPointTakesTheFarPoint)
+{
+    resetGl();
+    glMatrixMode(GL_PROJECTION);
+    glFrustum(-1, 1, -1, 1, 1, 10);
+    glMatrixMode(GL_MODELVIEW);
+    const PlaneAxes xy = {{1, 0, 0}, {0, 1, 0}};
+    Float3 point{};
+    dragPointInPlane(75, 25, xy, {0, 0, 2}, point);
+    EXPECT_NEAR(point.x, 5.0f, 1e-3f);
+    EXPECT_NEAR(point.y, -5.0f, 1e-3f);
+    EXPECT_NEAR(point.z, 2.0f, 1e-5f);
     resetGl();
 }
 

@@ -5,9 +5,14 @@
 
 #include <cmath>  // Required for: fabs()
 #include <cstdio>   // Required for: tmpfile(), fdopen()
+#include <csignal>  // Required for: signal()
 #include <cstdlib>  // Required for: mkstemp()
+#include <cstring>  // Required for: memset()
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>  // Required for: pipe(), close()
 
 #include "ground/state/frame_clock.h"
 #include "toolkit/scene/camera_controls.h"
@@ -162,6 +167,31 @@ TEST_F(Node, InitRestsAllSixValuesAtZeroOnTheFrameClock)
     initSceneNode(camera, true, 1.0f);
     EXPECT_TRUE(camera.cameraMode);
     EXPECT_EQ(camera.spareFlag, 0);
+}
+
+// Storage that was never initialised, every byte 0xFF (a NaN in each float):
+// the glide starts are set before anything reads them, so the node rests at 0
+// and fly moves keep its position finite.
+TEST(NodeInit, NeverInitialisedStorageRestsAtZero)
+{
+    nowMs = 300.0f;
+    alignas(SceneNode) unsigned char storage[sizeof(SceneNode)];
+    std::memset(storage, 0xFF, sizeof storage);
+    SceneNode& node = *reinterpret_cast<SceneNode*>(storage);
+    initSceneNode(node, true, 2.0f);
+    for (const AnimatedFloat* value : {&node.roll, &node.yaw, &node.pitch, &node.posX, &node.posY, &node.posZ}) {
+        EXPECT_EQ(value->glideStartMs, 300.0f);
+        EXPECT_EQ(animatedValue(*value), 0.0f);
+    }
+    snapAnimatedFloat(node.yaw, 0.5f);
+    snapAnimatedFloat(node.pitch, 0.25f);
+    advanceNode(node, 1.0f, 0.0f);
+    strafeNode(node, 1.0f, 0.0f);
+    riseNode(node, 1.0f, 0.0f);
+    advanceNodeLevel(node, 1.0f, 0.0f);
+    nowMs = 900.0f;
+    for (const AnimatedFloat* value : {&node.posX, &node.posY, &node.posZ})
+        EXPECT_TRUE(std::isfinite(animatedValue(*value)));
 }
 
 TEST_F(Node, InitResetsTheSharedCameraTables)
@@ -334,6 +364,69 @@ TEST_F(Node, NullStreamShortReadAndFailedWrite)
     std::remove(path);
 }
 
+// Any nonzero flag byte at offset 24 makes a camera, a zero one an object.
+TEST_F(Node, LoadReadsEveryNonzeroFlagByteAsACamera)
+{
+    const std::pair<unsigned char, bool> cases[] = {{0x00, false}, {0x01, true}, {0x02, true}, {0x80, true},
+                                                    {0xFF, true}};
+    for (const auto& c : cases) {
+        unsigned char bytes[NODE_FILE_SIZE];
+        std::copy(RECORD_BYTES, RECORD_BYTES + NODE_FILE_SIZE, bytes);
+        bytes[24] = c.first;
+        FILE* stream = std::tmpfile();
+        ASSERT_NE(stream, nullptr);
+        std::fwrite(bytes, 1, NODE_FILE_SIZE, stream);
+        std::rewind(stream);
+        node.cameraMode = !c.second;
+        EXPECT_EQ(loadSceneNode(node, stream), 1);
+        std::fclose(stream);
+        EXPECT_EQ(node.cameraMode, c.second) << "flag byte " << int(c.first);
+    }
+}
+
+// The record went out only when the stream takes all of it: a full device
+// accepts the bytes into the stream's buffer and fails at the flush; without a
+// buffer the write itself fails, which fwrite does not always count.
+TEST_F(Node, SaveReportsAWriteThatTheSystemRefused)
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    struct Case {
+        const char* name;
+        std::function<FILE*()> open;
+    };
+    const Case cases[] = {
+        {"buffered /dev/full", [] { return std::fopen("/dev/full", "wb"); }},
+        {"unbuffered /dev/full",
+         [] {
+             FILE* stream = std::fopen("/dev/full", "wb");
+             if (stream != nullptr) std::setvbuf(stream, nullptr, _IONBF, 0);
+             return stream;
+         }},
+        {"unbuffered pipe without a reader",
+         [] {
+             int ends[2];
+             if (pipe(ends) != 0) return static_cast<FILE*>(nullptr);
+             close(ends[0]);
+             FILE* stream = fdopen(ends[1], "wb");
+             if (stream != nullptr) std::setvbuf(stream, nullptr, _IONBF, 0);
+             return stream;
+         }},
+    };
+    for (const Case& c : cases) {
+        FILE* stream = c.open();
+        ASSERT_NE(stream, nullptr) << c.name;
+        EXPECT_EQ(saveSceneNode(node, stream), 0) << c.name;
+        std::fclose(stream);
+    }
+    // A stream that takes the record still gives 1, also unbuffered.
+    FILE* stream = std::tmpfile();
+    ASSERT_NE(stream, nullptr);
+    std::setvbuf(stream, nullptr, _IONBF, 0);
+    EXPECT_EQ(saveSceneNode(node, stream), 1);
+    EXPECT_EQ(streamBytes(stream).size(), size_t(NODE_FILE_SIZE));
+    std::fclose(stream);
+}
+
 // ---------------------------------------------------------------------------
 // Placement from text.
 
@@ -381,6 +474,12 @@ TEST_F(Node, TextWithFewerNumbersLeavesTheRestAlone)
         {"4 5 ", 4, 5, 30, 5, 6},
         {"x=4;y=5;z=6;", 4, 5, 6, 5, 6},
         {"4 5 6 7 8 9", 4, 5, 6, 7, 6},
+        // Pieces with no digit are no numbers: they neither count nor read as 0.
+        {"1 , 2 , 3", 1, 2, 3, 5, 6},
+        {"- . , -. ,- 4", 4, 20, 30, 5, 6},
+        {"-", 10, 20, 30, 5, 6},
+        {"x=-;y=.;z=7;s=,", 7, 20, 30, 5, 6},
+        {"1 , 2 , 3 , 0.5 , 1 , 1 , 9", 1, 2, 3, 0.5f, 9},
     };
     for (const Case& c : cases) {
         snapAnimatedFloat(node.posX, 10);

@@ -60,23 +60,24 @@ void readBmp(const std::string& fileName, uint8_t*& pixels, int& width, int& hei
         fatalError(fileName + ": BMP size " + std::to_string(width) + " x " + std::to_string(height) +
                    " is negative; only bottom-up 24-bit BMP is read");
     }
-    // In 64 bits: a 32-bit product of two header fields could overflow.
-    int64_t rowBytes64 = int64_t(width) * 3;
-    int64_t size = int64_t(height) * rowBytes64;
+    // In unsigned 64 bits: for sizes up to 0x7FFFFFFF x 0x7FFFFFFF the area and
+    // the file length it needs (below 1.4e19) fit there, not in int64_t.
+    uint64_t rowBytes64 = uint64_t(width) * 3;
+    uint64_t size = uint64_t(height) * rowBytes64;
     if (size == 0) {
         std::fclose(file);
         fatalError("FOUTAGE DE GUEULE !!!!!");
     }
     // Every row but the last is padded to a multiple of 4 bytes in the file.
-    int64_t neededBytes = BMP_HEADER_SIZE + (int64_t(height) - 1) * ((rowBytes64 + 3) / 4 * 4) + rowBytes64;
+    uint64_t neededBytes = BMP_HEADER_SIZE + (uint64_t(height) - 1) * ((rowBytes64 + 3) / 4 * 4) + rowBytes64;
     int64_t fileBytes = fileLength(file);
-    if (fileBytes < neededBytes) {
+    if (fileBytes < 0 || uint64_t(fileBytes) < neededBytes) {
         std::fclose(file);
         fatalError(fileName + ": BMP of " + std::to_string(width) + " x " + std::to_string(height) +
                    " pixels needs " + std::to_string(neededBytes) + " bytes but the file holds " +
                    std::to_string(fileBytes));
     }
-    if (size > BMP_MAX_BYTES) {
+    if (size > uint64_t(BMP_MAX_BYTES)) {
         std::fclose(file);
         fatalError(fileName + ": BMP size " + std::to_string(width) + " x " + std::to_string(height) +
                    " is too large to load");
@@ -95,7 +96,7 @@ void readBmp(const std::string& fileName, uint8_t*& pixels, int& width, int& hei
         uint8_t discard[3];
         std::fread(discard, 1, size_t(padding), file);
     }
-    for (int64_t i = 0; i < size; i += 3) {
+    for (uint64_t i = 0; i < size; i += 3) {
         uint8_t blue = pixels[i];
         pixels[i] = pixels[i + 2];
         pixels[i + 2] = blue;

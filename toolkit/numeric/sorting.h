@@ -17,7 +17,9 @@ void mergeFloats(const float* left, int32_t leftCount, const float* right, int32
 // out = indices ordered by ascending keys[index]; indices unchanged. Same order
 // and tie rule as mergeSortFloats: keys (5, 5) with indices (0, 1) give (1, 0).
 void mergeSortIndices(const float* keys, const int32_t* indices, int32_t count, int32_t* out);
-// Merges two index runs by key; the right run's index goes first on equal keys.
+// Merges two index runs by key. The right run's index goes first when its key
+// is less than or equal to the left one's, or when the two keys do not compare
+// (either is NaN), as in mergeFloats.
 void mergeIndices(const float* keys, const int32_t* left, int32_t leftCount, const int32_t* right,
                   int32_t rightCount, int32_t* out);
 

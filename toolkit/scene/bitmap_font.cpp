@@ -53,7 +53,12 @@ static bool skipPastEquals(TextCursor& reader)
     return true;
 }
 
-static int32_t largest(int32_t a, int32_t b) { return a > b ? a : b; }
+// Differences of two numbers of the description, worked out in 64 bits: the
+// numbers themselves may lie anywhere in int32 (the reader saturates at its
+// limits), their difference need not fit.
+static int64_t difference(int32_t a, int32_t b) { return int64_t(a) - int64_t(b); }
+static bool fitsInt32(int64_t value) { return value >= INT32_MIN && value <= INT32_MAX; }
+static int32_t largest(int32_t a, int64_t b) { return b > a ? int32_t(b) : a; }
 
 static void readBlocks(BitmapFont& font, TextCursor& reader)
 {
@@ -67,7 +72,13 @@ static void readBlocks(BitmapFont& font, TextCursor& reader)
         const int32_t base = readIntToken(reader);
         skipPastEquals(reader);
         const int32_t bottom = readIntToken(reader);
-        font.maxLineHeight = largest(font.maxLineHeight, bottom - top);
+        // A block whose line height, ascent or descent is out of the int32 range
+        // describes no sheet: its glyph lines are read past and stored nowhere.
+        const int64_t lineHeight = difference(bottom, top);
+        const int64_t ascent = difference(base, top);
+        const int64_t descent = difference(bottom, base);
+        const bool blockFits = fitsInt32(lineHeight) && fitsInt32(ascent) && fitsInt32(descent);
+        if (blockFits) font.maxLineHeight = largest(font.maxLineHeight, lineHeight);
         for (;;) {
             skipWhite(reader);
             if (!inside(reader)) return;
@@ -78,18 +89,26 @@ static void readBlocks(BitmapFont& font, TextCursor& reader)
             skipWhite(reader);
             const int32_t right = readIntToken(reader);
             skipSpaces(reader);
+            // The same for a glyph whose width is out of range: its entry keeps
+            // what it had, advance included.
+            const int64_t width = difference(right, left);
+            const bool glyphFits = blockFits && fitsInt32(width);
             // No advance before the line end; none either when the text ends here.
-            if (inside(reader) && byteAt(reader) != '\n' && byteAt(reader) != '\r')
-                glyph.pixelAdvance = readFloatToken(reader);
+            if (inside(reader) && byteAt(reader) != '\n' && byteAt(reader) != '\r') {
+                const float advance = readFloatToken(reader);
+                if (glyphFits) glyph.pixelAdvance = advance;
+            }
             skipWhite(reader);
-            glyph.topRow = top;
-            glyph.bottomRow = bottom;
-            glyph.baseRow = base;
-            glyph.leftColumn = left;
-            glyph.rightColumn = right;
-            font.maxGlyphWidth = largest(font.maxGlyphWidth, right - left);
-            font.maxAscent = largest(font.maxAscent, base - top);
-            font.maxDescent = largest(font.maxDescent, bottom - base);
+            if (glyphFits) {
+                glyph.topRow = top;
+                glyph.bottomRow = bottom;
+                glyph.baseRow = base;
+                glyph.leftColumn = left;
+                glyph.rightColumn = right;
+                font.maxGlyphWidth = largest(font.maxGlyphWidth, width);
+                font.maxAscent = largest(font.maxAscent, ascent);
+                font.maxDescent = largest(font.maxDescent, descent);
+            }
             // A header line follows when the byte after the cursor's is '%'.
             if (!inside(reader) || byteAt(reader, 1) == '%') break;
         }
@@ -137,19 +156,39 @@ bool loadBitmapFont(BitmapFont& font, const std::string& name)
 static bool hasGlyph(const GlyphBox& glyph) { return glyph.leftColumn != 0 && glyph.bottomRow != glyph.topRow; }
 static bool canScale(const BitmapFont& font) { return font.maxGlyphWidth != 0 && font.maxLineHeight != 0; }
 
-float measureBitmapText(const BitmapFont& font, float size, const std::string& text)
+float pixelSpaceWidth(const BitmapFont& font) { return SPACE_WIDTH_FACTOR * float(font.maxGlyphWidth); }
+
+// What a space moves the pen by at sizeX: in window pixels at PIXEL_SIZE.
+static float spaceAdvance(const BitmapFont& font, float sizeX)
 {
+    return sizeX == PIXEL_SIZE ? pixelSpaceWidth(font) : sizeX * SPACE_WIDTH_FACTOR;
+}
+
+// The pen travel of drawBitmapText at these sizes.
+static float textAdvance(const BitmapFont& font, float sizeX, float sizeY, const std::string& text)
+{
+    const bool pixelSizes = sizeX == PIXEL_SIZE;
     float width = 0.0f;
     for (char byte : text) {
         const GlyphBox& glyph = font.glyphs[static_cast<unsigned char>(byte)];
         if (byte == ' ') {
-            width += size * SPACE_WIDTH_FACTOR;
-        } else if (hasGlyph(glyph) && canScale(font)) {
-            width += size * float(glyph.rightColumn - glyph.leftColumn) / float(font.maxGlyphWidth) +
-                     size * GLYPH_GAP_FACTOR;
+            width += spaceAdvance(font, sizeX);
+        } else if (hasGlyph(glyph) && (pixelSizes || canScale(font))) {
+            if (sizeY == PIXEL_SIZE) {
+                width += glyph.pixelAdvance;
+                continue;
+            }
+            float w = float(difference(glyph.rightColumn, glyph.leftColumn));
+            if (!pixelSizes) w = sizeX * w / float(font.maxGlyphWidth);
+            width += w + GLYPH_GAP_FACTOR * sizeX;
         }
     }
     return width;
+}
+
+float measureBitmapText(const BitmapFont& font, float size, const std::string& text)
+{
+    return textAdvance(font, size, size, text);
 }
 
 // Texture coordinates are given as (column, row) in sheet pixels, rows from the
@@ -209,18 +248,19 @@ float drawBitmapText(BitmapFont& font, float x, float y, float z, float sizeX, f
     float pen = x;
     for (char byte : text) {
         if (byte == ' ') {
-            pen += sizeX * SPACE_WIDTH_FACTOR;
+            pen += spaceAdvance(font, sizeX);
             continue;
         }
         const GlyphBox& glyph = font.glyphs[static_cast<unsigned char>(byte)];
         if (!hasGlyph(glyph) || (!pixelSizes && !canScale(font))) continue;
-        float w = float(glyph.rightColumn - glyph.leftColumn);
-        float h = float(glyph.bottomRow - glyph.topRow);
+        float w = float(difference(glyph.rightColumn, glyph.leftColumn));
+        float h = float(difference(glyph.bottomRow, glyph.topRow));
         if (!pixelSizes) {
             w = sizeX * w / float(font.maxGlyphWidth);
             h = sizeY * h / float(font.maxLineHeight);
         }
-        const float y0 = y - h * float(glyph.bottomRow - glyph.baseRow) / float(glyph.bottomRow - glyph.topRow);
+        const float y0 = y - h * float(difference(glyph.bottomRow, glyph.baseRow)) /
+                                 float(difference(glyph.bottomRow, glyph.topRow));
         const float y1 = y0 + h;
         const float left = float(glyph.leftColumn);
         const float right = float(glyph.rightColumn);
@@ -254,7 +294,7 @@ float drawBitmapText(BitmapFont& font, float x, float y, float z, float sizeX, f
 float drawBitmapTextCentred(BitmapFont& font, float x, float y, float z, float sizeX, float sizeY,
                             const std::string& text, float style)
 {
-    const float width = measureBitmapText(font, sizeX, text);
+    const float width = textAdvance(font, sizeX, sizeY, text);
     return drawBitmapText(font, x - 0.5f * width, y, z, sizeX, sizeY, text, style);
 }
 
@@ -291,7 +331,8 @@ float drawBitmapTextPixels(BitmapFont& font, float x, float y, const std::string
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBegin(GL_QUADS);
-    int pen = int(x);
+    // In 64 bits and doubles: glyph boxes may lie anywhere in int32.
+    int64_t pen = int64_t(std::trunc(double(x)));
     for (char byte : text) {
         if (byte == ' ') {
             pen += PIXEL_SPACE_WIDTH;
@@ -299,17 +340,20 @@ float drawBitmapTextPixels(BitmapFont& font, float x, float y, const std::string
         }
         const GlyphBox& glyph = font.glyphs[static_cast<unsigned char>(byte)];
         if (glyph.leftColumn == 0) continue;
-        const int w = glyph.rightColumn - glyph.leftColumn;
-        const int h = glyph.bottomRow - glyph.topRow;
-        const int y0 = int(y - float(glyph.bottomRow - glyph.baseRow));
-        glTexCoord2i(glyph.leftColumn, glyph.bottomRow + 1);
-        glVertex2i(pen, y0);
-        glTexCoord2i(glyph.leftColumn, glyph.topRow);
-        glVertex2i(pen, y0 + h);
-        glTexCoord2i(glyph.rightColumn, glyph.topRow);
-        glVertex2i(pen + w, y0 + h);
-        glTexCoord2i(glyph.rightColumn, glyph.bottomRow + 1);
-        glVertex2i(pen + w, y0);
+        const int64_t w = difference(glyph.rightColumn, glyph.leftColumn);
+        const int64_t h = difference(glyph.bottomRow, glyph.topRow);
+        const double y0 = std::trunc(double(y) - double(difference(glyph.bottomRow, glyph.baseRow)));
+        const double left = double(pen);
+        const double right = double(pen + w);
+        const double lowRow = double(glyph.bottomRow) + 1.0;
+        glTexCoord2d(glyph.leftColumn, lowRow);
+        glVertex2d(left, y0);
+        glTexCoord2d(glyph.leftColumn, glyph.topRow);
+        glVertex2d(left, y0 + double(h));
+        glTexCoord2d(glyph.rightColumn, glyph.topRow);
+        glVertex2d(right, y0 + double(h));
+        glTexCoord2d(glyph.rightColumn, lowRow);
+        glVertex2d(right, y0);
         pen += w + PIXEL_GLYPH_GAP;
     }
     glEnd();
@@ -322,5 +366,5 @@ float drawBitmapTextPixels(BitmapFont& font, float x, float y, const std::string
     glPopMatrix();
     restoreOverlayState(noted);
     glDisable(GL_ALPHA_TEST);
-    return float(pen) - x;
+    return float(double(pen) - double(x));
 }

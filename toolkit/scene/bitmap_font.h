@@ -81,18 +81,27 @@ void clearBitmapFonts();
 bool loadBitmapFont(BitmapFont& font, const std::string& name);
 // Reads the blocks of a description into the font's glyphs and maxima (the
 // first half of loadBitmapFont, no files, no GL). A glyph line that ends the
-// text right after its right column keeps the old pixelAdvance.
+// text right after its right column keeps the old pixelAdvance. Numbers beyond
+// int32 read as its limits and extents are worked out in 64 bits: a block whose
+// height, ascent or descent does not fit in int32 stores no glyphs, and a glyph
+// line whose width does not fit leaves its entry (and the maxima) as they were.
 void readBitmapFontDescription(BitmapFont& font, const std::string& text);
 
-// Width that drawBitmapText gives at sizeX = size: 0.3 x size per space,
-// size x (right - left) / maxGlyphWidth + 0.07 x size per glyph, nothing for a
-// byte without one. Glyphs that cannot be scaled (maxGlyphWidth or
-// maxLineHeight 0, or a box with no height) count as no glyph.
+// Width that drawBitmapText gives at sizeX = sizeY = size: 0.3 x size per
+// space, size x (right - left) / maxGlyphWidth + 0.07 x size per glyph, nothing
+// for a byte without one. Glyphs that cannot be scaled (maxGlyphWidth or
+// maxLineHeight 0, or a box with no height) count as no glyph. At PIXEL_SIZE it
+// is the pen travel in window pixels: each glyph's pixelAdvance and, per space,
+// the font's own space width (pixelSpaceWidth).
 float measureBitmapText(const BitmapFont& font, float size, const std::string& text);
+// A space of the font at its sheet's pixel sizes: 0.3 x maxGlyphWidth pixels,
+// as a scaled space is 0.3 of the size that the widest glyph fills.
+float pixelSpaceWidth(const BitmapFont& font);
 // Draws the text with its base line at y, from x, at depth z. Each glyph is
 // sizeX x (its width / maxGlyphWidth) wide and sizeY x (its height /
-// maxLineHeight) high; sizeX = PIXEL_SIZE draws the sheet's pixel sizes, and
-// sizeY = PIXEL_SIZE then advances by each glyph's pixelAdvance. The first
+// maxLineHeight) high, and a space advances 0.3 x sizeX; sizeX = PIXEL_SIZE
+// draws the sheet's pixel sizes with spaces of pixelSpaceWidth, and sizeY =
+// PIXEL_SIZE advances by each glyph's pixelAdvance. The first
 // decimal of style picks the colour style (0.3 and 1.3 both style 3; any
 // other number, negative, huge or NaN, picks the remainder of its truncated
 // tenfold in 0 .. 9, -0.3 style 8, NaN style 0); a style with a colour draws
@@ -103,7 +112,7 @@ float measureBitmapText(const BitmapFont& font, float size, const std::string& t
 // has no height (or that cannot be scaled) is drawn as nothing.
 float drawBitmapText(BitmapFont& font, float x, float y, float z, float sizeX, float sizeY,
                      const std::string& text, float style);
-// The same, centred on x by measureBitmapText.
+// The same, centred on x by the width the text is drawn with at these sizes.
 float drawBitmapTextCentred(BitmapFont& font, float x, float y, float z, float sizeX, float sizeY,
                             const std::string& text, float style);
 // The text at full alpha, then a copy at echoAlpha moved by (sizeX x dx,

@@ -5,7 +5,9 @@
 #include <GL/gl.h>
 #include <GL/glu.h>  // Required for: gluPerspective()
 
-#include <cmath>  // Required for: cos(), sin(), trunc(), isnan()
+#include <algorithm>  // Required for: std::find()
+#include <cmath>      // Required for: cos(), sin(), trunc(), isnan()
+#include <vector>
 
 #include "media/pictures/texture.h"
 #include "toolkit/scene/gl_state.h"
@@ -84,12 +86,32 @@ void drawStemMarker(const StemMarker& marker, float x, float y, float z, float s
     glEnable(GL_DEPTH_TEST);
 }
 
+// Names of the frame textures that setMarkerFrameCount made and that no later
+// call has replaced yet: only those are deleted when a slot is loaded again, so
+// a texture the caller put in a slot (perhaps also used elsewhere) is never.
+static std::vector<uint32_t> madeFrameTextures;
+
+static bool forgetMadeFrameTexture(uint32_t name)
+{
+    const auto found = std::find(madeFrameTextures.begin(), madeFrameTextures.end(), name);
+    if (found == madeFrameTextures.end()) return false;
+    madeFrameTextures.erase(found);
+    return true;
+}
+
 void setMarkerFrameCount(StemMarker& marker, const std::string& prefix, int count)
 {
     marker.frameCount = clampFrameCount(count);
     if (prefix.empty()) return;
-    for (int n = 1; n <= marker.frameCount; n++)
-        loadBmpTextureBlackKeyed(prefix + std::to_string(n) + ".bmp", marker.frameTextures[n - 1]);
+    for (int n = 1; n <= marker.frameCount; n++) {
+        uint32_t& slot = marker.frameTextures[n - 1];
+        if (forgetMadeFrameTexture(slot)) {
+            const GLuint old = slot;
+            glDeleteTextures(1, &old);
+        }
+        loadBmpTextureBlackKeyed(prefix + std::to_string(n) + ".bmp", slot);
+        madeFrameTextures.push_back(slot);
+    }
 }
 
 // ---------------------------------------------------------------------------

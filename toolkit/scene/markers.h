@@ -53,7 +53,9 @@ void drawStemMarker(const StemMarker& marker, float x, float y, float z, float s
 // frameTextures 0 .. count - 1 as textures whose pure black is transparent
 // (needs a GL context; a missing picture ends the program through fatalError
 // with its name, like every picture load). With "" the caller puts the frame
-// textures in place itself. Textures already in the slots are not deleted.
+// textures in place itself. A slot's texture that an earlier call with a prefix
+// made is deleted before the slot is loaded again; a texture the caller put in
+// a slot is never deleted.
 void setMarkerFrameCount(StemMarker& marker, const std::string& prefix, int count);
 
 // Draws keys 1 .. keyCount - 1 as boxes: every twelfth from key 1 a full key

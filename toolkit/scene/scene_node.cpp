@@ -58,8 +58,11 @@ void retargetAnimatedFloat(AnimatedFloat& a, float target)
 
 void initSceneNode(SceneNode& node, bool cameraMode, float linearSpeed)
 {
+    // The glide start is set before the first retarget reads the present value:
+    // storage that was never initialised may hold anything there (NaN among it).
     for (AnimatedFloat* value : {&node.roll, &node.yaw, &node.pitch, &node.posX, &node.posY, &node.posZ}) {
         initAnimatedFloat(*value, 0.0f, NODE_GLIDE_MS, EASE_LINEAR, &nowMs, 0);
+        value->glideStartMs = nowMs;
     }
     for (AnimatedFloat* value : {&node.posX, &node.posY, &node.posZ, &node.roll, &node.yaw, &node.pitch}) {
         retargetAnimatedFloat(*value, 0.0f);
@@ -158,7 +161,11 @@ int saveSceneNode(const SceneNode& node, FILE* stream)
                          writeByte(node.cameraMode ? 1 : 0, stream) && writeByte(node.spareFlag, stream) &&
                          writeFloat(node.scale, stream) && writeFloat(node.scaleX, stream) &&
                          writeFloat(node.scaleY, stream) && writeFloat(node.scaleZ, stream);
-    return written ? 1 : 0;
+    // fwrite may count bytes that only reached the stream's buffer, or (on an
+    // unbuffered stream) bytes the system refused: the record went out only when
+    // the flush succeeds and the stream reports no error.
+    if (!written || std::fflush(stream) != 0 || std::ferror(stream)) return 0;
+    return 1;
 }
 
 int loadSceneNode(SceneNode& node, FILE* stream)
@@ -175,14 +182,28 @@ int loadSceneNode(SceneNode& node, FILE* stream)
     return read ? 1 : 0;
 }
 
+static bool isDigitByte(char c) { return c >= '0' && c <= '9'; }
+
 void setSceneNodeFromText(SceneNode& node, const std::string& text)
 {
+    // Every character other than a digit, '.', ',' or '-' separates the pieces;
+    // a piece with no digit in it ("-", ".", ",", "-.") is no number and is
+    // passed over, so "1 , 2 , 3" gives the three numbers 1, 2 and 3.
     std::string copy = text;
+    for (char& c : copy) {
+        if (!isDigitByte(c) && c != '.' && c != ',' && c != '-') c = ' ';
+    }
     std::vector<float> numbers;
-    parseFloatList(copy, numbers);
-    // parseFloatList turns separators into spaces and reads the piece after the
-    // last one even when it is empty; an empty piece is no number.
-    if (!numbers.empty() && (copy.empty() || copy.back() == ' ')) numbers.pop_back();
+    size_t start = 0;
+    while (start < copy.size()) {
+        size_t end = copy.find(' ', start);
+        if (end == std::string::npos) end = copy.size();
+        const std::string piece = copy.substr(start, end - start);
+        bool hasDigit = false;
+        for (char c : piece) hasDigit = hasDigit || isDigitByte(c);
+        if (hasDigit) numbers.push_back(parseFloat(piece));
+        start = end + 1;
+    }
     AnimatedFloat* positions[3] = {&node.posX, &node.posY, &node.posZ};
     float* scales[4] = {&node.scale, &node.scaleX, &node.scaleY, &node.scaleZ};
     for (size_t i = 0; i < numbers.size() && i < 7; ++i) {

@@ -71,15 +71,17 @@ void applySceneNode(const SceneNode& node);
 void setPerspective(Camera& camera, int32_t tag, float aspect, float nearPlane, float farPlane);
 
 // Writes the node's 42-byte record (targets, not present values) at the
-// stream's position. Returns 0 for a null stream or a failed write, 1 when the
-// whole record went out.
+// stream's position and flushes the stream. Returns 0 for a null stream, a
+// failed write or flush, or a stream in its error state; 1 when the whole
+// record went out.
 int saveSceneNode(const SceneNode& node, FILE* stream);
 // Reads a 42-byte record into the node's targets, flags and scales; the glides'
 // start values, start times and durations stay. Returns 0 for a null stream or
 // a short read (the fields not read stay as they were), 1 for a whole record.
 int loadSceneNode(SceneNode& node, FILE* stream);
 // Position and scales from the numbers in text (any character other than a
-// digit, '.', ',' or '-' separates them): 1-3 snap posX, posY, posZ, 4 is
+// digit, '.', ',' or '-' separates them; a piece without a digit, such as a
+// lone "-", "." or ",", is no number and is passed over): 1-3 snap posX, posY, posZ, 4 is
 // scale, 5-7 scaleX, scaleY, scaleZ. Fields whose number is missing stay as
 // they were; numbers after the seventh are ignored; angles and flags untouched.
 void setSceneNodeFromText(SceneNode& node, const std::string& text);
