@@ -62,8 +62,8 @@ TEST(SceneDrawFontDescription, TheExampleBlockWithLfOrCrLf)
         SCOPED_TRACE(text.find('\r') != std::string::npos ? "CR LF" : "LF");
         static BitmapFont font;
         font = BitmapFont{};
-        font.glyphs['A'].pixelAdvance = 7.5f;  // no advance on A's line: kept
-        font.glyphs['B'].pixelAdvance = 7.5f;
+        font.glyphs[uint8_t('A')].pixelAdvance = 7.5f;  // no advance on A's line: kept
+        font.glyphs[uint8_t('B')].pixelAdvance = 7.5f;
         readBitmapFontDescription(font, text);
         expectGlyph(font, 'A', {10, 50, 40, 5, 25, 7.5f});
         expectGlyph(font, 'B', {10, 50, 40, 30, 48, 21.5f});
@@ -112,7 +112,7 @@ TEST(SceneDrawFontDescription, LineEndsAndRepeats)
         SCOPED_TRACE(c.name);
         static BitmapFont font;
         font = BitmapFont{};
-        font.glyphs['B'].pixelAdvance = 3.25f;
+        font.glyphs[uint8_t('B')].pixelAdvance = 3.25f;
         readBitmapFontDescription(font, c.text);
         expectGlyph(font, 'B', c.b);
     }
@@ -176,7 +176,7 @@ TEST(SceneDrawFontDescription, ExtentsBeyondInt32AreRefused)
         SCOPED_TRACE(c.name);
         static BitmapFont font;
         font = BitmapFont{};
-        font.glyphs['A'] = {1, 2, 3, 4, 5, 9.0f};
+        font.glyphs[uint8_t('A')] = {1, 2, 3, 4, 5, 9.0f};
         readBitmapFontDescription(font, c.text);
         expectGlyph(font, 'A', c.a);
         expectGlyph(font, 'B', c.b);
@@ -216,7 +216,7 @@ TEST(SceneDrawFontMeasure, GlyphsThatCannotBeScaledMeasureAsNothing)
         static BitmapFont font;
         font = BitmapFont{};
         readBitmapFontDescription(font, c.text);
-        EXPECT_EQ(font.glyphs['A'].leftColumn, 5);
+        EXPECT_EQ(font.glyphs[uint8_t('A')].leftColumn, 5);
         const float width = measureBitmapText(font, 10.0f, "AA A");
         EXPECT_TRUE(std::isfinite(width));
         EXPECT_FLOAT_EQ(width, 3.0f);  // the space alone
@@ -228,7 +228,7 @@ TEST(SceneDrawFontMeasure, AGlyphLineWithoutHeightBesideOthersMeasuresAsNothing)
     static BitmapFont font;
     font = BitmapFont{};
     readBitmapFontDescription(font, std::string(EXAMPLE_BLOCK) + "%%%% LIGNE 2 %%%%\nyup =60\nyalign =60\nydown =60\nC 1 9\n");
-    EXPECT_EQ(font.glyphs['C'].leftColumn, 1);
+    EXPECT_EQ(font.glyphs[uint8_t('C')].leftColumn, 1);
     EXPECT_EQ(font.maxLineHeight, 40);
     EXPECT_FLOAT_EQ(measureBitmapText(font, 10.0f, "C"), 0.0f);
     EXPECT_FLOAT_EQ(measureBitmapText(font, 10.0f, "ACA"), 21.4f);

@@ -943,7 +943,7 @@ TEST(SceneDrawBitmapFont, GeneratedFontLoads)
         EXPECT_NE(generatedFont.glyphs[c].leftColumn, 0) << "byte " << int(c);
         EXPECT_GT(generatedFont.glyphs[c].pixelAdvance, 0.0f) << "byte " << int(c);
     }
-    EXPECT_EQ(generatedFont.glyphs[' '].leftColumn, 0);
+    EXPECT_EQ(generatedFont.glyphs[uint8_t(' ')].leftColumn, 0);
     EXPECT_EQ(generatedFont.glyphs[0xAD].leftColumn, 0);
     EXPECT_GT(generatedFont.maxAscent, generatedFont.maxDescent);
     EXPECT_EQ(generatedFont.maxAscent + generatedFont.maxDescent, generatedFont.maxLineHeight);
@@ -963,10 +963,10 @@ TEST(SceneDrawBitmapFont, SecondLoadDeletesTheOldSheetAndKeepsUnlistedGlyphs)
     EXPECT_TRUE(glIsTexture(font.sheetTexture));
     EXPECT_EQ(font.sheetWidth, 6);
     EXPECT_EQ(font.sheetHeight, 8);
-    EXPECT_EQ(font.glyphs['A'].rightColumn, 4);
-    EXPECT_FLOAT_EQ(font.glyphs['A'].pixelAdvance, 7.0f);  // no advance on the new line
-    EXPECT_EQ(font.glyphs['B'].rightColumn, 48);
-    EXPECT_FLOAT_EQ(font.glyphs['B'].pixelAdvance, 21.5f);
+    EXPECT_EQ(font.glyphs[uint8_t('A')].rightColumn, 4);
+    EXPECT_FLOAT_EQ(font.glyphs[uint8_t('A')].pixelAdvance, 7.0f);  // no advance on the new line
+    EXPECT_EQ(font.glyphs[uint8_t('B')].rightColumn, 48);
+    EXPECT_FLOAT_EQ(font.glyphs[uint8_t('B')].pixelAdvance, 21.5f);
     EXPECT_EQ(font.maxGlyphWidth, 3);
     // The sheet's brightness is its alpha.
     std::vector<uint8_t> texels(6 * 8 * 4);
@@ -1170,7 +1170,7 @@ TEST(SceneDrawBitmapFont, ScreenshotOfGeneratedFont)
 
     // The 'T's in pixels: base line at y 120, so the bar is near the top of the
     // glyph box and the stem below; flipped glyphs would put the bar at the bottom.
-    const GlyphBox& t = generatedFont.glyphs['T'];
+    const GlyphBox& t = generatedFont.glyphs[uint8_t('T')];
     const int ascent = t.baseRow - t.topRow;
     int x0 = 30;
     for (char c : std::string("drawBitmapTextPixels: ")) {

@@ -119,8 +119,10 @@ TEST(PackedColours, RedInTheLowestByte)
     EXPECT_EQ(packed, 0xFF0000);
     colourToPacked({0.5f, 0.25f, 0.999f}, packed);  // 127.5, 63.75, 254.7 truncated
     EXPECT_EQ(packed, 0xFE3F7F);
-    colourToPacked({1e30f, 0, 0}, packed);  // wild input: no overflow trap, some value
-    (void)packed;
+    // A wild component is held at the int32 limit before the packing: 0x7FFFFFFF
+    // in the low channel's place, nothing of it spilling over the conversion.
+    colourToPacked({1e30f, 0, 0}, packed);
+    EXPECT_EQ(packed, 0x7FFFFFFF);
 
     Float3 colour{};
     colourFromPacked(0x00FF0000, colour);
