@@ -18,10 +18,20 @@ Float3 addFloat3(const Float3& a, const Float3& b)
     return {float(double(a.x) + b.x), float(double(a.y) + b.y), float(double(a.z) + b.z)};
 }
 
-Float3 subFloat3(const Float3& a, const Float3& b)
+Double3 toDouble3(const Float3& v) { return {v.x, v.y, v.z}; }
+
+Double3 subDouble3(const Double3& a, const Double3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+
+Double3 crossDouble3(const Double3& a, const Double3& b)
 {
-    return {float(double(a.x) - b.x), float(double(a.y) - b.y), float(double(a.z) - b.z)};
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
+
+double dotDouble3(const Double3& a, const Double3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+static Float3 toFloat3(const Double3& v) { return {float(v.x), float(v.y), float(v.z)}; }
+
+Float3 subFloat3(const Float3& a, const Float3& b) { return toFloat3(subDouble3(toDouble3(a), toDouble3(b))); }
 
 Float3 scaleFloat3(const Float3& a, float s)
 {
@@ -30,9 +40,7 @@ Float3 scaleFloat3(const Float3& a, float s)
 
 Float3 crossFloat3(const Float3& a, const Float3& b)
 {
-    return {float(double(a.y) * b.z - double(a.z) * b.y),
-            float(double(a.z) * b.x - double(a.x) * b.z),
-            float(double(a.x) * b.y - double(a.y) * b.x)};
+    return toFloat3(crossDouble3(toDouble3(a), toDouble3(b)));
 }
 
 float dotFloat3(const Float3& a, float x, float y, float z)

@@ -15,6 +15,17 @@ struct Float2 {
     float y;
 };
 
+// The same arithmetic kept in double between the steps of a computation that
+// must not round to float on the way (the ray and triangle test).
+struct Double3 {
+    double x;
+    double y;
+    double z;
+};
+
+// pi to the precision of a double.
+constexpr double PI = 3.14159265358979323846;
+
 // v = (x, y, z); returns v.
 Float3& setFloat3(Float3& v, float x, float y, float z);
 Float3 addFloat3(const Float3& a, const Float3& b);
@@ -28,6 +39,11 @@ float dotFloat3(const Float3& a, float x, float y, float z);
 void normalize3(Float3& v);
 // "x=1.00 y=2.00 z=3.00", each number with "%.2f".
 std::string float3Label(const Float3& v);
+
+Double3 toDouble3(const Float3& v);
+Double3 subDouble3(const Double3& a, const Double3& b);  // a - b
+Double3 crossDouble3(const Double3& a, const Double3& b);
+double dotDouble3(const Double3& a, const Double3& b);
 
 void setFloat2(Float2& v, float x, float y);
 Float2 addFloat2(const Float2& a, const Float2& b);

@@ -113,10 +113,16 @@ void wheelZoom(SceneNode& node, const ViewBasis& basis)
 {
     if (mouseWheel == 0) return;
     const int32_t notches = mouseWheel / WHEEL_NOTCH;  // truncated towards zero
-    const double distance = double(frameClock.frameSeconds) * cameraSpeeds[0] * notches * WHEEL_ZOOM_FACTOR;
+    const double distance =
+        double(frameClock.frameSeconds) * cameraSpeeds[ENTRY_FORWARD] * notches * WHEEL_ZOOM_FACTOR;
     moveAlongViewBack(node, float(distance), 0.0f, basis);
     mouseWheel = 0;
 }
+
+// Sideways key moves go at this share of their entry's speed, and the fly
+// scheme's Q and D turns at this share of theirs.
+static const double SIDEWAYS_FACTOR = 0.7;
+static const double FLY_TURN_FACTOR = 0.3;
 
 // The distance of a key move this frame: frameSeconds times the entry's speed
 // times the extra factor.
@@ -127,12 +133,12 @@ static float keyDistance(int speedEntry, double factor)
 
 void viewBasisKeys(SceneNode& node, const ViewBasis& basis)
 {
-    if (held(ENTRY_FORWARD)) moveAlongViewBack(node, keyDistance(0, 1.0), 0.0f, basis);
-    if (held(ENTRY_BACKWARD)) moveAlongViewBack(node, keyDistance(1, 1.0), 0.0f, basis);
-    if (held(ENTRY_STRAFE_E)) moveAlongViewRight(node, keyDistance(4, 0.7), 0.0f, basis);
-    if (held(ENTRY_STRAFE_A)) moveAlongViewRight(node, keyDistance(5, 0.7), 0.0f, basis);
-    if (held(ENTRY_RISE_W)) moveAlongViewUp(node, keyDistance(6, 1.0), 0.0f, basis);
-    if (held(ENTRY_RISE_SPACE)) moveAlongViewUp(node, keyDistance(7, 1.0), 0.0f, basis);
+    if (held(ENTRY_FORWARD)) moveAlongViewBack(node, keyDistance(ENTRY_FORWARD, 1.0), 0.0f, basis);
+    if (held(ENTRY_BACKWARD)) moveAlongViewBack(node, keyDistance(ENTRY_BACKWARD, 1.0), 0.0f, basis);
+    if (held(ENTRY_STRAFE_E)) moveAlongViewRight(node, keyDistance(ENTRY_STRAFE_E, SIDEWAYS_FACTOR), 0.0f, basis);
+    if (held(ENTRY_STRAFE_A)) moveAlongViewRight(node, keyDistance(ENTRY_STRAFE_A, SIDEWAYS_FACTOR), 0.0f, basis);
+    if (held(ENTRY_RISE_W)) moveAlongViewUp(node, keyDistance(ENTRY_RISE_W, 1.0), 0.0f, basis);
+    if (held(ENTRY_RISE_SPACE)) moveAlongViewUp(node, keyDistance(ENTRY_RISE_SPACE, 1.0), 0.0f, basis);
 }
 
 // Retargets one coordinate and gives it the move's glide length.
@@ -186,18 +192,19 @@ static void turnYaw(SceneNode& node, double speed)
 
 void flyKeys(SceneNode& node)
 {
-    if (held(ENTRY_FORWARD)) advanceNode(node, keyDistance(0, 1.0), 0.0f);
-    if (held(ENTRY_BACKWARD)) advanceNode(node, keyDistance(1, 1.0), 0.0f);
-    if (held(ENTRY_TURN_LEFT)) turnYaw(node, double(cameraSpeeds[2]) * 0.3);
-    if (held(ENTRY_TURN_RIGHT)) turnYaw(node, double(cameraSpeeds[3]) * 0.3);
-    if (held(ENTRY_STRAFE_E)) strafeNode(node, keyDistance(4, 0.7), 0.0f);
-    if (held(ENTRY_STRAFE_A)) strafeNode(node, keyDistance(5, 0.7), 0.0f);
-    if (held(ENTRY_RISE_W)) riseNode(node, keyDistance(6, 1.0), 0.0f);
-    if (held(ENTRY_RISE_SPACE)) riseNode(node, keyDistance(7, 1.0), 0.0f);
-    if (held(ENTRY_LEVEL)) advanceNodeLevel(node, keyDistance(10, 1.0), 0.0f);
+    if (held(ENTRY_FORWARD)) advanceNode(node, keyDistance(ENTRY_FORWARD, 1.0), 0.0f);
+    if (held(ENTRY_BACKWARD)) advanceNode(node, keyDistance(ENTRY_BACKWARD, 1.0), 0.0f);
+    if (held(ENTRY_TURN_LEFT)) turnYaw(node, double(cameraSpeeds[ENTRY_TURN_LEFT]) * FLY_TURN_FACTOR);
+    if (held(ENTRY_TURN_RIGHT)) turnYaw(node, double(cameraSpeeds[ENTRY_TURN_RIGHT]) * FLY_TURN_FACTOR);
+    if (held(ENTRY_STRAFE_E)) strafeNode(node, keyDistance(ENTRY_STRAFE_E, SIDEWAYS_FACTOR), 0.0f);
+    if (held(ENTRY_STRAFE_A)) strafeNode(node, keyDistance(ENTRY_STRAFE_A, SIDEWAYS_FACTOR), 0.0f);
+    if (held(ENTRY_RISE_W)) riseNode(node, keyDistance(ENTRY_RISE_W, 1.0), 0.0f);
+    if (held(ENTRY_RISE_SPACE)) riseNode(node, keyDistance(ENTRY_RISE_SPACE, 1.0), 0.0f);
+    if (held(ENTRY_LEVEL)) advanceNodeLevel(node, keyDistance(ENTRY_LEVEL, 1.0), 0.0f);
     if (held(ENTRY_GLIDE_Y)) {
-        retargetAnimatedFloat(node.posY, float(double(animatedValue(node.posY)) + keyDistance(11, 1.0)));
+        retargetAnimatedFloat(node.posY, float(double(animatedValue(node.posY)) + keyDistance(ENTRY_GLIDE_Y, 1.0)));
     }
-    if (held(ENTRY_TURN_HOME)) turnYaw(node, cameraSpeeds[8]);
-    if (held(ENTRY_TURN_END)) turnYaw(node, cameraSpeeds[9]);
+    // Home and End turn at the speeds of the Page Up and Page Down entries.
+    if (held(ENTRY_TURN_HOME)) turnYaw(node, cameraSpeeds[ENTRY_PAGE_UP]);
+    if (held(ENTRY_TURN_END)) turnYaw(node, cameraSpeeds[ENTRY_PAGE_DOWN]);
 }

@@ -13,6 +13,14 @@
 #include "toolkit/scene/gl_state.h"
 #include "toolkit/scene/primitives.h"
 
+// The stem's proportions to the base's side `size`: 32/128 of it wide and
+// 1024/128 of it tall, as a 32 x 1024 stem picture stands beside a base of 128;
+// its height is then stretched 2.9 times, times the level.
+static const int BASE_PICTURE_SIDE = 128;
+static const int STEM_PICTURE_WIDTH = 32;
+static const int STEM_PICTURE_HEIGHT = 1024;
+static const float STEM_STRETCH = 2.9f;
+
 // ---------------------------------------------------------------------------
 // Stem marker.
 
@@ -69,10 +77,10 @@ void drawStemMarker(const StemMarker& marker, float x, float y, float z, float s
     texturedSquare(x - half, y - half, x + half, y + half, z, 1.0f);
 
     glBindTexture(GL_TEXTURE_2D, marker.stemTexture);
-    const float stemHalfWidth = size * 32 / 128 / 2;
+    const float stemHalfWidth = size * STEM_PICTURE_WIDTH / BASE_PICTURE_SIDE / 2;
     const float cx = x + 0.3f * stemHalfWidth;
     const float stemBottom = y + half;
-    const float stemTop = y + half + size * 1024 / 128 * level * 2.9f;
+    const float stemTop = y + half + size * STEM_PICTURE_HEIGHT / BASE_PICTURE_SIDE * level * STEM_STRETCH;
     texturedSquare(cx - stemHalfWidth, stemBottom, cx + stemHalfWidth, stemTop, z, level);
 
     const int frame = stemMarkerFrame(marker, mode, tick);

@@ -82,34 +82,22 @@ int rayFromMouse(Ray& ray, int mouseX, int mouseY)
     return result;
 }
 
-// Double-precision vector steps of the triangle test.
-struct Double3 {
-    double x, y, z;
-};
-
-static Double3 toDouble3(const Float3& v) { return {v.x, v.y, v.z}; }
-static Double3 minus(const Double3& a, const Double3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-static double dot(const Double3& a, const Double3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-static Double3 cross(const Double3& a, const Double3& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
+// In double precision throughout: only the inputs are floats.
 bool rayHitsTriangle(const Float3& origin, const Float3& direction, const Float3& a, const Float3& b,
                      const Float3& c)
 {
     const Double3 corner = toDouble3(a);
     const Double3 along = toDouble3(direction);
-    const Double3 e1 = minus(toDouble3(b), corner);
-    const Double3 e2 = minus(toDouble3(c), corner);
-    const Double3 p = cross(along, e2);
-    const double det = dot(e1, p);
+    const Double3 e1 = subDouble3(toDouble3(b), corner);
+    const Double3 e2 = subDouble3(toDouble3(c), corner);
+    const Double3 p = crossDouble3(along, e2);
+    const double det = dotDouble3(e1, p);
     if (det > -RAY_PARALLEL_EPSILON && det < RAY_PARALLEL_EPSILON) return false;
-    const Double3 s = minus(toDouble3(origin), corner);
-    const double u = dot(s, p) / det;
+    const Double3 s = subDouble3(toDouble3(origin), corner);
+    const double u = dotDouble3(s, p) / det;
     if (u < 0.0 || u > 1.0) return false;
-    const Double3 q = cross(s, e1);
-    const double v = dot(along, q) / det;
+    const Double3 q = crossDouble3(s, e1);
+    const double v = dotDouble3(along, q) / det;
     if (v < 0.0) return false;
     return u + v <= 1.0;
 }
@@ -135,8 +123,8 @@ int pickGridTriangle(Ray& ray, int mouseX, int mouseY, const Float3* vertices, c
             if (!rayHitsTriangle(ray.origin, ray.direction, a, vertices[indices[k + 1]], vertices[indices[k + 2]])) {
                 continue;
             }
-            const Double3 toCorner = minus(toDouble3(a), toDouble3(ray.origin));
-            const double distance = dot(toCorner, toCorner);
+            const Double3 toCorner = subDouble3(toDouble3(a), toDouble3(ray.origin));
+            const double distance = dotDouble3(toCorner, toCorner);
             // A best of exactly 0 counts as nothing found yet.
             if (best == 0.0 || best > distance) {
                 best = distance;
@@ -224,11 +212,11 @@ void basisToMatrix(const ViewBasis& basis, double out[16])
 void projectOntoPlane(const Float3& p, const Float3& origin, const PlaneAxes& axes, Float3& out)
 {
     const Double3 o = toDouble3(origin);
-    const Double3 d = minus(toDouble3(p), o);
+    const Double3 d = subDouble3(toDouble3(p), o);
     const Double3 u = toDouble3(axes.u);
     const Double3 v = toDouble3(axes.v);
-    const double du = dot(d, u);
-    const double dv = dot(d, v);
+    const double du = dotDouble3(d, u);
+    const double dv = dotDouble3(d, v);
     out = {float(o.x + du * u.x + dv * v.x), float(o.y + du * u.y + dv * v.y), float(o.z + du * u.z + dv * v.z)};
 }
 

@@ -27,7 +27,7 @@ void drawCone(float height, float radius)
     glEnd();
 }
 
-static const double SPHERE_PI = 3.14159265358979;
+
 
 static void sphereVertex(double radius, double latitude, double longitude, double s, double t)
 {
@@ -41,13 +41,13 @@ void drawSphere(float radius, int rings, int segments)
     glBegin(GL_QUADS);
     if (rings > 0 && segments > 0) {
         for (int i = 1; i <= rings; i++) {
-            const double a0 = double(i - 1) / rings * SPHERE_PI;
-            const double a1 = double(i) / rings * SPHERE_PI;
+            const double a0 = double(i - 1) / rings * PI;
+            const double a1 = double(i) / rings * PI;
             const double t0 = 1.0 - double(i - 1) / rings;
             const double t1 = 1.0 - double(i) / rings;
             for (int j = 1; j <= segments; j++) {
-                const double b0 = double(j - 1) / segments * 2.0 * SPHERE_PI;
-                const double b1 = double(j) / segments * 2.0 * SPHERE_PI;
+                const double b0 = double(j - 1) / segments * 2.0 * PI;
+                const double b1 = double(j) / segments * 2.0 * PI;
                 const double s0 = 1.0 - double(j - 1) / segments;
                 const double s1 = 1.0 - double(j) / segments;
                 sphereVertex(radius, a0, b0, s0, t0);
@@ -262,6 +262,7 @@ void drawBoxCentred(float x, float y, float z, float sx, float sy, float sz, uin
 // ---------------------------------------------------------------------------
 // Rounded rectangles and boxes.
 
+// The arcs of the rounded shapes take pi to five decimals, as they always have.
 static const double ARC_PI = 3.14159;
 
 struct RoundedShape {

@@ -42,7 +42,7 @@ float animatedValue(const AnimatedFloat& a)
     const double to = a.to;
     if (a.easing == EASE_ARC) return float(from + 4.0 * t * (1.0 - t) * (to - from));
     if (a.easing == EASE_SINE) {
-        return float(from + (to - from) * (std::sin(t * 3.14159265358979 - 1.57079632679489) + 1.0) * 0.5);
+        return float(from + (to - from) * (std::sin(t * PI - PI / 2) + 1.0) * 0.5);
     }
     return float(to * t + from * (1.0 - t));
 }
@@ -76,7 +76,7 @@ void initSceneNode(SceneNode& node, bool cameraMode, float linearSpeed)
     resetCameraTables(linearSpeed);
 }
 
-static double degrees(float radians) { return double(radians) * 360.0 / 6.28318530717958; }
+static double degrees(float radians) { return double(radians) * 180.0 / PI; }
 
 static void applyScale(const SceneNode& node)
 {
