@@ -120,6 +120,16 @@ bool writePngPicture(const std::string& path, const RgbPicture& picture)
     return written;
 }
 
+void expectGoldenPictureOnItsRenderer(const std::string& name, const RgbPicture& picture)
+{
+    const std::string mismatch = goldenRendererMismatch();
+    if (!mismatch.empty()) {
+        std::printf("%s: not compared: %s\n", name.c_str(), mismatch.c_str());
+        return;
+    }
+    EXPECT_TRUE(matchesGoldenPicture(name, picture));
+}
+
 ::testing::AssertionResult matchesGoldenPicture(const std::string& name, const RgbPicture& picture)
 {
     const std::string golden = goldenPath(name + ".png");

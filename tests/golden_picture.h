@@ -43,6 +43,12 @@ std::string goldenRendererMismatch();
 // file (and RENDERER) instead and passes.
 ::testing::AssertionResult matchesGoldenPicture(const std::string& name, const RgbPicture& picture);
 
+// For a test that checks more than the picture: compares it on the renderer the
+// goldens belong to (a failure as matchesGoldenPicture gives it), and on any
+// other says on standard output that it was not compared, leaving the test's
+// other checks to run.
+void expectGoldenPictureOnItsRenderer(const std::string& name, const RgbPicture& picture);
+
 // Reads and writes PNG files of R,G,B pictures.
 bool readPngPicture(const std::string& path, RgbPicture& picture);
 bool writePngPicture(const std::string& path, const RgbPicture& picture);

@@ -9,13 +9,14 @@ target_link_libraries(scene_draw_font_tests PRIVATE vorlak_toolkit_scene vorlak_
 add_test(NAME scene_draw_font COMMAND scene_draw_font_tests)
 
 add_executable(scene_draw_gl_tests scene_draw_gl_test.cpp)
-target_link_libraries(scene_draw_gl_tests PRIVATE vorlak_toolkit_scene vorlak_ground_state vorlak_platform_null GLUT::GLUT OpenGL::GLU OpenGL::GL
+target_link_libraries(scene_draw_gl_tests PRIVATE vorlak_toolkit_scene vorlak_ground_state vorlak_platform_null vorlak_test_golden GLUT::GLUT OpenGL::GLU OpenGL::GL
   PkgConfig::SDL2_IMAGE GTest::gtest)
 target_compile_definitions(scene_draw_gl_tests PRIVATE
   VORLAK_SCENE_FONT="${PROJECT_SOURCE_DIR}/toolkit/scene/fonts/bebas_neue_24")
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/screenshots)
 add_test(NAME scene_draw_gl COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gtest $<TARGET_FILE:scene_draw_gl_tests>
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/screenshots)
+set_tests_properties(scene_draw_gl PROPERTIES LABELS golden)
 
 # The toolkit links without the game. The link closures of the toolkit, the demo
 # and the display-free font tests (every library they reach through their link

@@ -34,6 +34,7 @@
 #include "toolkit/scene/markers.h"
 #include "toolkit/scene/primitives.h"
 #include "toolkit/scene/scene_node.h"
+#include "tests/golden_picture.h"
 
 constexpr int SCREEN_WIDTH = 1024;
 constexpr int SCREEN_HEIGHT = 768;
@@ -1167,6 +1168,7 @@ TEST(SceneDrawBitmapFont, ScreenshotOfGeneratedFont)
     drawBitmapTextPixels(generatedFont, 30, 120, "drawBitmapTextPixels: TTTT  LLLL  \xC0 la ligne");
     const Screen screen = readScreen();
     EXPECT_TRUE(writePng(screen, "scene_draw_text.png")) << IMG_GetError();
+    expectGoldenPictureOnItsRenderer("scene-bitmap-font", readGlPicture(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT));
 
     // The 'T's in pixels: base line at y 120, so the bar is near the top of the
     // glyph box and the stem below; flipped glyphs would put the bar at the bottom.
@@ -1579,6 +1581,7 @@ TEST(SceneDrawScreenshot, EveryShapeFamily)
 
     const Screen screen = readScreen();
     EXPECT_TRUE(writePng(screen, "scene_draw_shapes.png")) << IMG_GetError();
+    expectGoldenPictureOnItsRenderer("scene-shapes", readGlPicture(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT));
 
     const auto expectColour = [&](const char* what, float x, float y, int r, int g, int b) {
         const Screen::Pixel p = screen.atScene(x, y);

@@ -27,11 +27,6 @@ add_test(NAME screens.pixels COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gt
 add_test(NAME screens.install
   COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/screens_install_test.sh ${CMAKE_BINARY_DIR})
 
-# Golden pictures: the helper every picture test compares with tests/golden/.
-add_library(vorlak_test_golden STATIC golden_picture.cpp)
-target_link_libraries(vorlak_test_golden PUBLIC vorlak_source_root GTest::gtest PkgConfig::SDL2_IMAGE OpenGL::GL
-  OpenGL::GLX X11::X11)
-target_compile_definitions(vorlak_test_golden PUBLIC VORLAK_GOLDEN_DIR="${CMAKE_SOURCE_DIR}/tests/golden")
 
 # Every screen of the game against its golden picture.
 add_executable(screens_golden_test screens_golden_test.cpp)
