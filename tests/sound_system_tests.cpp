@@ -138,14 +138,27 @@ TEST_F(SoundSystemTest, FadeFallsToHalfMidwayThenPausesWithTheVolumeRestored)
     EXPECT_EQ(soundSystem.endMs[12], endMs);
     EXPECT_EQ(soundSystem.fadeMs[12], 400);
 
-    // Follow the fade frame by frame; note the volume when the channel is midway.
+    // Follow the fade frame by frame. At the first update from midway on, the
+    // volume is what is left of the fade at the position the update read, which
+    // lies between the positions just before and just after it: a busy machine
+    // may come late to midway, but never sets another volume for where it is.
     float volumeMidway = -1.0f;
+    int32_t beforeUpdateMs = 0, afterUpdateMs = 0;
     for (int frame = 0; frame < 200 && !pausedOf(12); ++frame) {
+        const int32_t positionBefore = int32_t(positionMs(12));
         updateSounds(soundSystem);
-        if (volumeMidway < 0.0f && int32_t(positionMs(12)) >= endMs - 200) volumeMidway = volumeOf(12);
+        const int32_t positionAfter = int32_t(positionMs(12));
+        if (volumeMidway < 0.0f && positionBefore >= endMs - 200 && !pausedOf(12)) {
+            volumeMidway = volumeOf(12);
+            beforeUpdateMs = positionBefore;
+            afterUpdateMs = positionAfter;
+        }
         sleepMs(5);
     }
-    EXPECT_NEAR(volumeMidway, 0.5f, 0.06f);
+    ASSERT_GE(volumeMidway, 0.0f) << "no update between midway and the end";
+    EXPECT_LE(volumeMidway, float(endMs - beforeUpdateMs) / 400 + 0.01f);
+    EXPECT_GE(volumeMidway, float(endMs - afterUpdateMs) / 400 - 0.01f);
+    EXPECT_LE(volumeMidway, 0.5f + 0.01f);  // from midway on
     EXPECT_TRUE(pausedOf(12));
     EXPECT_GE(int32_t(positionMs(12)), endMs);
     EXPECT_FLOAT_EQ(volumeOf(12), 0.8f);
