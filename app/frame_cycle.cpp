@@ -5,6 +5,7 @@
 
 #include <cstdlib>  // Required for: exit(), getenv()
 #include <string>
+#include <vector>
 
 #include "ground/state/frame_clock.h"
 #include "ground/state/input.h"
@@ -20,12 +21,13 @@
 #include "platform/system.h"
 #include "screens/game_screen.h"
 #include "screens/main_menu.h"
+#include "screens/shown_state.h"
 
 bool frameWaitOn = true;
 static bool frameWaitAllowed = true;       // false when the environment turns the wait off
 static bool vsyncOn = false;               // the display was asked for vertical sync
 static int64_t lastPaceTicks = 0;          // counter at the previous paceFrame
-static int64_t vsyncCheckStartTicks = 0;   // counter when the vsync check began
+static double vsyncCheckSwappedMs = 0;     // swapped frames' durations summed by the vsync check
 static int vsyncCheckFrames = 0;           // frames counted by the vsync check
 
 // Frames checked before deciding that a vertical sync really blocks the swap.
@@ -39,20 +41,28 @@ void startFramePacing()
     vsyncOn = platformEnableVsync();
     frameWaitOn = frameWaitAllowed && !vsyncOn;
     lastPaceTicks = platformCounter();
-    vsyncCheckStartTicks = lastPaceTicks;
+    vsyncCheckSwappedMs = 0;
     vsyncCheckFrames = 0;
 }
 
 static double ticksToMs(int64_t ticks) { return double(ticks) * 1000.0 / double(platformCounterFrequency()); }
 
-void paceFrame()
+int64_t framesDrawn = 0;
+
+void paceFrame(bool swapped)
 {
     int64_t now = platformCounter();
-    if (vsyncOn && frameWaitAllowed && !frameWaitOn && ++vsyncCheckFrames == VSYNC_CHECK_FRAMES) {
-        // Some servers accept the swap interval and still never block.
-        if (ticksToMs(now - vsyncCheckStartTicks) / VSYNC_CHECK_FRAMES < VSYNC_FASTEST_INTERVAL_MS) frameWaitOn = true;
+    // Some servers accept the swap interval and still never block. The check
+    // times swapped frames alone, each from the previous frame's end to its swap:
+    // a frame not drawn waits below, and a blocking swap makes a frame last.
+    if (vsyncOn && frameWaitAllowed && !frameWaitOn && swapped) {
+        vsyncCheckSwappedMs += ticksToMs(now - lastPaceTicks);
+        if (++vsyncCheckFrames == VSYNC_CHECK_FRAMES &&
+            vsyncCheckSwappedMs / VSYNC_CHECK_FRAMES < VSYNC_FASTEST_INTERVAL_MS)
+            frameWaitOn = true;
     }
-    if (frameWaitOn) {
+    // A frame that swapped nothing was not held back by a vertical sync: it waits too.
+    if (frameWaitAllowed && (frameWaitOn || !swapped)) {
         platformSleepMs(MIN_FRAME_INTERVAL_MS - ticksToMs(now - lastPaceTicks));
         now = platformCounter();
     }
@@ -66,24 +76,25 @@ static const int TITLE_LEFT_SHIFT_IN_GAME = 150;
 static const float TITLE_SCALE_X = 0.7f;
 static const float TITLE_SCALE_Y = 0.5f;
 
-void drawScreen()
+// What the frame being drawn shows, settled by updateScreen before any drawing.
+struct FrameView {
+    bool gameShown;    // the game screen, else the menu: inGame as the frame began
+    bool titleInGame;  // the banner's place: inGame once this frame's clicks acted
+};
+static FrameView frameView = {false, false};
+
+void updateScreen()
 {
+    frameView.gameShown = inGame;
     if (inGame) {
-        drawSpriteCorner(textureSlots[SLOT_BACKGROUND_1], 0, 0, 1, 1);
-        std::string backLabel = "    Echap : retour";
-        drawMenuButton(BACK_BUTTON_X, windowHeight - BACK_BUTTON_BELOW_TOP, backLabel, BUTTON_BACK);
-        // A click on the return button has already cleared inGame: this frame's
-        // players still run and draw.
-        // Each player's update, then all drawings: no update reads anything a
-        // drawing does.
+        // A click on the return button clears inGame: this frame's players still
+        // run and are drawn.
+        updateMenuButton(BACK_BUTTON_X, windowHeight - BACK_BUTTON_BELOW_TOP, BUTTON_BACK);
         for (int i = 0; i < playerCount; i++) updatePlayer(players[i]);
-        drawPlayers(players, playerCount);
     } else {
-        drawMainMenu();
+        updateMainMenu();
     }
-    float titleX = float(inGame ? windowWidth / 2 - TITLE_LEFT_SHIFT_IN_GAME : windowWidth / 2);
-    drawSpriteCentered(textureSlots[SLOT_TITLE], titleX, float(windowHeight - TITLE_BELOW_TOP), TITLE_SCALE_X,
-                       TITLE_SCALE_Y);
+    frameView.titleInGame = inGame;
     if (keyCounters[KEY_ESCAPE] == 1) {
         if (inGame)
             inGame = false;
@@ -92,37 +103,80 @@ void drawScreen()
     }
 }
 
-void drawFrame()
+void drawScreen()
+{
+    if (frameView.gameShown) {
+        drawSpriteCorner(textureSlots[SLOT_BACKGROUND_1], 0, 0, 1, 1);
+        std::string backLabel = "    Echap : retour";
+        drawMenuButton(BACK_BUTTON_X, windowHeight - BACK_BUTTON_BELOW_TOP, backLabel, BUTTON_BACK);
+        drawPlayers(players, playerCount);
+    } else {
+        drawMainMenu();
+    }
+    float titleX = float(frameView.titleInGame ? windowWidth / 2 - TITLE_LEFT_SHIFT_IN_GAME : windowWidth / 2);
+    drawSpriteCentered(textureSlots[SLOT_TITLE], titleX, float(windowHeight - TITLE_BELOW_TOP), TITLE_SCALE_X,
+                       TITLE_SCALE_Y);
+}
+
+// The state the picture was last drawn from, and a redraw the window system asked for.
+static std::vector<int32_t> drawnState;
+static std::vector<int32_t> frameState;
+static bool redrawAsked = true;
+
+void updateFrame()
 {
     updateFrameClock(frameClock);
     updateKeyboard(frameClock);
     updateMouse(mouseState);
     updateSounds(soundSystem);
+    updateScreen();
+    noteShownState(frameState, frameView.gameShown, frameView.titleInGame);
+}
+
+bool frameNeedsDrawing() { return redrawAsked || platformTakeRedrawRequest() || frameState != drawnState; }
+
+void askForRedraw() { redrawAsked = true; }
+
+void drawFramePicture()
+{
     // Colour only: depth testing is off for good, so the depth buffer is never read.
     glClear(GL_COLOR_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     drawScreen();
+    drawnState = frameState;
+    redrawAsked = false;
 }
 
-void presentFrame()
+void drawFrame()
 {
-    glutSwapBuffers();
-    // Start-up ends with the first frame shown. The pictures' decoding, the
-    // fonts' rasterising and the renderer's compiling of the first frame's
-    // shaders leave about a megabyte of freed pages in the heaps, which nothing
-    // after start-up reuses: they go back to the system once.
-    static bool startUpMemoryReleased = false;
-    if (!startUpMemoryReleased) {
-        startUpMemoryReleased = true;
-        releaseFreedMemory();
+    updateFrame();
+    drawFramePicture();
+}
+
+void presentFrame(bool drawn)
+{
+    if (drawn) {
+        glutSwapBuffers();
+        // Start-up ends with the first frame shown. The pictures' decoding, the
+        // fonts' rasterising and the renderer's compiling of the first frame's
+        // shaders leave about a megabyte of freed pages in the heaps, which nothing
+        // after start-up reuses: they go back to the system once.
+        static bool startUpMemoryReleased = false;
+        if (!startUpMemoryReleased) {
+            startUpMemoryReleased = true;
+            releaseFreedMemory();
+        }
+        framesDrawn++;
     }
-    paceFrame();
+    paceFrame(drawn);
     glutPostRedisplay();
 }
 
 void displayFrame()
 {
-    drawFrame();
-    presentFrame();
+    updateFrame();
+    const bool drawn = frameNeedsDrawing();
+    if (drawn) drawFramePicture();
+    presentFrame(drawn);
 }

@@ -1,25 +1,47 @@
 // One frame per GLUT redisplay: time and input are sampled, the sound system is
-// updated, the current screen (main menu or game) is drawn and shown, and the
-// next frame is requested.
+// updated, the current screen (main menu or game) acts on this frame's input,
+// and the screen is drawn and shown only when its picture would differ from the
+// one on screen, or the window system asks for one; then the next frame is
+// requested. The clock, the counters and the play step run every frame either
+// way.
 #pragma once
+#include <cstdint>
 
-// The display callback: one whole frame, drawFrame then presentFrame.
+// The display callback: updateFrame, then drawFramePicture and the swap when
+// frameNeedsDrawing, then presentFrame's wait and the next redisplay request.
 void displayFrame();
-// The part of a frame that samples and draws: clock, keyboard, mouse, sounds,
-// clear, the current screen. The picture is left in the back buffer, so a
-// headless caller can read it back before presenting.
+// Clock, keyboard, mouse and sounds, then updateScreen, and notes the state the
+// frame's picture would be drawn from.
+void updateFrame();
+// True when that state differs from the one the picture on screen was drawn
+// from, or a redraw was asked for (askForRedraw, or the window system: exposed,
+// mapped, resized).
+bool frameNeedsDrawing();
+// Asks for the next frame to be drawn whatever its state.
+void askForRedraw();
+// Clear and drawScreen into the back buffer; notes the state drawn.
+void drawFramePicture();
+// updateFrame then drawFramePicture, always: the picture is left in the back
+// buffer, so a headless caller can read it back.
 void drawFrame();
-// The part that shows it: buffer swap, the frame wait, the next redisplay request.
-void presentFrame();
-// The current screen: the game (background, return button, every active player)
-// or the main menu, then the title banner and the Escape key.
+// The swap when the frame was drawn, the frame wait, the next redisplay request.
+void presentFrame(bool drawn);
+// The screen's part of a frame before any drawing, in the order the screen has
+// always taken it: the game (a click on the return button, every active
+// player's play step) or the menu (a click on any button), then Escape.
+void updateScreen();
+// The picture of the frame updateScreen settled: the game (background, return
+// button, every active player) or the main menu, then the title banner.
 void drawScreen();
+// Frames swapped since start.
+extern int64_t framesDrawn;
 
 // Frame pacing: vertical sync where the display offers it, otherwise a wait so
 // that frames start at least MIN_FRAME_INTERVAL_MS apart. The environment
 // variable VORLAK_NO_FRAME_WAIT (set by the benchmark) turns the wait off.
 const double MIN_FRAME_INTERVAL_MS = 1000.0 / 60.0;
 void startFramePacing();
-// Waits what is left of the minimum interval since the previous call.
-void paceFrame();
+// Waits what is left of the minimum interval since the previous call; a frame
+// not swapped (swapped false) waits even where a vertical sync paces the others.
+void paceFrame(bool swapped);
 extern bool frameWaitOn;  // the wait is applied (no effective vertical sync)

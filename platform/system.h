@@ -17,6 +17,10 @@ void platformReadKeyboard(uint8_t keyState[256]);
 bool platformAttachWindow();
 // True once the attached window has been destroyed, by another program for instance.
 bool platformWindowDestroyed();
+// True once after the window system has shown the attached window anew (exposed,
+// mapped, moved or resized), when its picture must be drawn again whatever the
+// program's state; read at each frame after the keyboard.
+bool platformTakeRedrawRequest();
 
 // Before any window: false, with a message naming the display and what is
 // missing, when the display cannot be opened or offers no OpenGL (GLX).

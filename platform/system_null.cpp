@@ -40,6 +40,15 @@ void nullAdvanceMs(int64_t durationMs)
 void platformReadKeyboard(uint8_t keyState[256]) { std::memcpy(keyState, nullKeyState, 256); }
 bool platformAttachWindow() { return false; }
 bool platformWindowDestroyed() { return false; }
+
+bool nullRedrawRequested = false;
+
+bool platformTakeRedrawRequest()
+{
+    const bool requested = nullRedrawRequested;
+    nullRedrawRequested = false;
+    return requested;
+}
 // Tests that open a GLUT window bring their own Xvfb; the check leaves that to GLUT.
 bool platformCheckDisplay(std::string&) { return true; }
 void platformSetWindowIdentity(const char*, const uint32_t*, int, int) {}

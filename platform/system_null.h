@@ -24,3 +24,5 @@ extern int nullDesktopHeightPx;
 extern double nullSleptMs;
 // What platformEnableVsync answers; false by default.
 extern bool nullVsyncAvailable;
+// What the next platformTakeRedrawRequest answers (then false): a scripted expose.
+extern bool nullRedrawRequested;

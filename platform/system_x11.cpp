@@ -32,6 +32,7 @@ static Window keyboardWindow = 0;           // the window whose keyboard we read
 static bool keyboardWindowDestroyed = false; // its DestroyNotify has come
 static uint8_t keyboardState[256];          // bit 7 down, bit 0 toggled at each press
 static bool pressedSinceRead[256];          // a press came since the last platformReadKeyboard
+static bool redrawRequested = false;        // exposed, mapped or configured since the last take
 
 struct KeysymCode {
     KeySym keysym;
@@ -140,6 +141,8 @@ static void drainKeyboardEvents()
             releaseEveryKey();
         } else if (event.type == LeaveNotify) {
             if (keyboardLeftWithPointer(event.xcrossing)) releaseEveryKey();
+        } else if (event.type == Expose || event.type == MapNotify || event.type == ConfigureNotify) {
+            redrawRequested = true;
         } else if (event.type == DestroyNotify && event.xdestroywindow.window == keyboardWindow) {
             keyboardWindowDestroyed = true;
             releaseEveryKey();
@@ -187,9 +190,17 @@ bool platformAttachWindow()
         std::fprintf(stderr,
                      "Vorlak: the X server has no detectable auto-repeat; a held key may read as repeated presses.\n");
     XSelectInput(keyboardDisplay, keyboardWindow,
-                 KeyPressMask | KeyReleaseMask | FocusChangeMask | LeaveWindowMask | StructureNotifyMask);
+                 KeyPressMask | KeyReleaseMask | FocusChangeMask | LeaveWindowMask | StructureNotifyMask | ExposureMask);
     XFlush(keyboardDisplay);
     return true;
+}
+
+bool platformTakeRedrawRequest()
+{
+    if (keyboardDisplay) drainKeyboardEvents();
+    const bool requested = redrawRequested;
+    redrawRequested = false;
+    return requested;
 }
 
 bool platformWindowDestroyed()

@@ -109,13 +109,18 @@ static PlacedText placeNextCaption(const Player& player)
                       float(player.originY) + NEXT_CAPTION_Y, "PIECE A VENIR :", NEXT_CAPTION_SCALE, 1, 1, 1};
 }
 
-// "Perdu !!!" over a lost board, shown for the first half of each period of
-// about one second; false when it is not shown now.
-static bool placeGameOver(const Player& player, PlacedText& placed)
+bool gameOverTextShown(const Player& player)
 {
     if (!player.gameOver) return false;
+    // Shown for the first half of each period of about one second.
     float s = float(std::sin(double(nowMs) / 1000 * TWO_PI));
-    if (s < 0) return false;
+    return s >= 0;
+}
+
+// "Perdu !!!" over a lost board; false when it is not shown now.
+static bool placeGameOver(const Player& player, PlacedText& placed)
+{
+    if (!gameOverTextShown(player)) return false;
     placed = placeTextCentered(fonts[FONT_GAME], float(player.originX) + GAME_OVER_TEXT_X,
                                float(player.originY) + GAME_OVER_TEXT_Y, "Perdu !!!", GAME_OVER_TEXT_SCALE, 1, 1, 1);
     return true;

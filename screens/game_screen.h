@@ -8,6 +8,8 @@ const int CELL_PIXELS = 20;  // one board cell on screen
 
 // One cell picture at a board position; nothing for EMPTY_CELL.
 void drawCell(const Player& player, int column, int row, int kind);
+// True when the player has lost and "Perdu !!!" blinks on at nowMs.
+bool gameOverTextShown(const Player& player);
 // The drawing of one player's part of the game screen.
 void drawPlayer(Player& player);
 // Every player's drawing, as drawPlayer for each in turn would give it: the

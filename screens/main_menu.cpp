@@ -1,5 +1,6 @@
-// Main menu. A click counts only in the frame whose leftFrames is 1, and it acts
-// before the label is drawn, so the speed button shows the new word at once.
+// Main menu. A click counts only in the frame whose leftFrames is 1; the frame
+// acts on it before anything is drawn, so the speed button shows the new word at
+// once.
 #include "screens/main_menu.h"
 
 #include <GL/gl.h>
@@ -44,16 +45,19 @@ static void actOnClick(int buttonKind)
     if (buttonKind == BUTTON_BACK) inGame = false;
 }
 
-// The button's picture, tinted under the pointer, and a click of this frame;
-// returns the caption's scale, the speed word added to the label.
+// Acts on a click of this frame on the button centred on (x, y).
+static void updateButton(float fx, float fy, int buttonKind)
+{
+    if (buttonKind != BUTTON_KEY_HELP && pointerOver(fx, fy) && mouseState.leftFrames == 1) actOnClick(buttonKind);
+}
+
+// The button's picture, tinted under the pointer; returns the caption's scale,
+// the speed word added to the label.
 static float drawMenuButtonPicture(float fx, float fy, std::string& label, int buttonKind)
 {
     float textScale = 0.65f;
     if (buttonKind != BUTTON_KEY_HELP) {
-        if (pointerOver(fx, fy)) {
-            glColor3f(0, 1, 1);
-            if (mouseState.leftFrames == 1) actOnClick(buttonKind);
-        }
+        if (pointerOver(fx, fy)) glColor3f(0, 1, 1);
         textScale = 1.0f;
         if (buttonKind == BUTTON_SPEED) {
             label += SPEED_WORDS[speedLevel];
@@ -64,6 +68,13 @@ static float drawMenuButtonPicture(float fx, float fy, std::string& label, int b
         drawSpriteCentered(textureSlots[SLOT_BAR_4], fx, fy, BUTTON_SCALE, BUTTON_SCALE);
     }
     return textScale;
+}
+
+void updateMenuButton(int x, int y, int buttonKind) { updateButton(float(x), float(y), buttonKind); }
+
+bool menuButtonHovered(int x, int y, int buttonKind)
+{
+    return buttonKind != BUTTON_KEY_HELP && pointerOver(float(x), float(y));
 }
 
 void drawMenuButton(int x, int y, std::string& label, int buttonKind)
@@ -93,20 +104,33 @@ static const MenuEntry MENU_ENTRIES[] = {
 };
 static_assert(sizeof MENU_ENTRIES / sizeof MENU_ENTRIES[0] == MENU_ENTRY_COUNT, "menu table size");
 
+void updateMainMenu()
+{
+    for (const MenuEntry& entry : MENU_ENTRIES) updateButton(float(entry.x), float(entry.y), entry.kind);
+}
+
+uint32_t mainMenuHoverMask()
+{
+    uint32_t mask = 0;
+    for (int i = 0; i < MENU_ENTRY_COUNT; i++)
+        if (menuButtonHovered(MENU_ENTRIES[i].x, MENU_ENTRIES[i].y, MENU_ENTRIES[i].kind)) mask |= 1u << i;
+    return mask;
+}
+
 void drawMainMenu()
 {
     drawSpriteCorner(textureSlots[SLOT_BACKGROUND_2], 0, 0, 1, 1);
     // The buttons are 100 pixels apart and their captions lie within them, so
     // all the pictures, then all the captions as one text run, give the picture
-    // of each button in turn, with the clicks in the same order.
+    // of each button in turn.
     PlacedText captions[MENU_ENTRY_COUNT];
     for (int i = 0; i < MENU_ENTRY_COUNT; i++) {
         const MenuEntry& entry = MENU_ENTRIES[i];
         std::string label = entry.label;  // fresh every frame: the speed word never piles up
         const float scale = drawMenuButtonPicture(float(entry.x), float(entry.y), label, entry.kind);
         glColor3f(1, 1, 1);
-        captions[i] = placeTextCentered(fonts[FONT_MENU], float(entry.x), float(entry.y), label, scale, CAPTION_RED, CAPTION_GREEN,
-                                        CAPTION_BLUE);
+        captions[i] = placeTextCentered(fonts[FONT_MENU], float(entry.x), float(entry.y), label, scale, CAPTION_RED,
+                                        CAPTION_GREEN, CAPTION_BLUE);
     }
     drawTextRun(captions, MENU_ENTRY_COUNT);
 }

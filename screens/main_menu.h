@@ -1,6 +1,8 @@
-// The main menu and its immediate-mode buttons: every button tests the mouse and
-// acts in the same call that draws it, so the menu keeps no state between frames.
+// The main menu and its immediate-mode buttons: every frame tests the mouse
+// against each button, acts on a click, then draws; the menu keeps no state
+// between frames.
 #pragma once
+#include <cstdint>
 #include <string>
 
 const int BUTTON_KEY_HELP = 0;       // label on SLOT_BAR_4; never hovered, never clicked
@@ -19,8 +21,16 @@ const int BACK_BUTTON_BELOW_TOP = 100;
 // Words of the three speeds, by speedLevel.
 extern const char* const SPEED_WORDS[3];
 
-// Draws one button centred on (x, y) and acts on a click of this frame. The speed
-// button appends the current speed word to label.
+// Acts on a click of this frame on the button centred on (x, y).
+void updateMenuButton(int x, int y, int buttonKind);
+// True when the pointer is over the button, which is then drawn tinted.
+bool menuButtonHovered(int x, int y, int buttonKind);
+// Draws one button centred on (x, y), tinted under the pointer. The speed button
+// appends the current speed word to label.
 void drawMenuButton(int x, int y, std::string& label, int buttonKind);
-// The whole menu for this frame: background and eight buttons.
+// Acts on a click of this frame on any of the eight buttons, in their order.
+void updateMainMenu();
+// Bit i set when the pointer is over the i-th button of the menu.
+uint32_t mainMenuHoverMask();
+// The whole menu: background and eight buttons.
 void drawMainMenu();

@@ -329,10 +329,10 @@ TEST_F(FramePacing, WaitsOutTheMinimumIntervalWithoutVsync)
     EXPECT_TRUE(frameWaitOn);
     nullSleptMs = 0;
     nullAdvanceMs(5);
-    paceFrame();
+    paceFrame(true);
     EXPECT_NEAR(nullSleptMs, MIN_FRAME_INTERVAL_MS - 5, 0.01);
     nullAdvanceMs(30);  // a slow frame waits nothing
-    paceFrame();
+    paceFrame(true);
     EXPECT_NEAR(nullSleptMs, MIN_FRAME_INTERVAL_MS - 5, 0.01);
 }
 
@@ -346,11 +346,31 @@ TEST_F(FramePacing, VsyncThatDoesNotBlockTurnsTheWaitOn)
         nullSleptMs = 0;
         for (int i = 0; i < 100; i++) {
             nullAdvanceMs(c.frameMs);
-            paceFrame();
+            paceFrame(true);
         }
         EXPECT_EQ(frameWaitOn, c.waitAfterwards) << c.frameMs << " ms frames";
         EXPECT_EQ(nullSleptMs > 0, c.waitAfterwards);
     }
+    nullVsyncAvailable = false;
+}
+
+// A frame that draws nothing has no swap to be held back by: it waits out the
+// interval even where a vertical sync paces the drawn frames, and such frames
+// between swapped ones do not hide a vertical sync that never blocks.
+TEST_F(FramePacing, FramesNotDrawnWaitEvenWithVsync)
+{
+    nullVsyncAvailable = true;
+    startFramePacing();
+    ASSERT_FALSE(frameWaitOn);
+    nullSleptMs = 0;
+    nullAdvanceMs(2);
+    paceFrame(false);
+    EXPECT_NEAR(nullSleptMs, MIN_FRAME_INTERVAL_MS - 2, 0.01);
+    for (int i = 0; i < 200; i++) {
+        nullAdvanceMs(1);
+        paceFrame(i % 2 == 0);  // every other frame drawn, its swap never blocking
+    }
+    EXPECT_TRUE(frameWaitOn);
     nullVsyncAvailable = false;
 }
 
@@ -362,7 +382,7 @@ TEST_F(FramePacing, TheBenchmarkVariableTurnsTheWaitOff)
     nullSleptMs = 0;
     for (int i = 0; i < 100; i++) {
         nullAdvanceMs(1);
-        paceFrame();
+        paceFrame(true);
     }
     EXPECT_FALSE(frameWaitOn);
     EXPECT_EQ(nullSleptMs, 0);
