@@ -6,3 +6,12 @@ add_test(NAME window.native
   COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gtest ${CMAKE_SOURCE_DIR}/tests/with_window_manager.sh
           $<TARGET_FILE:window_native_test>)
 set_tests_properties(window.native PROPERTIES ENVIRONMENT "VORLAK_SCREENSHOTS=${CMAKE_BINARY_DIR}/screenshots")
+
+# Twenty starts in a row of each program on a server that resets when its last
+# client leaves (Xvfb's default), with no window manager.
+add_test(NAME window.starts_game
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --reset ${CMAKE_SOURCE_DIR}/tests/window_start_test.sh game
+          $<TARGET_FILE:vorlak> ${CMAKE_BINARY_DIR}/Images 20)
+add_test(NAME window.starts_demo
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --reset ${CMAKE_SOURCE_DIR}/tests/window_start_test.sh demo
+          $<TARGET_FILE:vorlak-scene-demo> ${CMAKE_BINARY_DIR}/SceneDemo 20)
