@@ -10,12 +10,15 @@
 #include <X11/cursorfont.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <errno.h>   // Required for: errno
 #include <signal.h>  // Required for: sigaction(), raise()
 #include <time.h>    // Required for: nanosleep()
 #include <unistd.h>  // Required for: getpid(), gethostname()
 
+#include <atomic>
 #include <cstdlib>  // Required for: atexit()
 #include <string>
+#include <thread>
 #include <vector>
 
 // The visual that the latest platformConnectGlDisplay found, for its connection.
@@ -561,11 +564,12 @@ void platformSetWindowManagerFullScreen(NativeDisplay* display, NativeWindowId w
 
 static Display* modeDisplay = nullptr;     // the connection that changed the mode
 static Display* restoreDisplay = nullptr;  // a connection of its own for putting the mode back
-static volatile sig_atomic_t restorePending = 0;  // a temporary mode is in force
+static std::atomic<bool> restorePending{false};  // a temporary mode is in force
 static int restoreWidthPx = 0;             // the size to return to at the end
 static int restoreHeightPx = 0;
 static bool restoreRegistered = false;
 static const int RESTORING_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
+static int signalPipe[2] = {-1, -1};       // the handler writes the signal's number, the restorer reads it
 
 // Sets the screen size when the server lists it; stores the size before the change.
 static bool setScreenSize(Display* display, int widthPx, int heightPx, int& previousWidthPx, int& previousHeightPx)
@@ -596,10 +600,10 @@ static bool setScreenSize(Display* display, int widthPx, int heightPx, int& prev
     return endErrorTrap(display) && done;
 }
 
+// Once, by whichever end comes first: the exit, or the restorer after a signal.
 static void restoreDisplayMode()
 {
-    if (!restorePending) return;
-    restorePending = 0;
+    if (!restorePending.exchange(false)) return;
     Display* display = restoreDisplay ? restoreDisplay : modeDisplay;
     if (!display) return;
     int ignoredWidth = 0;
@@ -607,29 +611,62 @@ static void restoreDisplayMode()
     setScreenSize(display, restoreWidthPx, restoreHeightPx, ignoredWidth, ignoredHeight);
 }
 
-// The mode goes back, then the signal's own default action ends the process.
-static void restoreOnSignal(int signalNumber)
+// Only a write, which a signal handler may do; the X requests are the restorer's.
+static void passSignalOn(int signalNumber)
 {
-    restoreDisplayMode();
-    // SA_RESETHAND has put the default action back; the signal is delivered
-    // again once this handler returns.
-    raise(signalNumber);
+    unsigned char number = static_cast<unsigned char>(signalNumber);
+    ssize_t ignored = write(signalPipe[1], &number, 1);
+    (void)ignored;
+}
+
+// A thread of its own, with a connection of its own, so the main thread may be
+// anywhere (inside Xlib, inside the allocator) when the signal comes. The mode
+// goes back, then the signal ends the process with its default action.
+static void restoreAfterSignals()
+{
+    for (;;) {
+        unsigned char number = 0;
+        ssize_t got = read(signalPipe[0], &number, 1);
+        if (got < 0 && errno == EINTR) continue;
+        if (got != 1) return;
+        restoreDisplayMode();
+        signal(number, SIG_DFL);
+        raise(number);
+        // A blocked or handled-again signal: let the process end all the same.
+        kill(getpid(), number);
+    }
 }
 
 // Only where the program left a signal at its default action: a handler of its
 // own, or an ignored signal, stays as it is.
 static void restoreOnSignals()
 {
+    if (pipe(signalPipe) != 0) return;
+    std::thread(restoreAfterSignals).detach();
     for (int signalNumber : RESTORING_SIGNALS) {
         struct sigaction current{};
         if (sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler != SIG_DFL ||
             (current.sa_flags & SA_SIGINFO))
             continue;
         struct sigaction restoring{};
-        restoring.sa_handler = restoreOnSignal;
+        restoring.sa_handler = passSignalOn;
         sigemptyset(&restoring.sa_mask);
-        restoring.sa_flags = SA_RESETHAND;
+        restoring.sa_flags = SA_RESTART;
         sigaction(signalNumber, &restoring, nullptr);
+    }
+}
+
+// A window manager places and clamps windows by the screen size it knows; a
+// resize asked before it has seen a new mode is clamped to the old one. Waits (at
+// most half a second) until its desktop geometry is the new size.
+static void waitForWindowManagerToSee(Display* display, int widthPx, int heightPx)
+{
+    if (!windowManagerRuns(display)) return;
+    Window root = DefaultRootWindow(display);
+    for (int waitedMs = 0; waitedMs < 500; waitedMs += 5) {
+        std::vector<long> geometry = longsProperty(display, root, "_NET_DESKTOP_GEOMETRY", XA_CARDINAL);
+        if (geometry.size() != 2 || (geometry[0] == widthPx && geometry[1] == heightPx)) return;
+        sleepMs(5);
     }
 }
 
@@ -650,12 +687,13 @@ bool platformSetDisplayMode(NativeDisplay* display, int widthPx, int heightPx, b
     int previousWidth = 0;
     int previousHeight = 0;
     if (hasSize(display, widthPx, heightPx)) {
-        if (!temporary) restorePending = 0;
+        if (!temporary) restorePending = false;
         return true;
     }
     if (!setScreenSize(display, widthPx, heightPx, previousWidth, previousHeight)) return false;
+    waitForWindowManagerToSee(display, widthPx, heightPx);
     if (!temporary) {
-        restorePending = 0;
+        restorePending = false;
     } else if (!restorePending) {
         restoreWidthPx = previousWidth;
         restoreHeightPx = previousHeight;
@@ -665,7 +703,7 @@ bool platformSetDisplayMode(NativeDisplay* display, int widthPx, int heightPx, b
             restoreRegistered = std::atexit(restoreDisplayMode) == 0;
             restoreOnSignals();
         }
-        restorePending = 1;
+        restorePending = true;
     }
     return true;
 }

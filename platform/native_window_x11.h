@@ -101,10 +101,9 @@ void platformSetWindowManagerFullScreen(NativeDisplay* display, NativeWindowId w
 // SIGTERM, SIGINT or SIGHUP whose action was the default one: the mode is put back,
 // then the signal ends the process as it would have. A change that is not
 // temporary cancels that. What cannot be undone: an end by SIGKILL or by any other
-// signal, or a crash; the screen then stays in the program's mode. The undoing on
-// a signal talks to the server from the signal handler over a connection of its
-// own, opened with the change; a signal that arrives while the program is inside
-// the C library's allocator may hang it there, and a second signal then ends it.
+// signal, or a crash; the screen then stays in the program's mode. On a signal
+// the handler only wakes a thread of this module, which puts the mode back over
+// a connection of its own, opened with the change.
 bool platformSetDisplayMode(NativeDisplay* display, int widthPx, int heightPx, bool temporary);
 
 void platformSwapBuffers(NativeDisplay* display, NativeWindowId window);
