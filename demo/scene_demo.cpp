@@ -8,7 +8,8 @@
 // 2 level forward (the fly scheme); middle-drag to look, wheel to zoom;
 // click the grid to mark a triangle; 1 to 9 and 0 press the keys of the row;
 // T runs the tunnel fade; F11 full screen; B the window frame on and off;
-// P saves the camera to "camera.node", L loads it; Escape or closing quits.
+// P saves the camera to "camera.node", L loads it; Escape, closing the window or
+// its destruction by another program quits.
 //
 // It reads its pictures and font from the folder "SceneDemo" of the working
 // directory and writes "camera.node" there; the build folder is such a place.
@@ -16,12 +17,17 @@
 // the update and the drawing, and the end, which is the process exit.
 #include <GL/gl.h>
 
+#include <png.h>
+
+#include <cerrno>   // Required for: errno
 #include <chrono>   // Required for: steady_clock (frame pacing)
-#include <cmath>    // Required for: sin(), cos()
-#include <cstdio>   // Required for: fopen(), printf()
+#include <cmath>    // Required for: sin(), cos(), isfinite()
+#include <cstdio>   // Required for: fopen(), printf(), rename(), remove()
 #include <cstdlib>  // Required for: exit()
+#include <cstring>  // Required for: strerror()
 #include <string>
 #include <thread>   // Required for: sleep_for()
+#include <vector>
 
 #include "ground/state/frame_clock.h"
 #include "ground/state/input.h"
@@ -35,13 +41,23 @@
 #include "toolkit/scene/picking.h"
 #include "toolkit/scene/primitives.h"
 #include "toolkit/scene/scene_node.h"
+#include "platform/system.h"
+#include "toolkit/files/file_routines.h"
 #include "toolkit/window/native_window.h"
 
+// The desktop icon's PNG file, compiled in by the build (demo_icon.cpp.in).
+extern const unsigned char DEMO_ICON_PNG[];
+extern const size_t DEMO_ICON_PNG_SIZE;
+
 static const char* DEMO_TITLE = "Vorlak scene demo";
+// The window's class (instance and class), which the desktop entry names too.
+static const char* DEMO_CLASS = "vorlak-scene-demo";
 static const int DEMO_WIDTH = 1024;
 static const int DEMO_HEIGHT = 768;
 static const std::string DATA = "SceneDemo/";
 static const char* CAMERA_FILE = "camera.node";
+// Saves go here first, then replace camera.node whole: a failed save leaves the old one.
+static const char* CAMERA_FILE_NEW = "camera.node.new";
 static const float CAMERA_SPEED = 3.0f;  // scene units per second
 static const float NEAR_PLANE = 0.1f;
 static const float FAR_PLANE = 120.0f;
@@ -191,22 +207,71 @@ static void setStatus(const std::string& text)
     std::fflush(stdout);
 }
 
+// Why camera.node cannot be read: "" when it is a regular file that opens,
+// "missing", "not a regular file" (a FIFO, whose opening would wait for a
+// writer, a directory, a device), or what the system said.
+static std::string cameraFileProblem()
+{
+    errno = 0;
+    if (canReadFile(CAMERA_FILE)) return "";
+    int error = errno;  // the regular-file check leaves errno at 0 for a file of another kind
+    if (error == ENOENT) return "missing";
+    if (error == 0) return "not a regular file";
+    return std::strerror(error);
+}
+
+static bool allFinite(const SceneNode& node)
+{
+    const float fields[] = {node.posX.to, node.posY.to, node.posZ.to, node.pitch.to, node.yaw.to,
+                            node.roll.to, node.scale,   node.scaleX,  node.scaleY,   node.scaleZ};
+    for (float field : fields)
+        if (!std::isfinite(field)) return false;
+    return true;
+}
+
 static void saveCamera()
 {
-    FILE* file = std::fopen(CAMERA_FILE, "wb");
+    std::string problem = cameraFileProblem();
+    if (problem == "not a regular file") {
+        setStatus(std::string("Cannot write ") + CAMERA_FILE + ": it is not a regular file");
+        return;
+    }
+    FILE* file = std::fopen(CAMERA_FILE_NEW, "wb");
+    int error = file ? 0 : errno;
     int written = saveSceneNode(scene.camera.node, file);
-    if (file && std::fclose(file) != 0) written = 0;
-    if (written == 1)
+    if (written != 1 && !error) error = errno;
+    if (file && std::fclose(file) != 0) {
+        if (written == 1) error = errno;
+        written = 0;
+    }
+    if (written == 1 && std::rename(CAMERA_FILE_NEW, CAMERA_FILE) != 0) {
+        error = errno;
+        written = 0;
+    }
+    if (written == 1) {
         setStatus(std::string("Camera saved to ") + CAMERA_FILE + ": " + nodeLabel(scene.camera.node));
-    else
-        setStatus(std::string("Cannot write ") + CAMERA_FILE);
+        return;
+    }
+    if (file) std::remove(CAMERA_FILE_NEW);
+    std::string reason = error ? std::string(": ") + std::strerror(error) : "";
+    setStatus(std::string("Cannot write ") + CAMERA_FILE + reason);
 }
 
 static void loadCamera()
 {
+    std::string problem = cameraFileProblem();
+    if (problem == "missing") {
+        setStatus(std::string("No ") + CAMERA_FILE + " to load (P saves one)");
+        return;
+    }
+    if (!problem.empty()) {
+        setStatus(std::string("Cannot read ") + CAMERA_FILE + ": " +
+                  (problem == "not a regular file" ? "it is not a regular file" : problem));
+        return;
+    }
     FILE* file = std::fopen(CAMERA_FILE, "rb");
     if (!file) {
-        setStatus(std::string("No ") + CAMERA_FILE + " to load (P saves one)");
+        setStatus(std::string("Cannot read ") + CAMERA_FILE + ": " + std::strerror(errno));
         return;
     }
     // A short file is refused whole, so the camera never takes half a record.
@@ -215,6 +280,11 @@ static void loadCamera()
     std::fclose(file);
     if (read != 1) {
         setStatus(std::string(CAMERA_FILE) + " is not a camera record");
+        return;
+    }
+    // Not a number, or an infinity, would make every later position the same.
+    if (!allFinite(loaded)) {
+        setStatus(std::string(CAMERA_FILE) + " is not a camera record: a field is not a finite number");
         return;
     }
     scene.camera.node = loaded;
@@ -476,6 +546,27 @@ static void drawFrame()
     drawTexts();
 }
 
+// The icon as 0xAARRGGBB pixels, top row first; empty if it cannot be decoded.
+// libpng's BGRA bytes are those numbers on a little-endian machine.
+static void decodeDemoIcon(std::vector<uint32_t>& pixels, int& widthPx, int& heightPx)
+{
+    pixels.clear();
+    widthPx = heightPx = 0;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, DEMO_ICON_PNG, DEMO_ICON_PNG_SIZE)) return;
+    image.format = PNG_FORMAT_BGRA;
+    std::vector<uint32_t> decoded(size_t(image.width) * size_t(image.height));
+    if (!png_image_finish_read(&image, nullptr, decoded.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return;
+    }
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "BGRA bytes read as 0xAARRGGBB numbers");
+    widthPx = int(image.width);
+    heightPx = int(image.height);
+    pixels.swap(decoded);
+}
+
 int main()
 {
     // Initialisation: the shell's clock and input, the bitmap-font table, the
@@ -484,8 +575,12 @@ int main()
     clearBitmapFonts();
     windowWidth = DEMO_WIDTH;
     windowHeight = DEMO_HEIGHT;
-    createNativeWindow(DEMO_TITLE, DEMO_WIDTH, DEMO_HEIGHT, 32, false);
-    if (!nativeWindow.window) return 1;
+    if (!createNativeWindow(DEMO_TITLE, DEMO_WIDTH, DEMO_HEIGHT, 32, false)) return 1;
+    // The desktop ties the window to its entry by the class, and shows the icon.
+    std::vector<uint32_t> icon;
+    int iconWidthPx = 0, iconHeightPx = 0;
+    decodeDemoIcon(icon, iconWidthPx, iconHeightPx);
+    platformSetWindowIdentity(DEMO_CLASS, icon.data(), iconWidthPx, iconHeightPx);
     initNativeGlState();
     swapNativeWindow();
     loadScene();
@@ -495,6 +590,8 @@ int main()
         Clock::time_point frameStart = Clock::now();
         // Update: messages first, then the frame's clock, keys and mouse.
         pumpNativeWindowMessages();
+        // A window destroyed by another program ends the demo as closing it does.
+        if (platformWindowDestroyed()) return 0;
         updateFrameClock(frameClock);
         updateKeyboard(frameClock);
         updateMouse(mouseState);

@@ -10,9 +10,16 @@
 #include <X11/cursorfont.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <errno.h>   // Required for: errno
+#include <signal.h>  // Required for: sigaction(), raise()
+#include <time.h>    // Required for: nanosleep()
+#include <unistd.h>  // Required for: getpid(), gethostname()
+
+#include <atomic>
 #include <cstdlib>  // Required for: atexit()
 #include <string>
-#include <time.h>   // Required for: nanosleep()
+#include <thread>
+#include <vector>
 
 // The visual that the latest platformConnectGlDisplay found, for its connection.
 static Display* visualDisplay = nullptr;
@@ -45,6 +52,25 @@ static bool endErrorTrap(Display* display)
 }
 
 static Atom atom(Display* display, const char* name) { return XInternAtom(display, name, False); }
+
+// A window property of 32-bit items; empty without it.
+static std::vector<long> longsProperty(Display* display, Window window, const char* name, Atom type)
+{
+    std::vector<long> values;
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, atom(display, name), 0, 4096, False, type, &actualType, &format, &count,
+                           &remaining, &data) == Success &&
+        data && format == 32) {
+        const long* items = reinterpret_cast<const long*>(data);
+        values.assign(items, items + count);
+    }
+    if (data) XFree(data);
+    return values;
+}
 
 int platformLegalWindowSize(int sizePx)
 {
@@ -79,6 +105,17 @@ NativeDisplay* platformConnectGlDisplay(const NativePixelFormat& format)
     visualInfo = found;
     visualDisplay = display;
     return display;
+}
+
+void platformCloseGlDisplay(NativeDisplay* display)
+{
+    if (!display) return;
+    if (display == visualDisplay) {
+        if (visualInfo) XFree(visualInfo);
+        visualInfo = nullptr;
+        visualDisplay = nullptr;
+    }
+    XCloseDisplay(display);
 }
 
 // The window manager's hints: the Motif record of five longs.
@@ -156,8 +193,26 @@ static void setTitle(Display* display, Window window, const char* title)
                     int(utf8.size()));
 }
 
+// The process id, with the machine it runs on, which gives the id its meaning.
+static void setProcessId(Display* display, Window window)
+{
+    char host[256] = {0};
+    if (gethostname(host, sizeof host - 1) == 0 && host[0]) {
+        XTextProperty machine;
+        machine.value = reinterpret_cast<unsigned char*>(host);
+        machine.encoding = XA_STRING;
+        machine.format = 8;
+        machine.nitems = 0;
+        while (host[machine.nitems]) machine.nitems++;
+        XSetWMClientMachine(display, window, &machine);
+    }
+    long pid = long(getpid());  // format-32 properties travel as longs on the client side
+    XChangeProperty(display, window, atom(display, "_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&pid), 1);
+}
+
 NativeWindowId platformCreateGlWindow(NativeDisplay* display, const char* title, int x, int y, int widthPx,
-                                      int heightPx, uint32_t decorations)
+                                      int heightPx, uint32_t decorations, bool placed)
 {
     if (!display || display != visualDisplay || !visualInfo) return 0;
     unsigned width = unsigned(platformLegalWindowSize(widthPx));
@@ -183,7 +238,8 @@ NativeWindowId platformCreateGlWindow(NativeDisplay* display, const char* title,
         classHint.res_class = className;
         XSetClassHint(display, window, &classHint);
         XSizeHints sizeHints;
-        sizeHints.flags = USPosition | USSize | PPosition | PSize | PWinGravity;
+        sizeHints.flags = USSize | PSize | PWinGravity;
+        if (placed) sizeHints.flags |= USPosition | PPosition;
         sizeHints.x = x;
         sizeHints.y = y;
         sizeHints.width = int(width);
@@ -197,6 +253,7 @@ NativeWindowId platformCreateGlWindow(NativeDisplay* display, const char* title,
         XSetWMHints(display, window, &wmHints);
         Atom deleteWindow = atom(display, "WM_DELETE_WINDOW");
         XSetWMProtocols(display, window, &deleteWindow, 1);
+        setProcessId(display, window);
         Atom normal = atom(display, "_NET_WM_WINDOW_TYPE_NORMAL");
         XChangeProperty(display, window, atom(display, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(&normal), 1);
@@ -214,6 +271,14 @@ NativeWindowId platformCreateGlWindow(NativeDisplay* display, const char* title,
     return window;
 }
 
+void platformDestroyGlWindow(NativeDisplay* display, NativeWindowId window)
+{
+    if (!display || !window) return;
+    beginErrorTrap(display);
+    XDestroyWindow(display, window);
+    endErrorTrap(display);
+}
+
 NativeGlContext platformCreateGlContext(NativeDisplay* display)
 {
     if (!display || display != visualDisplay || !visualInfo) return nullptr;
@@ -221,6 +286,15 @@ NativeGlContext platformCreateGlContext(NativeDisplay* display)
     GLXContext context = glXCreateContext(display, visualInfo, nullptr, True);
     if (!endErrorTrap(display)) return nullptr;
     return context;
+}
+
+void platformDestroyGlContext(NativeDisplay* display, NativeGlContext context)
+{
+    if (!display || !context) return;
+    beginErrorTrap(display);
+    if (glXGetCurrentContext() == context) glXMakeCurrent(display, None, nullptr);
+    glXDestroyContext(display, context);
+    endErrorTrap(display);
 }
 
 bool platformMakeGlCurrent(NativeDisplay* display, NativeWindowId window, NativeGlContext context)
@@ -274,6 +348,30 @@ uint32_t platformReadDecorations(NativeDisplay* display, NativeWindowId window)
     return uint32_t(hints.decorations);
 }
 
+// The window manager has a frame around the window with a caption (framed), or
+// none or one without any border (not framed). Metacity takes the frame away and
+// leaves the window on the root with stale _NET_FRAME_EXTENTS; Openbox keeps a
+// frame of no size.
+static bool showsFrame(Display* display, Window window, bool& framed)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    if (parent == root) {
+        framed = false;
+        return true;
+    }
+    std::vector<long> extents = longsProperty(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    if (extents.size() != 4) return false;
+    framed = extents[2] > 0;
+    return true;
+}
+
+static bool windowManagerRuns(Display* display);
+
 void platformWriteDecorations(NativeDisplay* display, NativeWindowId window, uint32_t decorations)
 {
     if (!display || !window) return;
@@ -284,6 +382,22 @@ void platformWriteDecorations(NativeDisplay* display, NativeWindowId window, uin
     hints.decorations = long(decorations & ~uint32_t(MOTIF_DECOR_ALL));
     writeMotifHints(display, window, hints);
     endErrorTrap(display);
+    // The window manager rebuilds the frame in its own time; a move asked before
+    // it is done would place the old frame. Wait for it (at most half a second),
+    // as the frame of a mapped window with a manager changes.
+    XWindowAttributes state;
+    if (!windowManagerRuns(display) || !XGetWindowAttributes(display, window, &state) ||
+        state.map_state != IsViewable)
+        return;
+    bool wanted = (decorations & NATIVE_DECOR_TITLE) != 0;
+    for (int waitedMs = 0; waitedMs < 500; waitedMs += 5) {
+        beginErrorTrap(display);
+        bool framed = !wanted;
+        bool known = showsFrame(display, window, framed);
+        bool gone = !endErrorTrap(display);
+        if (gone || (known && framed == wanted)) break;
+        sleepMs(5);
+    }
 }
 
 bool platformMoveResizeWindow(NativeDisplay* display, NativeWindowId window, int x, int y, int widthPx, int heightPx,
@@ -315,13 +429,147 @@ void platformCurrentScreenSize(NativeDisplay* display, int& widthPx, int& height
     }
 }
 
+NativeMonitor platformChoosePrimaryMonitor(const NativeMonitor* monitors, int count, int screenWidthPx,
+                                           int screenHeightPx)
+{
+    const NativeMonitor* atOrigin = nullptr;
+    const NativeMonitor* first = nullptr;
+    for (int i = 0; i < count; i++) {
+        const NativeMonitor& monitor = monitors[i];
+        if (monitor.widthPx <= 0 || monitor.heightPx <= 0) continue;
+        if (monitor.primary) return monitor;
+        if (!atOrigin && monitor.x == 0 && monitor.y == 0) atOrigin = &monitor;
+        if (!first) first = &monitor;
+    }
+    if (atOrigin) return *atOrigin;
+    if (first) return *first;
+    return NativeMonitor{0, 0, screenWidthPx, screenHeightPx, true};
+}
+
+// RandR 1.5 monitors; empty before 1.5 or without any.
+static std::vector<NativeMonitor> randrMonitors(Display* display, Window root)
+{
+    std::vector<NativeMonitor> monitors;
+    int major = 0;
+    int minor = 0;
+    if (!XRRQueryVersion(display, &major, &minor) || (major == 1 && minor < 5)) return monitors;
+    int count = 0;
+    XRRMonitorInfo* list = XRRGetMonitors(display, root, True, &count);
+    for (int i = 0; list && i < count; i++)
+        monitors.push_back(NativeMonitor{list[i].x, list[i].y, list[i].width, list[i].height, list[i].primary != 0});
+    if (list) XRRFreeMonitors(list);
+    return monitors;
+}
+
+// The primary output's CRTC (RandR 1.3); empty without a primary output that shows.
+static std::vector<NativeMonitor> primaryOutput(Display* display, Window root)
+{
+    std::vector<NativeMonitor> monitors;
+    RROutput output = XRRGetOutputPrimary(display, root);
+    XRRScreenResources* resources = output ? XRRGetScreenResourcesCurrent(display, root) : nullptr;
+    if (!resources) return monitors;
+    if (XRROutputInfo* outputInfo = XRRGetOutputInfo(display, resources, output)) {
+        if (outputInfo->crtc) {
+            if (XRRCrtcInfo* crtc = XRRGetCrtcInfo(display, resources, outputInfo->crtc)) {
+                monitors.push_back(NativeMonitor{crtc->x, crtc->y, int(crtc->width), int(crtc->height), true});
+                XRRFreeCrtcInfo(crtc);
+            }
+        }
+        XRRFreeOutputInfo(outputInfo);
+    }
+    XRRFreeScreenResources(resources);
+    return monitors;
+}
+
+NativeMonitor platformPrimaryMonitor(NativeDisplay* display)
+{
+    int screenWidthPx = 0;
+    int screenHeightPx = 0;
+    platformCurrentScreenSize(display, screenWidthPx, screenHeightPx);
+    std::vector<NativeMonitor> monitors;
+    int eventBase = 0;
+    int errorBase = 0;
+    if (display && XRRQueryExtension(display, &eventBase, &errorBase)) {
+        Window root = DefaultRootWindow(display);
+        beginErrorTrap(display);
+        monitors = randrMonitors(display, root);
+        if (monitors.empty()) monitors = primaryOutput(display, root);
+        if (!endErrorTrap(display)) monitors.clear();
+    }
+    return platformChoosePrimaryMonitor(monitors.data(), int(monitors.size()), screenWidthPx, screenHeightPx);
+}
+
+// A running manager names a window of its own that names itself again; a stale
+// id from a manager gone fails, or names nothing.
+static bool windowManagerRuns(Display* display)
+{
+    Window root = DefaultRootWindow(display);
+    beginErrorTrap(display);
+    std::vector<long> check = longsProperty(display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    bool running = false;
+    if (check.size() == 1) {
+        std::vector<long> again = longsProperty(display, Window(check[0]), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+        running = again.size() == 1 && again[0] == check[0];
+    }
+    return endErrorTrap(display) && running;
+}
+
+bool platformWindowManagerHasFullScreen(NativeDisplay* display)
+{
+    if (!display) return false;
+    Window root = DefaultRootWindow(display);
+    bool running = windowManagerRuns(display);
+    beginErrorTrap(display);
+    bool offered = false;
+    if (running) {
+        Atom fullScreen = atom(display, "_NET_WM_STATE_FULLSCREEN");
+        for (long supported : longsProperty(display, root, "_NET_SUPPORTED", XA_ATOM))
+            if (Atom(supported) == fullScreen) offered = true;
+    }
+    return endErrorTrap(display) && running && offered;
+}
+
+void platformSetWindowManagerFullScreen(NativeDisplay* display, NativeWindowId window, bool on)
+{
+    if (!display || !window) return;
+    Atom state = atom(display, "_NET_WM_STATE");
+    Atom fullScreen = atom(display, "_NET_WM_STATE_FULLSCREEN");
+    beginErrorTrap(display);
+    XWindowAttributes attributes;
+    bool mapped = XGetWindowAttributes(display, window, &attributes) && attributes.map_state != IsUnmapped;
+    if (!mapped) {
+        // Before the first map the window states its wish itself.
+        if (on)
+            XChangeProperty(display, window, state, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<unsigned char*>(&fullScreen), 1);
+        else
+            XDeleteProperty(display, window, state);
+    } else {
+        XEvent request{};
+        request.xclient.type = ClientMessage;
+        request.xclient.window = window;
+        request.xclient.message_type = state;
+        request.xclient.format = 32;
+        request.xclient.data.l[0] = on ? 1 : 0;  // add, remove
+        request.xclient.data.l[1] = long(fullScreen);
+        request.xclient.data.l[2] = 0;
+        request.xclient.data.l[3] = 1;  // from an application
+        XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &request);
+    }
+    endErrorTrap(display);
+}
+
 // --- display modes ---
 
-static Display* modeDisplay = nullptr;  // the connection that changed the mode
-static bool restorePending = false;     // a temporary mode is in force
-static int restoreWidthPx = 0;          // the size to return to at exit
+static Display* modeDisplay = nullptr;     // the connection that changed the mode
+static Display* restoreDisplay = nullptr;  // a connection of its own for putting the mode back
+static std::atomic<bool> restorePending{false};  // a temporary mode is in force
+static int restoreWidthPx = 0;             // the size to return to at the end
 static int restoreHeightPx = 0;
 static bool restoreRegistered = false;
+static const int RESTORING_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
+static int signalPipe[2] = {-1, -1};       // the handler writes the signal's number, the restorer reads it
 
 // Sets the screen size when the server lists it; stores the size before the change.
 static bool setScreenSize(Display* display, int widthPx, int heightPx, int& previousWidthPx, int& previousHeightPx)
@@ -352,13 +600,85 @@ static bool setScreenSize(Display* display, int widthPx, int heightPx, int& prev
     return endErrorTrap(display) && done;
 }
 
+// Once, by whichever end comes first: the exit, or the restorer after a signal.
 static void restoreDisplayMode()
 {
-    if (!restorePending || !modeDisplay) return;
-    restorePending = false;
+    if (!restorePending.exchange(false)) return;
+    Display* display = restoreDisplay ? restoreDisplay : modeDisplay;
+    if (!display) return;
     int ignoredWidth = 0;
     int ignoredHeight = 0;
-    setScreenSize(modeDisplay, restoreWidthPx, restoreHeightPx, ignoredWidth, ignoredHeight);
+    setScreenSize(display, restoreWidthPx, restoreHeightPx, ignoredWidth, ignoredHeight);
+}
+
+// Only a write, which a signal handler may do; the X requests are the restorer's.
+static void passSignalOn(int signalNumber)
+{
+    unsigned char number = static_cast<unsigned char>(signalNumber);
+    ssize_t ignored = write(signalPipe[1], &number, 1);
+    (void)ignored;
+}
+
+// A thread of its own, with a connection of its own, so the main thread may be
+// anywhere (inside Xlib, inside the allocator) when the signal comes. The mode
+// goes back, then the signal ends the process with its default action.
+static void restoreAfterSignals()
+{
+    for (;;) {
+        unsigned char number = 0;
+        ssize_t got = read(signalPipe[0], &number, 1);
+        if (got < 0 && errno == EINTR) continue;
+        if (got != 1) return;
+        restoreDisplayMode();
+        signal(number, SIG_DFL);
+        raise(number);
+        // A blocked or handled-again signal: let the process end all the same.
+        kill(getpid(), number);
+    }
+}
+
+// Only where the program left a signal at its default action: a handler of its
+// own, or an ignored signal, stays as it is.
+static void restoreOnSignals()
+{
+    if (pipe(signalPipe) != 0) return;
+    std::thread(restoreAfterSignals).detach();
+    for (int signalNumber : RESTORING_SIGNALS) {
+        struct sigaction current{};
+        if (sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler != SIG_DFL ||
+            (current.sa_flags & SA_SIGINFO))
+            continue;
+        struct sigaction restoring{};
+        restoring.sa_handler = passSignalOn;
+        sigemptyset(&restoring.sa_mask);
+        restoring.sa_flags = SA_RESTART;
+        sigaction(signalNumber, &restoring, nullptr);
+    }
+}
+
+// A window manager places and clamps windows by the screen size it knows; a
+// resize asked before it has seen a new mode is clamped to the old one. Waits (at
+// most half a second) until its desktop geometry is the new size.
+static void waitForWindowManagerToSee(Display* display, int widthPx, int heightPx)
+{
+    if (!windowManagerRuns(display)) return;
+    Window root = DefaultRootWindow(display);
+    for (int waitedMs = 0; waitedMs < 500; waitedMs += 5) {
+        std::vector<long> geometry = longsProperty(display, root, "_NET_DESKTOP_GEOMETRY", XA_CARDINAL);
+        if (geometry.size() != 2 || (geometry[0] == widthPx && geometry[1] == heightPx)) return;
+        sleepMs(5);
+    }
+}
+
+// The screen, or its primary monitor, has the size already.
+static bool hasSize(Display* display, int widthPx, int heightPx)
+{
+    int screenWidthPx = 0;
+    int screenHeightPx = 0;
+    platformCurrentScreenSize(display, screenWidthPx, screenHeightPx);
+    if (screenWidthPx == widthPx && screenHeightPx == heightPx) return true;
+    NativeMonitor primary = platformPrimaryMonitor(display);
+    return primary.widthPx == widthPx && primary.heightPx == heightPx;
 }
 
 bool platformSetDisplayMode(NativeDisplay* display, int widthPx, int heightPx, bool temporary)
@@ -366,15 +686,24 @@ bool platformSetDisplayMode(NativeDisplay* display, int widthPx, int heightPx, b
     if (!display) return false;
     int previousWidth = 0;
     int previousHeight = 0;
+    if (hasSize(display, widthPx, heightPx)) {
+        if (!temporary) restorePending = false;
+        return true;
+    }
     if (!setScreenSize(display, widthPx, heightPx, previousWidth, previousHeight)) return false;
+    waitForWindowManagerToSee(display, widthPx, heightPx);
     if (!temporary) {
         restorePending = false;
     } else if (!restorePending) {
-        restorePending = true;
         restoreWidthPx = previousWidth;
         restoreHeightPx = previousHeight;
         modeDisplay = display;
-        if (!restoreRegistered) restoreRegistered = std::atexit(restoreDisplayMode) == 0;
+        if (!restoreDisplay) restoreDisplay = XOpenDisplay(DisplayString(display));
+        if (!restoreRegistered) {
+            restoreRegistered = std::atexit(restoreDisplayMode) == 0;
+            restoreOnSignals();
+        }
+        restorePending = true;
     }
     return true;
 }

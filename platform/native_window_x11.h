@@ -36,17 +36,22 @@ int platformLegalWindowSize(int sizePx);
 // Connects to the server named by DISPLAY and finds a visual for the format.
 // Returns null (and keeps no connection) when either fails.
 NativeDisplay* platformConnectGlDisplay(const NativePixelFormat& format);
+// Closes a connection of platformConnectGlDisplay, and the windows it made.
+void platformCloseGlDisplay(NativeDisplay* display);
 
 // Creates the window on the visual found by platformConnectGlDisplay, at (x, y),
 // with a client area of widthPx x heightPx made legal by platformLegalWindowSize,
-// titled, of class "OpenGL", with the given decorations, asking the window manager
-// for the close message and to honour the position. Not shown yet. Returns 0 when
-// the server refuses it.
+// titled, of class "OpenGL", with the process id, with the given decorations,
+// asking the window manager for the close message. Only when placed does it ask
+// the window manager to keep the position; otherwise the window manager places
+// the window. Not shown yet. Returns 0 when the server refuses it.
 NativeWindowId platformCreateGlWindow(NativeDisplay* display, const char* title, int x, int y, int widthPx,
-                                      int heightPx, uint32_t decorations);
+                                      int heightPx, uint32_t decorations, bool placed);
+void platformDestroyGlWindow(NativeDisplay* display, NativeWindowId window);
 
 // A direct GLX context on the connection's visual; null when refused.
 NativeGlContext platformCreateGlContext(NativeDisplay* display);
+void platformDestroyGlContext(NativeDisplay* display, NativeGlContext context);
 bool platformMakeGlCurrent(NativeDisplay* display, NativeWindowId window, NativeGlContext context);
 
 // Maps and raises the window, waits (at most about two seconds) until it is
@@ -68,10 +73,37 @@ bool platformMoveResizeWindow(NativeDisplay* display, NativeWindowId window, int
 // The X screen's current size in pixels (it follows display-mode changes).
 void platformCurrentScreenSize(NativeDisplay* display, int& widthPx, int& heightPx);
 
+// One monitor's area of the X screen, in screen pixels.
+struct NativeMonitor {
+    int x, y;
+    int widthPx, heightPx;
+    bool primary;
+};
+// The monitor a full-screen window belongs on: the one marked primary, else the
+// one at the screen's origin, else the first; the whole screen when the list is
+// empty or holds no monitor of a usable size.
+NativeMonitor platformChoosePrimaryMonitor(const NativeMonitor* monitors, int count, int screenWidthPx,
+                                           int screenHeightPx);
+// The primary monitor of the screen: RandR 1.5 monitors, else the primary output's
+// CRTC, else the whole screen.
+NativeMonitor platformPrimaryMonitor(NativeDisplay* display);
+
+// True when a window manager runs that offers _NET_WM_STATE_FULLSCREEN.
+bool platformWindowManagerHasFullScreen(NativeDisplay* display);
+// Asks the window manager for its full-screen state on or off: the window's
+// _NET_WM_STATE before it is mapped, a request to the window manager after.
+void platformSetWindowManagerFullScreen(NativeDisplay* display, NativeWindowId window, bool on);
+
 // Sets the screen to a size of widthPx x heightPx through XRandR, when the server
-// offers that size; false, and nothing changed, otherwise. A temporary change is
-// undone when the process exits, as a full-screen mode should be; a change that is
-// not temporary cancels that.
+// offers that size; true without a change when the screen or its primary monitor
+// has that size already; false, and nothing changed, otherwise. A temporary change
+// is undone when the process exits (exit, the end of main) and when it ends by
+// SIGTERM, SIGINT or SIGHUP whose action was the default one: the mode is put back,
+// then the signal ends the process as it would have. A change that is not
+// temporary cancels that. What cannot be undone: an end by SIGKILL or by any other
+// signal, or a crash; the screen then stays in the program's mode. On a signal
+// the handler only wakes a thread of this module, which puts the mode back over
+// a connection of its own, opened with the change.
 bool platformSetDisplayMode(NativeDisplay* display, int widthPx, int heightPx, bool temporary);
 
 void platformSwapBuffers(NativeDisplay* display, NativeWindowId window);
@@ -79,7 +111,7 @@ void platformSwapBuffers(NativeDisplay* display, NativeWindowId window);
 // One event of the window, as the toolkit's message handler wants it.
 enum NativeEventKind {
     NATIVE_EVENT_NONE,          // something the toolkit does not handle
-    NATIVE_EVENT_SIZE,          // the client area has widthPx x heightPx
+    NATIVE_EVENT_SIZE,          // the client area has widthPx x heightPx (sent with every move too)
     NATIVE_EVENT_CLOSE,         // the window manager asks the window to close
     NATIVE_EVENT_MOTION,        // the pointer is at (x, y) of the client area, y downward
     NATIVE_EVENT_BUTTON_DOWN,   // button 1 left, 2 middle, 3 right, 4 and 5 the wheel

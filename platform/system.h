@@ -23,7 +23,10 @@ bool platformWindowDestroyed();
 bool platformTakeRedrawRequest();
 
 // Before any window: false, with a message naming the display and what is
-// missing, when the display cannot be opened or offers no OpenGL (GLX).
+// missing, when the display cannot be opened or offers no OpenGL (GLX). The
+// connection of this check and of platformDesktopSize stays open and becomes the
+// keyboard's at platformAttachWindow: on a server with no other client, closing
+// it would reset the server under the window's own connection.
 bool platformCheckDisplay(std::string& problem);
 // Gives the window that is current for GL its class (instance and class name
 // both className) and its icon, widthPx x heightPx pixels 0xAARRGGBB, top row first.

@@ -28,6 +28,11 @@
 #include "ground/state/key_codes.h"
 
 static Display* keyboardDisplay = nullptr;  // our own connection, opened by platformAttachWindow
+// The connection of the queries made before the window exists (the desktop size,
+// the display check), held open until the keyboard takes it over. On a server
+// with no other client, closing it would reset the server under the window
+// library's connection that follows at once.
+static Display* heldDisplay = nullptr;
 static Window keyboardWindow = 0;           // the window whose keyboard we read
 static bool keyboardWindowDestroyed = false; // its DestroyNotify has come
 static uint8_t keyboardState[256];          // bit 7 down, bit 0 toggled at each press
@@ -175,7 +180,8 @@ bool platformAttachWindow()
         std::fprintf(stderr, "Vorlak: no window to read the keyboard of; the keyboard is off.\n");
         return false;
     }
-    keyboardDisplay = XOpenDisplay(nullptr);
+    keyboardDisplay = heldDisplay ? heldDisplay : XOpenDisplay(nullptr);
+    heldDisplay = nullptr;
     if (!keyboardDisplay) {
         std::fprintf(stderr,
                      "Vorlak: cannot open a keyboard connection to the X display \"%s\"; the keyboard is off.\n",
@@ -210,6 +216,13 @@ bool platformWindowDestroyed()
     return keyboardWindowDestroyed;
 }
 
+// The held connection, opened on first use; null when the display cannot be opened.
+static Display* holdDisplay()
+{
+    if (!heldDisplay && !keyboardDisplay) heldDisplay = XOpenDisplay(nullptr);
+    return keyboardDisplay ? keyboardDisplay : heldDisplay;
+}
+
 bool platformCheckDisplay(std::string& problem)
 {
     const char* name = std::getenv("DISPLAY");
@@ -217,14 +230,13 @@ bool platformCheckDisplay(std::string& problem)
         problem = "no X display: the DISPLAY variable is not set";
         return false;
     }
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = holdDisplay();
     if (!display) {
         problem = std::string("cannot open the X display \"") + name + "\"";
         return false;
     }
     int errorBase = 0, eventBase = 0;
     bool hasGlx = glXQueryExtension(display, &errorBase, &eventBase);
-    XCloseDisplay(display);
     if (!hasGlx) {
         problem = std::string("the X display \"") + name + "\" has no GLX extension: OpenGL cannot draw there";
         return false;
@@ -287,11 +299,17 @@ void platformDesktopSize(int& widthPx, int& heightPx)
 {
     widthPx = 0;
     heightPx = 0;
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = holdDisplay();
     if (!display) return;
-    widthPx = DisplayWidth(display, DefaultScreen(display));
-    heightPx = DisplayHeight(display, DefaultScreen(display));
-    XCloseDisplay(display);
+    // Asked of the server: a connection held since before a mode change would
+    // still remember the size it had when it opened.
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (XGetGeometry(display, DefaultRootWindow(display), &root, &x, &y, &width, &height, &border, &depth)) {
+        widthPx = int(width);
+        heightPx = int(height);
+    }
 }
 
 static bool hasExtension(const char* extensions, const char* name)

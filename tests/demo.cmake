@@ -3,16 +3,24 @@
 add_executable(demo_end_to_end_test demo_end_to_end_test.cpp)
 target_link_libraries(demo_end_to_end_test PRIVATE vorlak_source_root GTest::gtest_main)
 target_compile_definitions(demo_end_to_end_test PRIVATE DEMO_PROGRAM="$<TARGET_FILE:vorlak-scene-demo>"
-  DEMO_DATA="${CMAKE_BINARY_DIR}/SceneDemo")
+  DEMO_DATA="${CMAKE_BINARY_DIR}/SceneDemo" DEMO_DESKTOP_FILE="${CMAKE_SOURCE_DIR}/demo/vorlak-scene-demo.desktop"
+  DEMO_ICON="${CMAKE_SOURCE_DIR}/demo/vorlak-scene-demo.png")
 add_dependencies(demo_end_to_end_test vorlak-scene-demo)
 set(DEMO_ENVIRONMENT "VORLAK_SCREENSHOTS=${CMAKE_BINARY_DIR}/screenshots")
 if(VORLAK_UPDATE_DOCS)
   list(APPEND DEMO_ENVIRONMENT "VORLAK_DOCS=${CMAKE_SOURCE_DIR}/docs")
 endif()
-add_test(NAME demo.end_to_end
-  COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gtest ${CMAKE_SOURCE_DIR}/tests/with_window_manager.sh
-          $<TARGET_FILE:demo_end_to_end_test>)
-set_tests_properties(demo.end_to_end PROPERTIES ENVIRONMENT "${DEMO_ENVIRONMENT}")
+# Under Openbox, then Metacity.
+foreach(manager openbox metacity)
+  set(name demo.end_to_end)
+  if(NOT manager STREQUAL openbox)
+    set(name demo.end_to_end_${manager})
+  endif()
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gtest ${CMAKE_SOURCE_DIR}/tests/with_window_manager.sh
+            --wm ${manager} $<TARGET_FILE:demo_end_to_end_test>)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${DEMO_ENVIRONMENT}")
+endforeach()
 
 # cmake --install into a scratch prefix, then the launcher starts the demo.
 add_test(NAME demo.install

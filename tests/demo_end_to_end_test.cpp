@@ -5,8 +5,11 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <string>
 
 #include "tests/desktop_driver.h"
@@ -23,6 +26,24 @@ void xdotool(const std::string& arguments)
 {
     std::string command = "xdotool " + arguments;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// The frame's extents (left, right, top, bottom); all 0 for a window that the
+// window manager keeps without a frame (Metacity puts it back on the root and
+// leaves its _NET_FRAME_EXTENTS as they were).
+std::vector<long> frameOf(unsigned long window)
+{
+    std::string tree = run("xwininfo -tree -id " + std::to_string(window));
+    size_t parent = tree.find("Parent window id:");
+    size_t line = tree.find('\n', parent);
+    if (parent != std::string::npos && tree.substr(parent, line - parent).find("(the root window)") != std::string::npos)
+        return {0, 0, 0, 0};
+    return numbers(property(window, "_NET_FRAME_EXTENTS"));
+}
+long captionHeight(unsigned long window)
+{
+    std::vector<long> extents = frameOf(window);
+    return extents.size() == 4 ? extents[2] : -1;
 }
 
 // Rows of the client area, as fractions of its height from the top.
@@ -305,25 +326,162 @@ TEST_F(SceneDemo, F11AndBSwitchFullScreenAndTheFrame)
     Geometry windowed = windowGeometry(window);
     EXPECT_EQ(windowed.width, 1024);
     EXPECT_EQ(windowed.height, 768);
-    EXPECT_GT(numbers(property(window, "_NET_FRAME_EXTENTS")).at(2), 0);
+    EXPECT_GT(captionHeight(window), 0);
     xdotool("key b");
     sleepMs(400);
-    EXPECT_EQ(property(window, "_NET_FRAME_EXTENTS"), "0, 0, 0, 0");
+    EXPECT_EQ(frameOf(window), (std::vector<long>{0, 0, 0, 0}));
     xdotool("key b");
     sleepMs(400);
-    EXPECT_GT(numbers(property(window, "_NET_FRAME_EXTENTS")).at(2), 0);
+    EXPECT_GT(captionHeight(window), 0);
 }
 
 // Closing the window through its frame ends the demo at once with status 0.
 TEST_F(SceneDemo, TheCloseButtonEndsTheDemoWithStatusZero)
 {
-    std::vector<long> extents = numbers(property(window, "_NET_FRAME_EXTENTS"));
+    std::vector<long> extents = frameOf(window);
     ASSERT_EQ(extents.size(), 4u);
     Geometry client = windowGeometry(window);
     int closeX = client.x + client.width + int(extents[1]) - 10;
     int closeY = client.y - int(extents[2]) / 2;
     xdotool("mousemove --sync " + std::to_string(closeX) + " " + std::to_string(closeY) + " click 1");
     EXPECT_EQ(finish(demo), 0);
+}
+
+// Another client destroys the window: the demo ends as if it had been closed.
+TEST_F(SceneDemo, AWindowDestroyedByAnotherClientEndsTheDemo)
+{
+    xdotool("windowclose " + std::to_string(window));
+    EXPECT_EQ(finish(demo), 0);
+}
+
+// The window names its program: its own class (the desktop entry's
+// StartupWMClass), its process id and its icon; the window manager placed it.
+TEST_F(SceneDemo, ItsWindowCarriesItsClassProcessAndIcon)
+{
+    EXPECT_EQ(property(window, "WM_CLASS"), "\"vorlak-scene-demo\", \"vorlak-scene-demo\"");
+    EXPECT_EQ(property(window, "_NET_WM_PID"), std::to_string(demo.pid));
+    std::ifstream entry(DEMO_DESKTOP_FILE);
+    std::string entryText((std::istreambuf_iterator<char>(entry)), std::istreambuf_iterator<char>());
+    EXPECT_NE(entryText.find("\nStartupWMClass=vorlak-scene-demo\n"), std::string::npos) << entryText;
+    // Width, height, then 0xAARRGGBB pixels from the top row, as the PNG file has them.
+    std::string shown = run("xprop -id " + std::to_string(window) +
+                            " -notype -f _NET_WM_ICON 32c ' = $0+\\n' _NET_WM_ICON | sed -e 's/^_NET_WM_ICON = //' -e "
+                            "'s/, /\\n/g'");
+    std::string icon = std::string(DEMO_ICON);
+    std::string expected = run("convert '" + icon + "' -format '%w\\n%h\\n' info:; convert '" + icon +
+                               "' -depth 8 rgba:- | od -An -v -tu1 -w4 | awk '{ printf \"%.0f\\n\", $4 * 16777216 + "
+                               "$1 * 65536 + $2 * 256 + $3 }'");
+    EXPECT_GT(expected.size(), 100u) << "cannot read " << icon;
+    EXPECT_TRUE(shown == expected) << "_NET_WM_ICON is not the icon's pixels: " << shown.substr(0, 80);
+    EXPECT_EQ(property(window, "WM_NORMAL_HINTS").find("specified location"), std::string::npos)
+        << property(window, "WM_NORMAL_HINTS");
+}
+
+void writeFile(const std::string& path, const void* bytes, size_t count)
+{
+    if (FILE* file = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(bytes, 1, count, file);
+        std::fclose(file);
+    }
+}
+
+// L refuses a record that is not finite, a camera.node that is not a regular
+// file (a FIFO would block its opening for ever) and says what the system said.
+TEST_F(SceneDemo, LoadRefusesWhatIsNoCameraAndSaysWhy)
+{
+    const std::string path = folder + "/camera.node";
+    struct Case {
+        const char* name;
+        float badValue;  // the yaw target of an otherwise good record; 0: not a record case
+        const char* message;
+    };
+    unsigned char record[42] = {0};
+    float one = 1.0f;
+    for (int k = 26; k < 42; k += 4) std::memcpy(record + k, &one, 4);  // scales 1
+    for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+        std::memcpy(record + 16, &bad, 4);
+        writeFile(path, record, sizeof record);
+        sleepMs(300);
+        xdotool("key l");
+        EXPECT_EQ(readLine(demo), "camera.node is not a camera record: a field is not a finite number") << bad;
+    }
+    std::remove(path.c_str());
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    sleepMs(300);
+    xdotool("key l");
+    EXPECT_EQ(readLine(demo), "Cannot read camera.node: it is not a regular file");
+    sleepMs(300);
+    xdotool("key p");
+    EXPECT_EQ(readLine(demo), "Cannot write camera.node: it is not a regular file");
+    std::remove(path.c_str());
+    ASSERT_EQ(symlink("camera.node", path.c_str()), 0);  // a loop: no file at its end
+    sleepMs(300);
+    xdotool("key l");
+    EXPECT_EQ(readLine(demo), std::string("Cannot read camera.node: ") + std::strerror(ELOOP));
+    std::remove(path.c_str());
+}
+
+// A save that cannot be written whole (here: no file may grow at all) leaves the
+// camera.node there was, byte for byte.
+TEST(SceneDemoSaving, AFailedSaveLeavesTheOldCameraWhole)
+{
+    char name[] = "/tmp/scene-demo-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    std::string folder = name;
+    ASSERT_EQ(symlink(DEMO_DATA, (folder + "/SceneDemo").c_str()), 0);
+    unsigned char old[42];
+    for (int k = 0; k < 42; k++) old[k] = 0;
+    float one = 1.0f;
+    for (int k = 26; k < 42; k += 4) std::memcpy(old + k, &one, 4);
+    writeFile(folder + "/camera.node", old, sizeof old);
+    Child demo = start("/bin/sh", {"-c", "trap '' XFSZ; ulimit -f 0; exec \"$0\"", DEMO_PROGRAM}, folder);
+    unsigned long window = findWindow(TITLE);
+    ASSERT_NE(window, 0u);
+    xdotool("windowfocus --sync " + std::to_string(window));
+    sleepMs(1000);
+    xdotool("key p");
+    std::string said = readLine(demo);
+    EXPECT_EQ(said.rfind("Cannot write camera.node: ", 0), 0u) << said;
+    std::ifstream file(folder + "/camera.node", std::ios::binary);
+    std::string kept((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, std::string(reinterpret_cast<const char*>(old), sizeof old));
+    struct stat leftOver;
+    EXPECT_NE(stat((folder + "/camera.node.new").c_str(), &leftOver), 0) << "the half-written file stays";
+    xdotool("key Escape");
+    EXPECT_EQ(finish(demo), 0);
+    std::system(("rm -rf " + folder).c_str());
+}
+
+// Without a usable display the demo names the problem after the registration
+// message, in the game's words, and ends with status 1.
+TEST(SceneDemoDisplay, AnUnusableDisplayIsNamed)
+{
+    std::string started = run("f=$(mktemp); Xvfb -displayfd 3 -extension GLX -screen 0 800x600x24 -nolisten tcp "
+                              "3>\"$f\" >/dev/null 2>&1 & p=$!; for i in $(seq 1 100); do [ -s \"$f\" ] && break; "
+                              "sleep 0.05; done; echo $p $(cat \"$f\"); rm -f \"$f\"");
+    long serverPid = std::strtol(started.c_str(), nullptr, 10);
+    std::string noGlx = ":" + std::to_string(std::atoi(started.c_str() + started.find(' ') + 1));
+    struct Case {
+        std::string display, problem;
+    };
+    const Case cases[] = {
+        {"DISPLAY=", "no X display: the DISPLAY variable is not set"},
+        {"DISPLAY=:9999", "cannot open the X display \":9999\""},
+        {"DISPLAY=" + noGlx, "the X display \"" + noGlx + "\" has no GLX extension: OpenGL cannot draw there"},
+    };
+    for (const Case& c : cases) {
+        char errorFile[] = "/tmp/scene-demo-error-XXXXXX";
+        int fd = mkstemp(errorFile);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        Child demo = start(DEMO_PROGRAM, {}, "/tmp", {c.display}, errorFile);
+        EXPECT_EQ(finish(demo, 10000), 1) << c.display;
+        std::ifstream error(errorFile);
+        std::string text((std::istreambuf_iterator<char>(error)), std::istreambuf_iterator<char>());
+        std::remove(errorFile);
+        EXPECT_EQ(text, "ERROR: Failed To Register The Window Class.\nERROR: " + c.problem + "\n") << c.display;
+    }
+    if (serverPid > 0) kill(pid_t(serverPid), SIGTERM);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
+#include <signal.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +58,35 @@ void movePointer(int x, int y)
 
 Geometry clientGeometry() { return windowGeometry(nativeWindow.window); }
 
+// The frame's extents (left, right, top, bottom); all 0 for a window that the
+// window manager keeps without a frame (Metacity puts it back on the root and
+// leaves its _NET_FRAME_EXTENTS as they were).
+std::vector<long> frameOf(unsigned long window)
+{
+    std::string tree = run("xwininfo -tree -id " + std::to_string(window));
+    size_t parent = tree.find("Parent window id:");
+    size_t line = tree.find('\n', parent);
+    if (parent != std::string::npos && tree.substr(parent, line - parent).find("(the root window)") != std::string::npos)
+        return {0, 0, 0, 0};
+    return numbers(property(window, "_NET_FRAME_EXTENTS"));
+}
+long captionHeight(unsigned long window)
+{
+    std::vector<long> extents = frameOf(window);
+    return extents.size() == 4 ? extents[2] : -1;
+}
+// Metacity keeps every window within the screen; Openbox lets one hang over.
+bool managerClampsToTheScreen()
+{
+    std::vector<long> check = numbers(run("xprop -root -notype _NET_SUPPORTING_WM_CHECK | sed 's/.*# //'"));
+    if (check.empty()) return false;
+    return property(check[0], "_NET_WM_NAME").find("Metacity") != std::string::npos;
+}
+bool inFullScreenState(unsigned long window)
+{
+    return property(window, "_NET_WM_STATE").find("_NET_WM_STATE_FULLSCREEN") != std::string::npos;
+}
+
 void screenshot(const std::string& name)
 {
     run("mkdir -p " + screenshotFolder + "; import -window root " + screenshotFolder + "/" + name + ".png");
@@ -79,7 +109,8 @@ void leaveFullscreenAndExpectTheFramedWindow(int width, int height)
     Geometry client = clientGeometry();
     EXPECT_EQ(client.width, 1024);
     EXPECT_EQ(client.height, 768);
-    EXPECT_GT(numbers(property(nativeWindow.window, "_NET_FRAME_EXTENTS")).at(2), 0);
+    EXPECT_GT(captionHeight(nativeWindow.window), 0);
+    EXPECT_FALSE(inFullScreenState(nativeWindow.window));
 }
 
 // --- the window of the whole suite ---
@@ -127,7 +158,7 @@ TEST_F(NativeWindowTest, TitleClassFrameAndSizeAtCreation)
     EXPECT_EQ(property(nativeWindow.window, "WM_NAME"), std::string("\"") + TITLE + "\"");
     EXPECT_EQ(property(nativeWindow.window, "_NET_WM_NAME"), std::string("\"") + TITLE + "\"");
     EXPECT_EQ(property(nativeWindow.window, "WM_CLASS"), "\"OpenGL\", \"OpenGL\"");
-    std::vector<long> extents = numbers(property(nativeWindow.window, "_NET_FRAME_EXTENTS"));
+    std::vector<long> extents = frameOf(nativeWindow.window);
     ASSERT_EQ(extents.size(), 4u);
     EXPECT_GT(extents[2], 0) << "a caption above the client area";
     Geometry client = clientGeometry();
@@ -217,6 +248,8 @@ TEST_F(NativeWindowTest, PointerRowsAreFlippedAgainstTheClientHeight)
 // x left of the window is negative and must stay so through the 16-bit packing.
 TEST_F(NativeWindowTest, DragLeftOfTheWindowGivesANegativeX)
 {
+    resizeNativeWindow(60, 0, 1024, 768);  // some frames have no left border
+    settle();
     Geometry client = clientGeometry();
     ASSERT_GT(client.x, 0);
     movePointer(20, 100);
@@ -309,9 +342,10 @@ TEST_F(NativeWindowTest, FrameOffAndOnKeepsEveryOtherProperty)
     settle();
     drawTestPicture();
     screenshot("window-frame-off");
-    // Caption, border and sizing handles go; the menu and the two boxes stay asked for.
-    EXPECT_EQ(property(window, "_MOTIF_WM_HINTS"), "0x2, 0x0, 0x70, 0x0, 0x0");
-    EXPECT_EQ(property(window, "_NET_FRAME_EXTENTS"), "0, 0, 0, 0");
+    // No decorations at all: a menu or a box asked for would keep a title bar
+    // under some window managers.
+    EXPECT_EQ(property(window, "_MOTIF_WM_HINTS"), "0x2, 0x0, 0x0, 0x0, 0x0");
+    EXPECT_EQ(frameOf(window), (std::vector<long>{0, 0, 0, 0}));
     Geometry bare = clientGeometry();
     EXPECT_EQ(bare.width, framed.width);
     EXPECT_EQ(bare.height, framed.height);
@@ -322,10 +356,9 @@ TEST_F(NativeWindowTest, FrameOffAndOnKeepsEveryOtherProperty)
     setWindowBorder(true);
     settle();
     drawTestPicture();
+    // The caption and frame come back with the menu and the boxes.
     EXPECT_EQ(property(window, "_MOTIF_WM_HINTS"), "0x2, 0x0, 0x7e, 0x0, 0x0");
-    std::vector<long> extents = numbers(property(window, "_NET_FRAME_EXTENTS"));
-    ASSERT_EQ(extents.size(), 4u);
-    EXPECT_GT(extents[2], 0);
+    EXPECT_GT(captionHeight(window), 0);
     Geometry again = clientGeometry();
     EXPECT_EQ(again.width, framed.width);
     EXPECT_EQ(again.height, framed.height);
@@ -350,7 +383,8 @@ TEST_F(NativeWindowTest, FullScreenOfNoSizeUsesTheDesktopAndComesBack)
     EXPECT_EQ(client.y, 0);
     EXPECT_EQ(client.width, screen.width);
     EXPECT_EQ(client.height, screen.height);
-    EXPECT_EQ(property(nativeWindow.window, "_NET_FRAME_EXTENTS"), "0, 0, 0, 0");
+    EXPECT_EQ(captionHeight(nativeWindow.window), 0);
+    EXPECT_TRUE(inFullScreenState(nativeWindow.window)) << "the window manager's full-screen state";
     EXPECT_EQ(viewWidth, float(screen.width));
     EXPECT_EQ(viewHeight, float(screen.height));
 
@@ -373,6 +407,7 @@ TEST_F(NativeWindowTest, ARefusedModeLeavesFullscreenFalse)
     EXPECT_EQ(client.height, 700);
     EXPECT_EQ(client.x, 0);
     EXPECT_EQ(client.y, 0);
+    EXPECT_FALSE(inFullScreenState(nativeWindow.window)) << "the display is not in full screen";
     Geometry after = screenGeometry();
     EXPECT_EQ(after.width, screen.width);
     EXPECT_EQ(after.height, screen.height);
@@ -401,7 +436,7 @@ TEST_F(NativeWindowTest, AnOfferedModeSwitchesTheDisplayBothWays)
     settle();
     EXPECT_FALSE(nativeWindow.fullscreen);
     EXPECT_EQ(screenGeometry().width, 800);
-    EXPECT_EQ(clientGeometry().width, 1024);
+    EXPECT_EQ(clientGeometry().width, managerClampsToTheScreen() ? 800 : 1024);
 
     // Leaving with no size returns to the desktop size taken at start.
     setFullscreen(false, 0, 0);
@@ -410,6 +445,172 @@ TEST_F(NativeWindowTest, AnOfferedModeSwitchesTheDisplayBothWays)
     EXPECT_EQ(back.width, screen.width);
     EXPECT_EQ(back.height, screen.height);
     EXPECT_EQ(screenWidth, screen.width);
+}
+
+
+// A second window is refused as a second class registration would be; the first
+// keeps its connection, its events and its keys.
+TEST_F(NativeWindowTest, ASecondWindowIsRefusedAndTheFirstKeepsWorking)
+{
+    const NativeWindowId first = nativeWindow.window;
+    NativeDisplay* const display = nativeWindow.display;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(createNativeWindow("second", 320, 200, 32, false));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR: Failed To Register The Window Class.\n");
+    EXPECT_EQ(nativeWindow.window, first);
+    EXPECT_EQ(nativeWindow.display, display);
+    EXPECT_EQ(run("xdotool search --name '^second$' 2>/dev/null"), "");
+    movePointer(40, 700);
+    EXPECT_EQ(mouseState.reportedX, 40);
+    EXPECT_EQ(mouseState.reportedY, 68);
+    updateKeyboard(frameClock);
+    xdotool("keydown x");
+    updateKeyboard(frameClock);
+    EXPECT_EQ(keyCounters[KEY_X], 1);
+    xdotool("keyup x");
+    updateKeyboard(frameClock);
+}
+
+// Moving the window sends no WM_SIZE: the caller's own viewport stays.
+TEST_F(NativeWindowTest, AMoveAloneLeavesTheCallersViewport)
+{
+    glViewport(10, 20, 300, 200);
+    xdotool("windowmove --sync " + windowText(nativeWindow.window) + " 140 90");
+    settle();
+    ASSERT_NE(clientGeometry().x, 0) << "the window did not move";
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{10, 20, 300, 200}));
+    EXPECT_EQ(viewWidth, 1024.0f);
+    EXPECT_EQ(viewHeight, 768.0f);
+}
+
+// The default state undoes what a program may have set before: texture
+// environment, unpack alignment, line smoothing and its hint.
+TEST_F(NativeWindowTest, DefaultGlStateReplacesTexturesPacksBytesAndSmoothsLines)
+{
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glDisable(GL_LINE_SMOOTH);
+    glHint(GL_LINE_SMOOTH_HINT, GL_FASTEST);
+    initNativeGlState();
+    GLint mode = 0;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
+    EXPECT_EQ(mode, GL_REPLACE);
+    GLint alignment = 0;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    EXPECT_EQ(alignment, 1);
+    EXPECT_TRUE(glIsEnabled(GL_LINE_SMOOTH));
+    GLint hint = 0;
+    glGetIntegerv(GL_LINE_SMOOTH_HINT, &hint);
+    EXPECT_EQ(hint, GL_NICEST);
+    swapNativeWindow();
+}
+
+// The viewport follows at once, before any message of the server.
+TEST_F(NativeWindowTest, ResizeSetsTheViewportAtOnce)
+{
+    glViewport(3, 4, 7, 7);
+    resizeNativeWindow(0, 0, 800, 500);
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{0, 0, 800, 500}));
+}
+
+// A size of 0 is replaced by the screen's, each by itself (the modes are refused).
+TEST_F(NativeWindowTest, FullScreenTakesEachMissingSizeByItself)
+{
+    Geometry screen = screenGeometry();
+    struct Case {
+        int width, height, expectedWidth, expectedHeight;
+    };
+    for (Case c : {Case{0, 600, screen.width, 600}, Case{700, 0, 700, screen.height}}) {
+        setFullscreen(true, c.width, c.height);
+        settle();
+        Geometry client = clientGeometry();
+        EXPECT_EQ(client.width, c.expectedWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(client.height, c.expectedHeight) << c.width << "x" << c.height;
+        leaveFullscreenAndExpectTheFramedWindow(0, 0);
+    }
+}
+
+// Entering full screen from full screen keeps the windowed size to go back to.
+TEST_F(NativeWindowTest, EnteringTwiceKeepsTheWindowedSize)
+{
+    setFullscreen(true, 0, 0);
+    settle();
+    setFullscreen(true, 0, 0);
+    settle();
+    EXPECT_EQ(nativeWindow.savedWidth, 1024);
+    EXPECT_EQ(nativeWindow.savedHeight, 768);
+    leaveFullscreenAndExpectTheFramedWindow(0, 0);
+}
+
+// Offers an 800 x 600 mode on the server's one output (once: later calls change nothing).
+void offer800x600()
+{
+    run("xrandr --newmode 800x600_offered 40 800 840 968 1056 600 601 605 628 2>&1;"
+        "xrandr --addmode screen 800x600_offered 2>&1");
+}
+
+// Leaving without a width returns to the mode in force when full screen was
+// entered, not to the one the program started with; a height alone is no mode.
+TEST_F(NativeWindowTest, LeavingWithoutAWidthGoesBackToTheModeOfEntering)
+{
+    Geometry start = screenGeometry();
+    ASSERT_EQ(screenWidth, start.width);
+    offer800x600();
+    run("xrandr --output screen --mode 800x600_offered 2>&1");
+    settle();
+    ASSERT_EQ(screenGeometry().width, 800) << "the user's own mode change";
+    setFullscreen(true, 0, 0);
+    settle();
+    EXPECT_TRUE(nativeWindow.fullscreen);
+    setFullscreen(false, 0, 0);
+    settle();
+    EXPECT_FALSE(nativeWindow.fullscreen);
+    EXPECT_EQ(screenGeometry().width, 800);
+    EXPECT_EQ(screenGeometry().height, 600);
+    run("xrandr -s " + std::to_string(start.width) + "x" + std::to_string(start.height) + " 2>&1");
+    settle();
+    resizeNativeWindow(0, 0, 1024, 768);  // a manager may have kept it within the small screen
+    settle();
+
+    setFullscreen(true, 800, 600);
+    settle();
+    ASSERT_TRUE(nativeWindow.fullscreen);
+    ASSERT_EQ(screenGeometry().width, 800);
+    setFullscreen(false, 0, 600);
+    settle();
+    EXPECT_FALSE(nativeWindow.fullscreen);
+    EXPECT_EQ(screenGeometry().width, start.width);
+    EXPECT_EQ(screenGeometry().height, start.height);
+    EXPECT_EQ(clientGeometry().width, 1024);
+}
+
+// With two monitors, full screen of no size covers the primary one only.
+TEST_F(NativeWindowTest, FullScreenCoversThePrimaryMonitor)
+{
+    Geometry screen = screenGeometry();
+    int half = screen.width / 2;
+    run("xrandr --setmonitor left " + std::to_string(half) + "/160x" + std::to_string(screen.height) +
+        "/270+0+0 none 2>&1; xrandr --setmonitor '*right' " + std::to_string(half) + "/160x" +
+        std::to_string(screen.height) + "/270+" + std::to_string(half) + "+0 none 2>&1");
+    ASSERT_NE(run("xrandr --listmonitors").find("*right"), std::string::npos) << "no RandR monitors";
+    setFullscreen(true, 0, 0);
+    settle();
+    drawTestPicture();
+    screenshot("window-full-screen-primary-monitor");
+    EXPECT_TRUE(nativeWindow.fullscreen);
+    Geometry client = clientGeometry();
+    EXPECT_EQ(client.x, half);
+    EXPECT_EQ(client.y, 0);
+    EXPECT_EQ(client.width, half);
+    EXPECT_EQ(client.height, screen.height);
+    EXPECT_EQ(viewWidth, float(half));
+    leaveFullscreenAndExpectTheFramedWindow(0, 0);
+    run("xrandr --delmonitor right 2>&1; xrandr --delmonitor left 2>&1");
+    EXPECT_EQ(screenGeometry().width, screen.width);
 }
 
 // --- the message handler alone, on hand-packed parameters ---
@@ -460,6 +661,35 @@ TEST(NativeWindowTexts, MouseDescriptionsJoinLabelsAndNumbers)
     EXPECT_EQ(describeMouseMotion(mouse), "x(old)=-3(-1) y(old)=20(21)");
 }
 
+
+TEST(NativeWindowMonitors, TheMarkedMonitorElseTheOneAtTheOriginElseTheFirst)
+{
+    struct Case {
+        const char* name;
+        std::vector<NativeMonitor> monitors;
+        int x, y, width, height;
+    };
+    const NativeMonitor left = {0, 0, 1024, 768, false};
+    const NativeMonitor right = {1024, 0, 1920, 1080, false};
+    const NativeMonitor rightPrimary = {1024, 0, 1920, 1080, true};
+    const NativeMonitor above = {0, -900, 1600, 900, false};
+    const NativeMonitor empty = {0, 0, 0, 0, true};
+    const Case cases[] = {
+        {"primary on the right", {left, rightPrimary}, 1024, 0, 1920, 1080},
+        {"none marked: the one at the origin", {right, left}, 0, 0, 1024, 768},
+        {"none marked, none at the origin: the first", {above, right}, 0, -900, 1600, 900},
+        {"a marked monitor of no size is none", {empty, right}, 1024, 0, 1920, 1080},
+        {"no monitors: the screen", {}, 0, 0, 2944, 1080},
+    };
+    for (const Case& c : cases) {
+        NativeMonitor chosen = platformChoosePrimaryMonitor(c.monitors.data(), int(c.monitors.size()), 2944, 1080);
+        EXPECT_EQ(chosen.x, c.x) << c.name;
+        EXPECT_EQ(chosen.y, c.y) << c.name;
+        EXPECT_EQ(chosen.widthPx, c.width) << c.name;
+        EXPECT_EQ(chosen.heightPx, c.height) << c.name;
+    }
+}
+
 // --- programs that end on their own, in a child process ---
 
 // Starts this binary with "--scenario" and the arguments.
@@ -483,7 +713,7 @@ TEST(NativeWindowProcess, TheCloseButtonEndsTheProgramWithStatusZero)
     std::string ready = readLine(child);
     NativeWindowId window = windowOfLine(ready);
     ASSERT_NE(window, 0u) << ready;
-    std::vector<long> extents = numbers(property(window, "_NET_FRAME_EXTENTS"));
+    std::vector<long> extents = frameOf(window);
     ASSERT_EQ(extents.size(), 4u);
     Geometry client = windowGeometry(window);
     // The close button is the rightmost one of the caption.
@@ -495,20 +725,54 @@ TEST(NativeWindowProcess, TheCloseButtonEndsTheProgramWithStatusZero)
     EXPECT_EQ(finish(child), 0);
 }
 
-TEST(NativeWindowProcess, NoServerGivesTheRegistrationMessageAndNoWindow)
+// Standard error of a scenario run that opens no window.
+std::string errorOfFailedStart(const std::vector<std::string>& environment)
 {
     char errorFile[] = "/tmp/native-window-error-XXXXXX";
     int fd = mkstemp(errorFile);
-    ASSERT_GE(fd, 0);
+    if (fd < 0) return "no file";
     close(fd);
-    Child child = startScenario({"run", "640", "480", "0"}, {"DISPLAY=:9999"}, errorFile);
+    Child child = startScenario({"run", "640", "480", "0"}, environment, errorFile);
     std::string report = readLine(child);
-    EXPECT_EQ(finish(child), 3);
+    int status = finish(child);
     std::ifstream error(errorFile);
     std::string text((std::istreambuf_iterator<char>(error)), std::istreambuf_iterator<char>());
     std::remove(errorFile);
-    EXPECT_EQ(text, "ERROR: Failed To Register The Window Class.\n");
-    EXPECT_EQ(report, "no window");
+    if (report != "no window" || status != 3) return "a window: " + report;
+    return text;
+}
+
+// A display that cannot serve is named after the registration message, in the
+// words the game uses for it.
+TEST(NativeWindowProcess, AnUnusableDisplayIsNamedAfterTheRegistrationMessage)
+{
+    // A second private server without GLX.
+    std::string started = run("f=$(mktemp); Xvfb -displayfd 3 -extension GLX -screen 0 800x600x24 -nolisten tcp "
+                              "3>\"$f\" >/dev/null 2>&1 & p=$!; for i in $(seq 1 100); do [ -s \"$f\" ] && break; "
+                              "sleep 0.05; done; echo $p $(cat \"$f\"); rm -f \"$f\"");
+    long serverPid = std::strtol(started.c_str(), nullptr, 10);
+    std::string noGlx = ":" + std::to_string(std::atoi(started.c_str() + started.find(' ') + 1));
+    struct Case {
+        std::string display, problem;
+    };
+    const Case cases[] = {
+        {"DISPLAY=", "no X display: the DISPLAY variable is not set"},
+        {"DISPLAY=:9999", "cannot open the X display \":9999\""},
+        {"DISPLAY=" + noGlx, "the X display \"" + noGlx + "\" has no GLX extension: OpenGL cannot draw there"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(errorOfFailedStart({c.display}), "ERROR: Failed To Register The Window Class.\nERROR: " + c.problem + "\n")
+            << c.display;
+    if (serverPid > 0) kill(pid_t(serverPid), SIGTERM);
+}
+
+// Without indirect GLX on the server, an indirect context cannot be made.
+TEST(NativeWindowProcess, AContextThatCannotBeMadeIsReported)
+{
+    EXPECT_EQ(errorOfFailedStart({"LIBGL_ALWAYS_INDIRECT=1"}), "ERROR: Cannot create the OpenGL context.\n");
+    // Only the suite's own window has the title.
+    EXPECT_EQ(run("xdotool search --name '^" + std::string(TITLE) + "$' 2>/dev/null | wc -l"), "1\n")
+        << "the failed start left a window";
 }
 
 TEST(NativeWindowProcess, ResizeWithoutAWindowIsFatal)
@@ -539,9 +803,10 @@ TEST(NativeWindowProcess, CreatedFullScreenWhenTheModeExistsElseFramed)
         NativeWindowId window = windowOfLine(ready);
         ASSERT_NE(window, 0u) << ready;
         EXPECT_NE(ready.find(c.fullscreen ? "fullscreen=1" : "fullscreen=0"), std::string::npos) << ready;
-        std::vector<long> extents = numbers(property(window, "_NET_FRAME_EXTENTS"));
+        std::vector<long> extents = frameOf(window);
         ASSERT_EQ(extents.size(), 4u);
         Geometry client = windowGeometry(window);
+        EXPECT_EQ(inFullScreenState(window), c.fullscreen);
         EXPECT_EQ(client.width, c.width);
         EXPECT_EQ(client.height, c.height);
         if (c.fullscreen) {
@@ -576,6 +841,49 @@ TEST(NativeWindowProcess, AFullScreenModeEndsWithTheProgram)
     EXPECT_EQ(after.height, screen.height);
 }
 
+
+// Created in full screen before the input and clock start (no desktop size taken
+// yet): leaving with no size still finds the mode to go back to.
+TEST(NativeWindowProcess, LeavingAFullScreenMadeBeforeTheInputStartGoesBack)
+{
+    Geometry screen = screenGeometry();
+    offer800x600();
+    Child child = startScenario({"created-full-screen", "800", "600"});
+    std::string report = readLine(child);
+    EXPECT_EQ(report, "entered=1 left=0 screen=" + std::to_string(screen.width) + "x" + std::to_string(screen.height));
+    EXPECT_EQ(finish(child), 0);
+    EXPECT_EQ(screenGeometry().width, screen.width);
+}
+
+// A temporary mode is undone when a signal ends the program, which then ends by
+// that signal.
+TEST(NativeWindowProcess, TheSignalsThatEndTheProgramPutTheModeBack)
+{
+    Geometry screen = screenGeometry();
+    offer800x600();
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        Child child = startScenario({"full-screen", "800", "600"});
+        std::string ready = readLine(child);
+        ASSERT_NE(ready.find("fullscreen=1"), std::string::npos) << ready;
+        ASSERT_EQ(screenGeometry().width, 800);
+        kill(child.pid, signalNumber);
+        int status = 0;
+        for (int waitedMs = 0; waitedMs < 5000 && waitpid(child.pid, &status, WNOHANG) != child.pid; waitedMs += 20)
+            sleepMs(20);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber)
+            << "signal " << signalNumber << ", status " << status;
+        if (!WIFSIGNALED(status) && !WIFEXITED(status)) {
+            kill(child.pid, SIGKILL);
+            waitpid(child.pid, &status, 0);
+        }
+        close(child.output);
+        Geometry after = screenGeometry();
+        EXPECT_EQ(after.width, screen.width) << "signal " << signalNumber;
+        EXPECT_EQ(after.height, screen.height) << "signal " << signalNumber;
+        run("xrandr -s " + std::to_string(screen.width) + "x" + std::to_string(screen.height) + " 2>&1");
+    }
+}
+
 // --- the scenarios, run in the child ---
 
 // Pumps and draws until the window's close message ends the process; 3 after 20 s.
@@ -592,8 +900,22 @@ TEST(NativeWindowProcess, AFullScreenModeEndsWithTheProgram)
 
 int runScenario(int argc, char** argv)
 {
-    initInputAndClock();
     std::string name = argv[0];
+    if (name == "created-full-screen" && argc >= 3) {
+        // Before initInputAndClock: no desktop size is known yet.
+        if (!createNativeWindow(TITLE, std::atoi(argv[1]), std::atoi(argv[2]), 24, true)) return 3;
+        settle();
+        bool entered = nativeWindow.fullscreen;
+        setFullscreen(false, 0, 0);
+        settle();
+        int widthPx = 0;
+        int heightPx = 0;
+        platformCurrentScreenSize(nativeWindow.display, widthPx, heightPx);
+        std::printf("entered=%d left=%d screen=%dx%d\n", int(entered), int(nativeWindow.fullscreen), widthPx, heightPx);
+        std::fflush(stdout);
+        return 0;
+    }
+    initInputAndClock();
     if (name == "run" && argc >= 4) {
         createNativeWindow(TITLE, std::atoi(argv[1]), std::atoi(argv[2]), 24, std::atoi(argv[3]) != 0);
         if (!nativeWindow.window) {

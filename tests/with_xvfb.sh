@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
 # Runs one command against a private Xvfb server with Mesa's software renderer.
-# Usage: tests/with_xvfb.sh [--gtest] COMMAND [ARGS...]
+# Usage: tests/with_xvfb.sh [--gtest] [--reset] COMMAND [ARGS...]
 # With --gtest the command is a GoogleTest binary: a run that ends with status 0
 # before writing its report (an exit in the middle of the tests) is a failure.
+# With --reset the server resets whenever its last client leaves, as Xvfb, Xorg
+# and xinit sessions do by default; without it the server never resets.
 # However this script ends (the command's end, a timeout's TERM, Ctrl-C), the
 # command and the server go with it.
 set -u
 gtest=0
-if [ "${1:-}" = "--gtest" ]; then
-    gtest=1
+noReset=-noreset
+while [ $# -gt 0 ]; do
+    case $1 in
+    --gtest) gtest=1 ;;
+    --reset) noReset= ;;
+    *) break ;;
+    esac
     shift
-fi
+done
 export LIBGL_ALWAYS_SOFTWARE=1
 export GALLIUM_DRIVER=llvmpipe
 # The X, GL and font libraries keep allocations to the end of the process, which
@@ -35,7 +42,7 @@ fifo=$(mktemp -u)
 mkfifo "$fifo"
 exec 9<>"$fifo"
 rm -f "$fifo"
-Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp $noReset >/dev/null 2>&1 &
 xvfbPid=$!
 read -r -t 20 displayNumber <&9 || { echo "with_xvfb: Xvfb did not start" >&2; exit 1; }
 exec 9<&-

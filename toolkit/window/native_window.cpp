@@ -18,6 +18,21 @@ NativeWindow nativeWindow = {0, nullptr, false, 300, 0, nullptr};
 
 // The caption and sizing frame that setWindowBorder adds and removes.
 static const uint32_t CAPTION_AND_FRAME = NATIVE_DECOR_TITLE | NATIVE_DECOR_BORDER | NATIVE_DECOR_RESIZE_HANDLES;
+// The window's other decorations (menu and boxes), which a window without a
+// caption does not show but gets back with it.
+static uint32_t otherDecorations = 0;
+
+// The window is laid out for full screen (borderless on the primary monitor) by
+// setFullscreen or by its creation, whether or not the display mode followed.
+static bool fullScreenLayout = false;
+// The window manager was asked for its full-screen state.
+static bool windowManagerFullScreen = false;
+// The display mode in force when full screen was last entered from a window.
+static int enteredModeWidth = 0;
+static int enteredModeHeight = 0;
+// The client size the server last reported; WM_SIZE goes out only when it changes.
+static int reportedWidth = 0;
+static int reportedHeight = 0;
 
 static void showMessageBox(const char* text, const char* caption) { std::fprintf(stderr, "%s: %s\n", caption, text); }
 
@@ -32,34 +47,77 @@ static int highWord(intptr_t value) { return int(uint16_t((uintptr_t(value) >> 1
 static int signedLowWord(intptr_t value) { return int(int16_t(uint16_t(uintptr_t(value) & 0xFFFF))); }
 static int signedHighWord(intptr_t value) { return int(int16_t(uint16_t((uintptr_t(value) >> 16) & 0xFFFF))); }
 
-void createNativeWindow(const char* title, int width, int height, int colourBits, bool fullscreen)
+// The first connection's failure, in the words of the display check.
+static void reportNoDisplay(const std::string& problem)
 {
+    showMessageBox("Failed To Register The Window Class.", "ERROR");
+    if (!problem.empty()) showMessageBox(problem.c_str(), "ERROR");
+}
+
+bool createNativeWindow(const char* title, int width, int height, int colourBits, bool fullscreen)
+{
+    // One window per program, as one window class per program: the first stays.
+    if (nativeWindow.window) {
+        showMessageBox("Failed To Register The Window Class.", "ERROR");
+        return false;
+    }
     nativeWindow.fullscreen = fullscreen;
     // The visual must be known before the window exists, so the first call fixes
     // the colour depth here, before connecting.
     static NativePixelFormat pixelFormat = {colourBits, 16};
 
-    nativeWindow.display = platformConnectGlDisplay(pixelFormat);
+    std::string problem;
+    nativeWindow.display = platformCheckDisplay(problem) ? platformConnectGlDisplay(pixelFormat) : nullptr;
     if (!nativeWindow.display) {
-        showMessageBox("Failed To Register The Window Class.", "ERROR");
-        return;
+        reportNoDisplay(problem);
+        return false;
     }
+    int modeWidth = 0;
+    int modeHeight = 0;
+    platformCurrentScreenSize(nativeWindow.display, modeWidth, modeHeight);
     if (fullscreen && !platformSetDisplayMode(nativeWindow.display, width, height, true))
         nativeWindow.fullscreen = false;
 
+    // Windowed, the window manager places the window; in full screen it covers the screen from (0, 0).
     uint32_t decorations = nativeWindow.fullscreen ? 0 : NATIVE_DECOR_FRAMED;
-    nativeWindow.window = platformCreateGlWindow(nativeWindow.display, title, 0, 0, width, height, decorations);
+    nativeWindow.window = platformCreateGlWindow(nativeWindow.display, title, 0, 0, width, height, decorations,
+                                                 nativeWindow.fullscreen);
     if (!nativeWindow.window) {
         showMessageBox("Window Creation Error.", "ERROR");
-        return;
+        return false;
+    }
+    otherDecorations = nativeWindow.fullscreen ? 0 : NATIVE_DECOR_FRAMED & ~CAPTION_AND_FRAME;
+    fullScreenLayout = nativeWindow.fullscreen;
+    windowManagerFullScreen = false;
+    if (nativeWindow.fullscreen) {
+        enteredModeWidth = modeWidth;
+        enteredModeHeight = modeHeight;
+        if (platformWindowManagerHasFullScreen(nativeWindow.display)) {
+            platformSetWindowManagerFullScreen(nativeWindow.display, nativeWindow.window, true);
+            windowManagerFullScreen = true;
+        }
     }
     nativeWindow.context = platformCreateGlContext(nativeWindow.display);
     // A window of no height cannot exist: the drawable is the smallest legal one.
     viewWidth = float(platformLegalWindowSize(width));
     viewHeight = float(platformLegalWindowSize(height));
-    platformMakeGlCurrent(nativeWindow.display, nativeWindow.window, nativeWindow.context);
+    reportedWidth = platformLegalWindowSize(width);
+    reportedHeight = platformLegalWindowSize(height);
+    if (!nativeWindow.context ||
+        !platformMakeGlCurrent(nativeWindow.display, nativeWindow.window, nativeWindow.context)) {
+        // Nothing of this window is left: a black window without GL would be no use.
+        showMessageBox("Cannot create the OpenGL context.", "ERROR");
+        platformDestroyGlContext(nativeWindow.display, nativeWindow.context);
+        platformDestroyGlWindow(nativeWindow.display, nativeWindow.window);
+        platformCloseGlDisplay(nativeWindow.display);
+        nativeWindow.context = nullptr;
+        nativeWindow.window = 0;
+        nativeWindow.display = nullptr;
+        return false;
+    }
     platformShowWindow(nativeWindow.display, nativeWindow.window);
     platformAttachWindow();  // the platform keyboard reads the keys of the current GL window
+    return true;
 }
 
 void initNativeGlState()
@@ -98,10 +156,15 @@ void initNativeGlState()
 void setWindowBorder(bool on)
 {
     uint32_t decorations = platformReadDecorations(nativeWindow.display, nativeWindow.window);
-    if (on)
+    if (on) {
+        if (!(decorations & NATIVE_DECOR_TITLE)) decorations = otherDecorations;
         decorations |= CAPTION_AND_FRAME;
-    else
-        decorations &= ~CAPTION_AND_FRAME;
+    } else {
+        // Without a caption a window has no decorations at all; window managers
+        // that see a menu or a box asked for keep a title bar for it.
+        if (decorations & NATIVE_DECOR_TITLE) otherDecorations = decorations & ~CAPTION_AND_FRAME;
+        decorations = 0;
+    }
     platformWriteDecorations(nativeWindow.display, nativeWindow.window, decorations);
 }
 
@@ -120,21 +183,45 @@ void resizeNativeWindow(int x, int y, int width, int height)
 void setFullscreen(bool on, int width, int height)
 {
     if (on) {
-        nativeWindow.savedWidth = int32_t(viewWidth);
-        nativeWindow.savedHeight = int32_t(viewHeight);
+        // Entering again from full screen keeps the window's size and the mode to go back to.
+        if (!fullScreenLayout) {
+            nativeWindow.savedWidth = int32_t(viewWidth);
+            nativeWindow.savedHeight = int32_t(viewHeight);
+            platformCurrentScreenSize(nativeWindow.display, enteredModeWidth, enteredModeHeight);
+        }
+        fullScreenLayout = true;
         setWindowBorder(false);
-        int screenWidthPx = 0;
-        int screenHeightPx = 0;
-        platformCurrentScreenSize(nativeWindow.display, screenWidthPx, screenHeightPx);
-        if (width == 0) width = screenWidthPx;
-        if (height == 0) height = screenHeightPx;
-        resizeNativeWindow(0, 0, width, height);
-        if (platformSetDisplayMode(nativeWindow.display, width, height, true)) nativeWindow.fullscreen = true;
+        NativeMonitor primary = platformPrimaryMonitor(nativeWindow.display);
+        if (width == 0) width = primary.widthPx;
+        if (height == 0) height = primary.heightPx;
+        resizeNativeWindow(primary.x, primary.y, width, height);
+        if (platformSetDisplayMode(nativeWindow.display, width, height, true)) {
+            nativeWindow.fullscreen = true;
+            // A window manager that has a full-screen state is told; one that
+            // has none sees a borderless window the size of the screen.
+            if (!windowManagerFullScreen && platformWindowManagerHasFullScreen(nativeWindow.display)) {
+                platformSetWindowManagerFullScreen(nativeWindow.display, nativeWindow.window, true);
+                windowManagerFullScreen = true;
+            }
+        }
     } else {
+        // Out of the window manager's full-screen state first: a manager frames
+        // no full-screen window.
+        if (windowManagerFullScreen) {
+            platformSetWindowManagerFullScreen(nativeWindow.display, nativeWindow.window, false);
+            windowManagerFullScreen = false;
+        }
         setWindowBorder(true);
-        int modeWidth = width != 0 ? width : screenWidth;
-        int modeHeight = width != 0 ? height : screenHeight;
+        int modeWidth = width;
+        int modeHeight = height;
+        if (width == 0) {
+            // Back to the mode of the moment full screen was entered; without one,
+            // the desktop size taken at start.
+            modeWidth = enteredModeWidth > 0 ? enteredModeWidth : screenWidth;
+            modeHeight = enteredModeWidth > 0 ? enteredModeHeight : screenHeight;
+        }
         if (platformSetDisplayMode(nativeWindow.display, modeWidth, modeHeight, false)) nativeWindow.fullscreen = false;
+        fullScreenLayout = false;
         resizeNativeWindow(0, 0, nativeWindow.savedWidth, nativeWindow.savedHeight);
     }
 }
@@ -222,6 +309,10 @@ int pumpNativeWindowMessages()
         if (nativeWindow.window && event.window != nativeWindow.window) continue;
         switch (event.kind) {
         case NATIVE_EVENT_SIZE:
+            // A move alone is no new size, and must not reset the caller's viewport.
+            if (event.widthPx == reportedWidth && event.heightPx == reportedHeight) break;
+            reportedWidth = event.widthPx;
+            reportedHeight = event.heightPx;
             nativeWindowProc(event.window, WM_SIZE, 0, packWords(event.widthPx, event.heightPx));
             sent++;
             break;

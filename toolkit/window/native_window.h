@@ -53,28 +53,45 @@ intptr_t packWords(int low, int high);
 
 // Connects to the server and finds the visual, optionally switches the display to
 // width x height, creates and shows the window with its current GL context, and
-// sets viewWidth and viewHeight to its client size. On failure writes
-// "ERROR: Failed To Register The Window Class." or "ERROR: Window Creation Error."
-// and returns without a window. The first call's colourBits are kept for later calls.
-void createNativeWindow(const char* title, int width, int height, int colourBits, bool fullscreen);
+// sets viewWidth and viewHeight to its client size. A windowed window is placed
+// by the window manager; a full-screen one covers the screen from (0, 0), in the
+// window manager's full-screen state where it has one. The first call's
+// colourBits are kept for later calls. On failure returns false, without a
+// window, after one of the lines:
+//   "ERROR: Failed To Register The Window Class." while a window exists already
+//     (the first one stays as it was), or when the display cannot be used, then
+//     a second line "ERROR: <what is wrong>" in the words of platformCheckDisplay
+//     (no DISPLAY, a display that cannot be opened, no GLX);
+//   "ERROR: Window Creation Error." when the server refuses the window;
+//   "ERROR: Cannot create the OpenGL context." when the GL context cannot be made
+//     or made current; the window and its connection are gone again then.
+bool createNativeWindow(const char* title, int width, int height, int colourBits, bool fullscreen);
 // Top-left 2D projection of the drawable, default texture and shading state, a
 // cleared buffer with the test triangle in it.
 void initNativeGlState();
-// Caption and sizing frame on or off, through the window manager's hints; every
-// other decoration and property is kept.
+// Caption and sizing frame on or off, through the window manager's hints. Off
+// asks for no decorations at all, as a window without a caption has none; on
+// brings back the caption and frame with the menu and boxes the window had.
+// Every other property is kept.
 void setWindowBorder(bool on);
 // Moves the frame to (x, y) and sizes the client area; viewWidth, viewHeight and
 // the viewport follow. Ends through fatalError("GetProcessId") without a window.
 void resizeNativeWindow(int x, int y, int width, int height);
-// Full screen on: borderless at (0, 0), width x height (0: the screen's), then the
-// display mode. Off: frame back, the mode width x height (0: the desktop size
-// taken at start), then the saved window size.
+// Full screen on: borderless at the primary monitor's corner, width x height
+// (each 0 by itself: the primary monitor's), then the display mode; once the mode
+// is in force, the window manager's full-screen state too where it has one. The
+// windowed size (and the display mode) to return to are saved only when entering
+// from a window. Off: frame back, out of the window manager's full-screen state,
+// the mode width x height (a width of 0: the mode in force when full screen was
+// entered, else the desktop size taken at start), then the saved window size at
+// (0, 0).
 void setFullscreen(bool on, int width, int height);
 // The window's message handler; returns 0. WM_CLOSE ends the process with status 0.
 intptr_t nativeWindowProc(NativeWindowId window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 // Turns every pending event of the window into nativeWindowProc calls; returns
-// how many messages it sent. Keys go to the platform keyboard, which
+// how many messages it sent. WM_SIZE goes out only when the client size differs
+// from the one the server reported last (or had at creation): a move is none. Keys go to the platform keyboard, which
 // createNativeWindow attaches to the window (the first window of the program
 // only), so updateKeyboard reads this window's keys.
 int pumpNativeWindowMessages();
