@@ -122,6 +122,7 @@ void onReshape(int width, int height)
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluOrtho2D(0, windowWidth, 0, windowHeight);
+    askForRedraw();  // the picture stretches to the new size
 }
 
 void runMainLoop()

@@ -12,8 +12,6 @@ void noteShownState(std::vector<int32_t>& state, bool gameShown, bool titleInGam
     state.clear();
     state.push_back(gameShown);
     state.push_back(titleInGame);
-    state.push_back(int32_t(viewWidth));
-    state.push_back(int32_t(viewHeight));
     state.push_back(windowWidth);
     state.push_back(windowHeight);
     if (!gameShown) {

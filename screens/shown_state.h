@@ -1,5 +1,5 @@
 // What a frame's picture is drawn from, as numbers: the screen shown, the title's
-// place, the window's size, the menu's speed and pointer hover, or the game's
+// place, the logical size, the menu's speed and pointer hover, or the game's
 // players (their boards, pieces, scores, next kinds and the blink of "Perdu !!!")
 // and the return button's hover. Two frames with the same numbers draw the same
 // picture, so a frame whose numbers equal those of the picture on screen need

@@ -35,3 +35,11 @@ add_dependencies(screens_golden_test stage_images stage_fonts)
 add_test(NAME screens.golden COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gtest $<TARGET_FILE:screens_golden_test>
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 set_tests_properties(screens.golden PROPERTIES LABELS golden)
+
+# Frames that would look the same are not drawn, and what the window shows is
+# every frame's full drawing.
+add_executable(screens_unchanged_test screens_unchanged_test.cpp)
+target_link_libraries(screens_unchanged_test PRIVATE vorlak_app vorlak_platform_null X11::X11 OpenGL::GLX GTest::gtest_main)
+add_dependencies(screens_unchanged_test stage_images stage_fonts)
+add_test(NAME screens.unchanged COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gtest $<TARGET_FILE:screens_unchanged_test>
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
