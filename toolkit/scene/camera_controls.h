@@ -6,8 +6,8 @@
 #pragma once
 #include <cstdint>
 
-#include "toolkit/scene/picking.h"
-#include "toolkit/scene/scene_node.h"
+#include "picking.h"
+#include "scene_node.h"
 
 constexpr int CAMERA_KEY_COUNT = 14;
 constexpr int CAMERA_SPEED_COUNT = 12;

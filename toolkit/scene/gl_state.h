@@ -6,8 +6,8 @@
 #pragma once
 #include <cstdint>
 
-#include "toolkit/numeric/vectors.h"
-#include "toolkit/scene/picking.h"
+#include "../numeric/vectors.h"
+#include "picking.h"
 
 constexpr int STREAM_TEXTURE_SIZE = 256;  // the uploaded picture is this many pixels square
 constexpr int STREAM_TEXTURE_BYTES = STREAM_TEXTURE_SIZE * STREAM_TEXTURE_SIZE * 3;

@@ -8,8 +8,8 @@
 #pragma once
 #include <cstdint>
 
-#include "toolkit/numeric/vectors.h"
-#include "toolkit/scene/scene_node.h"
+#include "../numeric/vectors.h"
+#include "scene_node.h"
 
 constexpr double RAY_PARALLEL_EPSILON = 0.00001;  // |det| below this: ray parallel to the triangle
 constexpr double SCREEN_CENTRE_DEPTH = 0.1;       // window depth of screenCentrePoint

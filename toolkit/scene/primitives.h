@@ -13,9 +13,9 @@
 
 
 #include "media/pictures/texture.h"  // NO_TEXTURE, the texture name that binds nothing
-#include "toolkit/scene/gl_state.h"  // OverlayState
-#include "toolkit/scene/picking.h"
-#include "toolkit/scene/scene_node.h"
+#include "gl_state.h"  // OverlayState
+#include "picking.h"
+#include "scene_node.h"
 
 const int CONE_SEGMENTS = 10;             // rim steps of drawCone (11 rim points, the last on the first)
 const float GIZMO_LENGTH = 0.4f;          // arrow length of the node gizmos

@@ -80,6 +80,11 @@ intptr_t nativeWindowProc(NativeWindowId window, uint32_t message, uintptr_t wPa
 int pumpNativeWindowMessages();
 // Shows the frame drawn in the back buffer.
 void swapNativeWindow();
+// Writes the frame drawn in the back buffer (call it after drawing, before
+// swapNativeWindow) to a 24-bit BMP file of the drawable's size. Leaves the GL
+// read buffer at the back buffer and the pack alignment as it was. False when
+// there is no window or the file cannot be written.
+bool saveNativeWindowScreenshot(const std::string& fileName);
 
 // "x=10 y=20 ML=1 MR=0"
 std::string describeMouseButtons(const MouseState& mouse);
