@@ -158,3 +158,18 @@ function(vorlak_tree_targets)
   endforeach()
   set(Vorlak_FONT_DIR ${Vorlak_SOURCE_DIR}/toolkit/scene/fonts PARENT_SCOPE)
 endfunction()
+
+# The HTML reference of the toolkit's headers (Doxygen), with the examples:
+# `cmake --build <build> --target docs` writes <build>/docs/html. A declaration
+# without documentation fails it.
+function(vorlak_reference_docs)
+  configure_file(${PROJECT_SOURCE_DIR}/docs/reference/Doxyfile.in ${PROJECT_BINARY_DIR}/Doxyfile @ONLY)
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/docs)
+  find_program(VORLAK_DOXYGEN doxygen)
+  if(VORLAK_DOXYGEN)
+    add_custom_target(docs COMMAND ${VORLAK_DOXYGEN} ${PROJECT_BINARY_DIR}/Doxyfile
+      WORKING_DIRECTORY ${PROJECT_BINARY_DIR} COMMENT "Writing the toolkit's reference in docs/html")
+  else()
+    add_custom_target(docs COMMAND ${CMAKE_COMMAND} -E echo "docs: install the Debian package doxygen" COMMAND false)
+  endif()
+endfunction()
