@@ -80,11 +80,9 @@ function(vorlak_install_toolkit)
 
   set_target_properties(vorlak_source_root PROPERTIES EXPORT_NAME headers)
   install(TARGETS vorlak_source_root EXPORT VorlakTargets)
-  if(BUILD_SHARED_LIBS)
-    set(requiresField "Requires.private")
-  else()
-    set(requiresField "Requires")
-  endif()
+  # What a library's headers bring in is required outright, shared or static:
+  # the window's header holds the state's records, the scene's the numeric's.
+  set(requiresField "Requires")
   foreach(entry ${VORLAK_PACKAGE_LIBRARIES})
     vorlak_package_entry("${entry}" library)
     string(REPLACE "_" "-" fileName "vorlak-${library_name}")

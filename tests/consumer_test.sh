@@ -52,7 +52,8 @@ package | pkg-config)
         grep -v "$work" | grep -q . && fail "$mode: the consumer reached into the source tree"
     cmake --build "$build" >>"$work/$mode.log" 2>&1 || fail "$mode: build: $(tail -20 "$work/$mode.log")"
     shot=$build/consumer.bmp
-    "$here/with_xvfb.sh" "$build/consumer" "$shot" || fail "$mode: the consumer ended with status $?"
+    # Shared libraries of the install (BUILD_SHARED_LIBS) are not on the loader's path.
+    LD_LIBRARY_PATH=$prefix/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH} "$here/with_xvfb.sh" "$build/consumer" "$shot" || fail "$mode: the consumer ended with status $?"
     [ -s "$shot" ] || fail "$mode: no screenshot"
     background=$(pixel "$shot" 5 5) shape=$(pixel "$shot" 160 90) text=$(brightestRed "$shot" 20 180 150 34)
     near "$background" 26,26,77 || fail "$mode: background is $background"
