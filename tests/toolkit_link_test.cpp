@@ -26,4 +26,12 @@ int main()
 #elif LINK_FAMILY == 4
 #include "toolkit/window/native_window.h"
 int main() { return packWords(1, 2) == (intptr_t(2) << 16 | 1) ? 0 : 1; }
+#elif LINK_FAMILY == 5
+#include "toolkit/scene/bitmap_font.h"
+int main()
+{
+    static BitmapFont font;
+    readBitmapFontDescription(font, "%%%% LIGNE 1 %%%%\nyup =10\nyalign =40\nydown =50\nA 5 25\n");
+    return measureBitmapText(font, 1, "A") > 1 ? 0 : 1;
+}
 #endif

@@ -1,4 +1,4 @@
-// The BMP reader: files and heap buffers only, no GL.
+// The BMP reader and writer: files and heap buffers only, no GL.
 #include "media/pictures/bmp.h"
 
 #include <cstdio>   // Required for: fopen(), fread()
@@ -115,4 +115,44 @@ void flipRows(uint8_t*& pixels, int width, int height, int bytesPerPixel)
         std::memcpy(flipped + rowBytes * row, pixels + rowBytes * (height - 1 - row), rowBytes);
     std::free(pixels);
     pixels = flipped;
+}
+
+static void putLittleInt32(uint8_t* bytes, uint32_t value)
+{
+    for (int k = 0; k < 4; k++) bytes[k] = uint8_t(value >> (8 * k));
+}
+
+bool writeBmp(const std::string& fileName, const uint8_t* pixels, int width, int height)
+{
+    if (width < 1 || height < 1 || int64_t(width) * height * 3 > BMP_MAX_BYTES) return false;
+    const int64_t rowBytes = int64_t(width) * 3;
+    const int64_t paddedRowBytes = (rowBytes + 3) / 4 * 4;
+    uint8_t header[BMP_HEADER_SIZE] = {'B', 'M'};
+    putLittleInt32(header + 2, uint32_t(BMP_HEADER_SIZE + paddedRowBytes * height));  // file size
+    putLittleInt32(header + 10, BMP_HEADER_SIZE);  // where the pixels start
+    putLittleInt32(header + 14, 40);               // size of the information header
+    putLittleInt32(header + 18, uint32_t(width));
+    putLittleInt32(header + 22, uint32_t(height));
+    header[26] = 1;   // one plane
+    header[28] = 24;  // bits per pixel, no compression
+    putLittleInt32(header + 34, uint32_t(paddedRowBytes * height));
+    FILE* file = std::fopen(fileName.c_str(), "wb");
+    if (!file) return false;
+    bool whole = std::fwrite(header, 1, BMP_HEADER_SIZE, file) == size_t(BMP_HEADER_SIZE);
+    uint8_t* row = static_cast<uint8_t*>(std::calloc(size_t(paddedRowBytes), 1));
+    whole = whole && row;
+    // Bottom row first, each pixel B,G,R.
+    for (int y = height - 1; whole && y >= 0; y--) {
+        const uint8_t* source = pixels + y * rowBytes;
+        for (int x = 0; x < width; x++) {
+            row[3 * x] = source[3 * x + 2];
+            row[3 * x + 1] = source[3 * x + 1];
+            row[3 * x + 2] = source[3 * x];
+        }
+        whole = std::fwrite(row, 1, size_t(paddedRowBytes), file) == size_t(paddedRowBytes);
+    }
+    std::free(row);
+    if (std::fclose(file) != 0) whole = false;
+    if (!whole) std::remove(fileName.c_str());
+    return whole;
 }

@@ -1,4 +1,4 @@
-// Own reader of uncompressed 24-bit BMP pictures: a 54-byte header followed at
+// Own reader and writer of uncompressed 24-bit BMP pictures: a 54-byte header followed at
 // once by B,G,R rows, bottom row first, each padded to a multiple of 4 bytes.
 // Buffers are C heap blocks (malloc/free), R,G,B, top row first, rows packed.
 #pragma once
@@ -15,3 +15,7 @@ void readBmpSize(const std::string& fileName, int& width, int& height);
 void readBmp(const std::string& fileName, uint8_t*& pixels, int& width, int& height, int bytesPerPixel);
 // Replaces the buffer by one with the rows in reverse order and frees the old one.
 void flipRows(uint8_t*& pixels, int width, int height, int bytesPerPixel);
+// Writes R,G,B pixels, top row first, rows packed, as a 24-bit BMP of width x
+// height (both 1 or more). False, and no file left behind, when the file cannot
+// be written whole or the size is not legal.
+bool writeBmp(const std::string& fileName, const uint8_t* pixels, int width, int height);

@@ -8,10 +8,13 @@
 
 #include <cstdio>   // Required for: fprintf()
 #include <cstdlib>  // Required for: exit()
+#include <algorithm>  // Required for: copy()
+#include <vector>
 
 #include "ground/state/view_size.h"
 #include "ground/helpers/fatal_error.h"
 #include "ground/helpers/number_text.h"
+#include "media/pictures/bmp.h"
 #include "platform/system.h"
 
 NativeWindow nativeWindow = {0, nullptr, false, 300, 0, nullptr};
@@ -335,6 +338,27 @@ int pumpNativeWindowMessages()
 }
 
 void swapNativeWindow() { platformSwapBuffers(nativeWindow.display, nativeWindow.window); }
+
+bool saveNativeWindowScreenshot(const std::string& fileName)
+{
+    const int width = int(viewWidth);
+    const int height = int(viewHeight);
+    if (!nativeWindow.window || width < 1 || height < 1) return false;
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 3);
+    GLint packAlignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+    // GL gives the bottom row first; the BMP writer takes the top row first.
+    std::vector<uint8_t> topFirst(pixels.size());
+    const size_t rowBytes = size_t(width) * 3;
+    for (int y = 0; y < height; y++)
+        std::copy(pixels.begin() + y * rowBytes, pixels.begin() + (y + 1) * rowBytes,
+                  topFirst.begin() + (height - 1 - y) * rowBytes);
+    return writeBmp(fileName, topFirst.data(), width, height);
+}
 
 std::string describeMouseButtons(const MouseState& mouse)
 {

@@ -1,0 +1,80 @@
+// window_native: the toolkit's own OpenGL window on X11: full screen, the
+// window frame, and the window's size and mouse as they come in.
+//
+// Controls: F11 full screen on and off; B the window frame off and on; Escape
+// or closing the window quits.
+// Run: window_native [FRAMES [SCREENSHOT.bmp]]: after FRAMES frames it ends,
+// writing the last one to SCREENSHOT.bmp.
+#include <GL/gl.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include <vorlak/ground/state/input.h>
+#include <vorlak/ground/state/key_codes.h>
+#include <vorlak/ground/state/view_size.h>
+#include <vorlak/scene/bitmap_font.h>
+#include <vorlak/scene/gl_state.h>
+#include <vorlak/window/native_window.h>
+
+int main(int argc, char** argv)
+{
+    int frameLimit = argc > 1 ? std::atoi(argv[1]) : 0;  // 0: until Escape or closing
+    const char* screenshot = argc > 2 ? argv[2] : nullptr;
+
+    // Initialisation: input and clock, then the window (640 x 480, 32 colour
+    // bits, windowed), its default GL state, and a font for the texts.
+    initInputAndClock();
+    createNativeWindow("Vorlak: native window", 640, 480, 32, false);
+    if (!nativeWindow.window) return 1;
+    initNativeGlState();
+    BitmapFont& font = bitmapFonts[0];
+    loadBitmapFont(font, VORLAK_FONT_DIR "/bebas_neue_24");
+    bool fullScreen = false;
+    bool framed = true;
+
+    for (int frame = 1; frameLimit == 0 || frame <= frameLimit; frame++) {
+        // Update: pumpNativeWindowMessages feeds the mouse state and the view size.
+        pumpNativeWindowMessages();
+        updateFrameClock(frameClock);
+        updateKeyboard(frameClock);
+        updateMouse(mouseState);
+        if (keyCounters[KEY_ESCAPE] == 1) break;
+        if (keyCounters[KEY_F11] == 1) {
+            fullScreen = !fullScreen;
+            setFullscreen(fullScreen, 0, 0);  // 0, 0: the screen's size, and back to the saved window
+            framed = !fullScreen;
+        }
+        if (keyCounters[KEY_B] == 1) setWindowBorder(framed = !framed);
+
+        // Draw: a turning square and the window's state, in window pixels.
+        windowWidth = int(viewWidth);
+        windowHeight = int(viewHeight);
+        setOrtho2D(windowWidth, windowHeight, false);
+        glLoadIdentity();
+        glClearColor(0.12f, 0.12f, 0.12f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_TEXTURE_2D);
+        glTranslatef(viewWidth / 2, viewHeight / 2, 0);
+        glRotatef(nowMs * 0.05f, 0, 0, 1);
+        glColor3f(0.2f, 0.6f, 1.0f);
+        glRecti(-60, -60, 60, 60);
+        glLoadIdentity();
+        glColor3f(1, 1, 1);
+        std::string size = std::to_string(windowWidth) + " x " + std::to_string(windowHeight);
+        drawBitmapTextPixels(font, 12, viewHeight - 30, size + (fullScreen ? "  full screen" : "  windowed") +
+                                                            (framed ? ", framed" : ", no frame"));
+        drawBitmapTextPixels(font, 12, viewHeight - 58, describeMouseButtons(mouseState));
+        drawBitmapTextPixels(font, 12, 12, "F11 full screen   B frame   Esc quit");
+
+        if (frame == frameLimit && screenshot) saveNativeWindowScreenshot(screenshot);
+        swapNativeWindow();
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    }
+    // Close: leaving full screen puts the display mode back.
+    if (fullScreen) setFullscreen(false, 0, 0);
+    return 0;
+}
