@@ -17,4 +17,4 @@ set_tests_properties(demo.end_to_end PROPERTIES ENVIRONMENT "${DEMO_ENVIRONMENT}
 # cmake --install into a scratch prefix, then the launcher starts the demo.
 add_test(NAME demo.install
   COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/with_window_manager.sh
-          ${CMAKE_SOURCE_DIR}/tests/demo_install_test.sh ${CMAKE_BINARY_DIR})
+          ${CMAKE_SOURCE_DIR}/tests/demo_install_test.sh ${CMAKE_BINARY_DIR} ${VORLAK_DEMO_APP_ID})
