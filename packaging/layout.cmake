@@ -31,15 +31,20 @@ endif()
 set(VORLAK_INSTALL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/vorlak)
 
 # The release: its version is project(VERSION); packaging/changelog must open
-# with the same one, and its date is the release date the manual pages and the
-# metainfo show.
+# with the same one, and the date of that entry is the release date the manual
+# pages and the metainfo show.
 file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog VORLAK_CHANGELOG_LINES)
 list(GET VORLAK_CHANGELOG_LINES 0 VORLAK_CHANGELOG_HEAD)
 if(NOT VORLAK_CHANGELOG_HEAD MATCHES "^vorlak \\(([^)]+)\\) ")
   message(FATAL_ERROR "packaging/changelog does not open with 'vorlak (VERSION) ...': ${VORLAK_CHANGELOG_HEAD}")
 endif()
 if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
-  message(FATAL_ERROR "packaging/changelog opens with version ${CMAKE_MATCH_1}, but the project's version is "
+  # The package cannot be made so; any other build only warns.
+  set(severity WARNING)
+  if(VORLAK_DEBIAN_LAYOUT)
+    set(severity FATAL_ERROR)
+  endif()
+  message(${severity} "packaging/changelog opens with version ${CMAKE_MATCH_1}, but the project's version is "
     "${PROJECT_VERSION}: add an entry for ${PROJECT_VERSION} at its top")
 endif()
 foreach(line IN LISTS VORLAK_CHANGELOG_LINES)
