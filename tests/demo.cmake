@@ -3,7 +3,7 @@
 add_executable(demo_end_to_end_test demo_end_to_end_test.cpp)
 target_link_libraries(demo_end_to_end_test PRIVATE vorlak_source_root GTest::gtest_main)
 target_compile_definitions(demo_end_to_end_test PRIVATE DEMO_PROGRAM="$<TARGET_FILE:vorlak-scene-demo>"
-  DEMO_DATA="${CMAKE_BINARY_DIR}/SceneDemo" DEMO_DESKTOP_FILE="${CMAKE_SOURCE_DIR}/demo/vorlak-scene-demo.desktop"
+  DEMO_DATA="${CMAKE_BINARY_DIR}/SceneDemo" DEMO_DESKTOP_FILE="${CMAKE_SOURCE_DIR}/demo/vorlak-scene-demo.desktop.in"
   DEMO_ICON="${CMAKE_SOURCE_DIR}/demo/vorlak-scene-demo.png")
 add_dependencies(demo_end_to_end_test vorlak-scene-demo)
 set(DEMO_ENVIRONMENT "VORLAK_SCREENSHOTS=${CMAKE_BINARY_DIR}/screenshots")
@@ -25,4 +25,4 @@ endforeach()
 # cmake --install into a scratch prefix, then the launcher starts the demo.
 add_test(NAME demo.install
   COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/with_window_manager.sh
-          ${CMAKE_SOURCE_DIR}/tests/demo_install_test.sh ${CMAKE_BINARY_DIR})
+          ${CMAKE_SOURCE_DIR}/tests/demo_install_test.sh ${CMAKE_BINARY_DIR} ${VORLAK_DEMO_APP_ID})

@@ -2,9 +2,9 @@
 # Installs into a scratch prefix and starts the scene demo through its launcher,
 # as a user whose home is a fresh folder (run through with_xvfb.sh and
 # with_window_manager.sh). P must save the camera into the user's demo folder.
-# Usage: demo_install_test.sh BUILD_DIR
+# Usage: demo_install_test.sh BUILD_DIR APPLICATION_ID
 set -u
-build=$1
+build=$1 id=$2
 work=$(mktemp -d)
 pid=
 trap '[ -n "$pid" ] && kill $pid 2>/dev/null; rm -rf "$work"' EXIT
@@ -13,11 +13,13 @@ prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "install"
 for f in bin/vorlak-scene-demo libexec/vorlak/vorlak-scene-demo share/vorlak/SceneDemo/planet.png \
          share/vorlak/SceneDemo/marker8.bmp share/vorlak/SceneDemo/bebas_neue_24.txt \
-         share/vorlak/SceneDemo/bebas_neue_24.bmp share/applications/vorlak-scene-demo.desktop \
-         share/icons/hicolor/64x64/apps/vorlak-scene-demo.png bin/vorlak; do
+         share/vorlak/SceneDemo/bebas_neue_24.bmp share/applications/$id.desktop \
+         share/icons/hicolor/64x64/apps/$id.png share/icons/hicolor/128x128/apps/$id.png \
+         share/icons/hicolor/256x256/apps/$id.png share/man/man6/vorlak-scene-demo.6 bin/vorlak; do
     [ -e "$prefix/$f" ] || fail "not installed: $f"
 done
-grep -q '^Exec=vorlak-scene-demo$' "$prefix/share/applications/vorlak-scene-demo.desktop" || fail "desktop entry"
+grep -q '^Exec=vorlak-scene-demo$' "$prefix/share/applications/$id.desktop" || fail "desktop entry"
+grep -q "^Icon=$id\$" "$prefix/share/applications/$id.desktop" || fail "the desktop entry's icon is not $id"
 mkdir -p "$work/home" "$work/elsewhere"
 cd "$work/elsewhere"
 HOME="$work/home" XDG_DATA_HOME= "$prefix/bin/vorlak-scene-demo" >/dev/null 2>&1 &

@@ -28,7 +28,7 @@ foreach(part clicks destroyed display identity)
   add_test(NAME foundation.window_${part}
     COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/foundation_window_test.sh ${part}
             $<TARGET_FILE:vorlak> ${CMAKE_BINARY_DIR}/Images ${CMAKE_BINARY_DIR}/screenshots
-            ${CMAKE_SOURCE_DIR}/app/vorlak.desktop ${CMAKE_SOURCE_DIR}/app/vorlak.png)
+            ${CMAKE_BINARY_DIR}/app/${VORLAK_APP_ID}.desktop ${CMAKE_SOURCE_DIR}/app/vorlak.png)
 endforeach()
 
 # tests/with_xvfb.sh itself: stopped by TERM, it leaves no command and no server.

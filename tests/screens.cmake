@@ -25,7 +25,8 @@ add_test(NAME screens.pixels COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gt
 
 # cmake --install into a scratch prefix, then the launcher starts the game.
 add_test(NAME screens.install
-  COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/screens_install_test.sh ${CMAKE_BINARY_DIR})
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/screens_install_test.sh ${CMAKE_BINARY_DIR}
+          ${VORLAK_APP_ID})
 
 
 # Every screen of the game against its golden picture.

@@ -31,7 +31,7 @@ KEY_SIZE = 64
 MARKER_SIZE = 64
 MARKER_FRAMES = 8
 TUNNEL_SIZE = 128
-ICON_SIZE = 64
+ICON_SIZES = (64, 128, 256)  # the desktop's and the software centres' sizes; 64 is the layout's own
 
 # Sky faces by the sky box's face number: 1 is the zenith, 5 the ground, the
 # other four stand round the horizon. Side pictures hold the zenith at their top row.
@@ -238,17 +238,19 @@ def tunnel_wall():
     return image
 
 
-def icon():
-    size = ICON_SIZE
+def icon(size):
+    """The icon laid out on 64 pixels and drawn at SIZE, every length scaled alike."""
+    k = size // ICON_SIZES[0]
     image = Image.new("RGBA", (size, size), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
-    draw.rounded_rectangle((2, 2, size - 3, size - 3), radius=12, fill=(22, 54, 128, 255))
-    draw.ellipse((12, 10, 46, 44), fill=(226, 120, 40, 255), outline=(250, 190, 100, 255), width=2)
+    draw.rounded_rectangle((2 * k, 2 * k, size - 3 * k, size - 3 * k), radius=12 * k, fill=(22, 54, 128, 255))
+    draw.ellipse((12 * k, 10 * k, 46 * k, 44 * k), fill=(226, 120, 40, 255), outline=(250, 190, 100, 255),
+                 width=2 * k)
     for i in range(5):
-        y = 44 + i * 3
-        draw.line((6, y, size - 7, y), fill=(52, 138, 96, 255))
-    draw.line((40, 50, 58, 50), fill=(236, 48, 60, 255), width=2)
-    draw.line((40, 50, 40, 32), fill=(70, 210, 72, 255), width=2)
+        y = (44 + i * 3) * k
+        draw.line((6 * k, y, size - 7 * k, y), fill=(52, 138, 96, 255), width=k)
+    draw.line((40 * k, 50 * k, 58 * k, 50 * k), fill=(236, 48, 60, 255), width=2 * k)
+    draw.line((40 * k, 50 * k, 40 * k, 32 * k), fill=(70, 210, 72, 255), width=2 * k)
     return image
 
 
@@ -279,7 +281,9 @@ def main():
     for n in range(1, MARKER_FRAMES + 1):
         save_bmp24(marker_frame(n - 1), os.path.join(out, "marker%d.bmp" % n))
     tunnel_wall().save(os.path.join(out, "tunnel.png"))
-    icon().save(os.path.join(out, "..", "vorlak-scene-demo.png"))
+    for size in ICON_SIZES:
+        suffix = "" if size == ICON_SIZES[0] else "-%d" % size
+        icon(size).save(os.path.join(out, "..", "vorlak-scene-demo%s.png" % suffix))
     print("pictures written to", out)
 
 
