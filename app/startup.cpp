@@ -84,8 +84,9 @@ static void findImagesFolder()
                  platformCurrentDirectory().c_str(), programFolder.c_str());
 }
 
-void runGame()
+void runGame(bool fullScreen)
 {
+    (void)fullScreen;
     findImagesFolder();
     openWindow(1024, 768, "04-Vorlak");
     loadGameAssets();

@@ -1,8 +1,8 @@
-// Player records, new game and spawning. The C library's rand, never seeded, is
-// the only random source, so two runs draw the same pieces.
+// Player records, new game and spawning. The C library's rand is the only
+// random source; the game seeds it once at start.
 #include "game/player.h"
 
-#include <cstdlib>  // Required for: rand()
+#include <cstdlib>  // Required for: rand(), srand()
 #include <string>   // Required for: std::to_string()
 
 #include "ground/state/frame_clock.h"
@@ -39,6 +39,8 @@ static int32_t randomKind()
 {
     return std::rand() % PIECE_KINDS;
 }
+
+void seedPieces(unsigned seed) { std::srand(seed); }
 
 float speedFallIntervalMs()
 {

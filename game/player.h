@@ -55,6 +55,12 @@ float speedFallIntervalMs();
 // else a fatal error), speedLevel and nowMs; draws two random numbers.
 void newGame(Player& player, int index);
 
+// The C library's rand deals every piece. Its seed before any srand is 1: seeding
+// with UNSEEDED_PIECES_SEED deals what a program that never seeds it deals.
+constexpr unsigned UNSEEDED_PIECES_SEED = 1;
+// Seeds the pieces' random generator (the game does it once, at start).
+void seedPieces(unsigned seed);
+
 // Makes the next kind fall from the spawn point and draws a new next kind. A new
 // piece that collides sets gameOver and stays where it was placed, unlocked.
 void spawnPiece(Player& player);

@@ -40,3 +40,8 @@ add_dependencies(screens_golden_test stage_images stage_fonts)
 add_test(NAME screens.golden COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gtest $<TARGET_FILE:screens_golden_test>
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 set_tests_properties(screens.golden PROPERTIES LABELS golden)
+
+# A new deal each launch; --seed N replays one.
+add_test(NAME screens.deal
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/screens_deal_test.sh
+          $<TARGET_FILE:vorlak> ${CMAKE_BINARY_DIR}/Images ${CMAKE_BINARY_DIR}/screenshots)
