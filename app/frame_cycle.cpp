@@ -66,18 +66,37 @@ static const int TITLE_LEFT_SHIFT_IN_GAME = 150;
 static const float TITLE_SCALE_X = 0.7f;
 static const float TITLE_SCALE_Y = 0.5f;
 
+// P pauses every board and P again resumes; the fall timers stop meanwhile.
+static float pauseStartMs = 0;
+
+static void switchPause()
+{
+    if (!gamePaused) {
+        gamePaused = true;
+        pauseStartMs = nowMs;
+    } else {
+        gamePaused = false;
+        resumeFallTimers(players, playerCount, nowMs - pauseStartMs);
+    }
+}
+
 void drawScreen()
 {
     if (inGame) {
         drawSpriteCorner(textureSlots[SLOT_BACKGROUND_1], 0, 0, 1, 1);
         std::string backLabel = "    Echap : retour";
         drawMenuButton(BACK_BUTTON_X, windowHeight - BACK_BUTTON_BELOW_TOP, backLabel, BUTTON_BACK);
+        if (keyCounters[KEY_P] == 1) switchPause();
         // A click on the return button has already cleared inGame: this frame's
         // players still run and draw.
         // Each player's update, then all drawings: no update reads anything a
         // drawing does.
-        for (int i = 0; i < playerCount; i++) updatePlayer(players[i]);
-        drawPlayers(players, playerCount);
+        if (gamePaused) {
+            drawPausedPlayers(players, playerCount);
+        } else {
+            for (int i = 0; i < playerCount; i++) updatePlayer(players[i]);
+            drawPlayers(players, playerCount);
+        }
     } else {
         drawMainMenu();
     }
@@ -90,6 +109,8 @@ void drawScreen()
         else
             std::exit(0);
     }
+    // A game left while paused is over: the next one starts unpaused.
+    if (!inGame) gamePaused = false;
 }
 
 void drawFrame()
