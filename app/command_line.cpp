@@ -34,7 +34,8 @@ static const char GAME_HELP[] =
     "  player 1  Z S Q D X\n"
     "  player 2  Y H G J B\n"
     "  player 3  keypad 8 5 4 6 2\n"
-    "  P pause and resume, Escape back to the menu (in the menu: quit)\n";
+    "  P pause and resume, F11 full screen and back,\n"
+    "  Escape back to the menu (in the menu: quit)\n";
 
 const char* gameHelpText() { return GAME_HELP; }
 

@@ -109,6 +109,7 @@ void drawScreen()
         else
             std::exit(0);
     }
+    if (keyCounters[KEY_F11] == 1) switchFullScreen();
     // A game left while paused is over: the next one starts unpaused.
     if (!inGame) gamePaused = false;
 }

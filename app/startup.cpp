@@ -86,9 +86,9 @@ static void findImagesFolder()
 
 void runGame(bool fullScreen)
 {
-    (void)fullScreen;
     findImagesFolder();
     openWindow(1024, 768, "04-Vorlak");
+    if (fullScreen) switchFullScreen();
     loadGameAssets();
     runMainLoop();
 }

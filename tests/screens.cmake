@@ -45,3 +45,10 @@ set_tests_properties(screens.golden PROPERTIES LABELS golden)
 add_test(NAME screens.deal
   COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/screens_deal_test.sh
           $<TARGET_FILE:vorlak> ${CMAKE_BINARY_DIR}/Images ${CMAKE_BINARY_DIR}/screenshots)
+
+# Full screen at 1920 x 1080 under a window manager.
+add_test(NAME screens.full_screen
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/with_window_manager.sh
+          ${CMAKE_SOURCE_DIR}/tests/screens_full_screen_test.sh
+          $<TARGET_FILE:vorlak> ${CMAKE_BINARY_DIR}/Images ${CMAKE_BINARY_DIR}/screenshots)
+set_tests_properties(screens.full_screen PROPERTIES ENVIRONMENT "VORLAK_XVFB_SCREEN=1920x1080x24")
