@@ -20,7 +20,7 @@ static_assert(sizeof GAME_OPTIONS / sizeof GAME_OPTIONS[0] == GAME_OPTION_COUNT,
 static_assert(UNSEEDED_PIECES_SEED == 1, "the help text names seed 1");
 static const char GAME_HELP[] =
     "Usage: vorlak [--fullscreen] [--seed N]\n"
-    "A falling-block game for one to three players on one keyboard.\n"
+    "A falling-block game for one to three players on one keyboard, and gamepads.\n"
     "\n"
     "Options:\n"
     "  --fullscreen  start in full screen (F11 switches back and forth)\n"
@@ -35,7 +35,11 @@ static const char GAME_HELP[] =
     "  player 2  Y H G J B\n"
     "  player 3  keypad 8 5 4 6 2\n"
     "  P pause and resume, F11 full screen and back,\n"
-    "  Escape back to the menu (in the menu: quit)\n";
+    "  Escape back to the menu (in the menu: quit)\n"
+    "\n"
+    "Gamepads take players 1 to 3 in the order they are plugged in: d-pad or left stick\n"
+    "left, right and down (soft drop), A or B turn, d-pad up or Y hard drop, Start pause,\n"
+    "Back the menu; in the menu up and down choose a button and A presses it.\n";
 
 const char* gameHelpText() { return GAME_HELP; }
 

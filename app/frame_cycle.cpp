@@ -10,6 +10,7 @@
 #include "ground/state/input.h"
 #include "ground/state/key_codes.h"
 #include "ground/state/settings.h"
+#include "app/gamepad_input.h"
 #include "app/window.h"
 #include "game/play_step.h"
 #include "game/player.h"
@@ -117,6 +118,7 @@ void drawScreen()
 void drawFrame()
 {
     updateFrameClock(frameClock);
+    updateGamepads();
     updateKeyboard(frameClock);
     updateMouse(mouseState);
     updateSounds(soundSystem);
@@ -138,6 +140,9 @@ void presentFrame()
     if (!startUpMemoryReleased) {
         startUpMemoryReleased = true;
         releaseFreedMemory();
+        // SDL's game controllers bring many libraries: after the first frame,
+        // so that the window shows as soon as before.
+        startGamepads();
     }
     paceFrame();
     glutPostRedisplay();

@@ -42,6 +42,9 @@ extern Player players[PLAYER_COUNT_MAX];
 // soft drop (virtual-key codes of ground/state/key_codes.h).
 enum PlayerKeyRole { ROLE_ROTATE, ROLE_LEFT, ROLE_DROP, ROLE_RIGHT, ROLE_SOFT_DROP };
 extern const int32_t PLAYER_KEY_SETS[PLAYER_COUNT_MAX][KEYS_PER_PLAYER];
+// The key sets new games take, in the same order: PLAYER_KEY_SETS unless the
+// player's own keys replace some at start-up.
+extern int32_t playerKeySets[PLAYER_COUNT_MAX][KEYS_PER_PLAYER];
 
 // Milliseconds between gravity steps, by speedLevel.
 extern const float FALL_INTERVALS_MS[SPEED_LEVELS];

@@ -15,6 +15,11 @@ void platformReadKeyboard(uint8_t keyState[256]);
 // Starts reading the keyboard of the window that is current for GL; call once the
 // window exists. Returns false, with one line on standard error, when it cannot.
 bool platformAttachWindow();
+// True while the attached window has the keyboard: it holds the focus, or the
+// focus follows the pointer and the pointer is in it. False before
+// platformAttachWindow. Asks the X server (round trips): for callers that need
+// it now and then, such as the gamepads, which only a focused game reads.
+bool platformWindowHasFocus();
 // True once the attached window has been destroyed, by another program for instance.
 bool platformWindowDestroyed();
 

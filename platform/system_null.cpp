@@ -11,6 +11,7 @@ int nullDesktopWidthPx = 0;
 int nullDesktopHeightPx = 0;
 double nullSleptMs = 0;
 bool nullVsyncAvailable = false;
+bool nullWindowFocused = true;
 
 void nullSetKeyboard(const uint8_t keyState[256]) { std::memcpy(nullKeyState, keyState, 256); }
 
@@ -40,6 +41,7 @@ void nullAdvanceMs(int64_t durationMs)
 void platformReadKeyboard(uint8_t keyState[256]) { std::memcpy(keyState, nullKeyState, 256); }
 bool platformAttachWindow() { return false; }
 bool platformWindowDestroyed() { return false; }
+bool platformWindowHasFocus() { return nullWindowFocused; }
 // Tests that open a GLUT window bring their own Xvfb; the check leaves that to GLUT.
 bool platformCheckDisplay(std::string&) { return true; }
 void platformSetWindowIdentity(const char*, const uint32_t*, int, int) {}

@@ -24,3 +24,5 @@ extern int nullDesktopHeightPx;
 extern double nullSleptMs;
 // What platformEnableVsync answers; false by default.
 extern bool nullVsyncAvailable;
+// What platformWindowHasFocus answers; true by default.
+extern bool nullWindowFocused;

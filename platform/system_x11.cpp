@@ -192,6 +192,24 @@ bool platformAttachWindow()
     return true;
 }
 
+bool platformWindowHasFocus()
+{
+    if (!keyboardDisplay || keyboardWindowDestroyed) return false;
+    Window focus = 0;
+    int revertTo = 0;
+    XGetInputFocus(keyboardDisplay, &focus, &revertTo);
+    if (focus == keyboardWindow) return true;
+    if (focus != PointerRoot) return false;
+    // The keyboard follows the pointer: is the pointer inside the window?
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int buttons = 0, width = 0, height = 0, border = 0, depth = 0;
+    if (!XQueryPointer(keyboardDisplay, keyboardWindow, &root, &child, &rootX, &rootY, &x, &y, &buttons)) return false;
+    if (!XGetGeometry(keyboardDisplay, keyboardWindow, &root, &rootX, &rootY, &width, &height, &border, &depth))
+        return false;
+    return x >= 0 && y >= 0 && x < int(width) && y < int(height);
+}
+
 bool platformWindowDestroyed()
 {
     if (!keyboardDisplay) return false;

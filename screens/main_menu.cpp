@@ -50,9 +50,12 @@ static float drawMenuButtonPicture(float fx, float fy, std::string& label, int b
 {
     float textScale = 0.65f;
     if (buttonKind != BUTTON_KEY_HELP) {
-        if (pointerOver(fx, fy)) {
+        // The pointer or a pad's hover; each clicks only the button it is on.
+        const bool pointed = pointerOver(fx, fy);
+        const bool padHovered = menuPadHover == buttonKind;
+        if (pointed || padHovered) {
             glColor3f(0, 1, 1);
-            if (mouseState.leftFrames == 1) actOnClick(buttonKind);
+            if ((pointed && mouseState.leftFrames == 1) || (padHovered && menuPadClick)) actOnClick(buttonKind);
         }
         textScale = 1.0f;
         if (buttonKind == BUTTON_SPEED) {

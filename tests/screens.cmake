@@ -52,3 +52,11 @@ add_test(NAME screens.full_screen
           ${CMAKE_SOURCE_DIR}/tests/screens_full_screen_test.sh
           $<TARGET_FILE:vorlak> ${CMAKE_BINARY_DIR}/Images ${CMAKE_BINARY_DIR}/screenshots)
 set_tests_properties(screens.full_screen PROPERTIES ENVIRONMENT "VORLAK_XVFB_SCREEN=1920x1080x24")
+
+# Gamepads on SDL's virtual joysticks in the frame cycle, under Xvfb.
+add_executable(screens_gamepad_test screens_gamepad_test.cpp)
+target_link_libraries(screens_gamepad_test PRIVATE vorlak_app vorlak_platform_null vorlak_test_golden
+  PkgConfig::SDL2 GTest::gtest_main)
+add_dependencies(screens_gamepad_test stage_images stage_fonts)
+add_test(NAME screens.gamepads COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gtest $<TARGET_FILE:screens_gamepad_test>
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
