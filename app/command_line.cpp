@@ -39,7 +39,12 @@ static const char GAME_HELP[] =
     "\n"
     "Gamepads take players 1 to 3 in the order they are plugged in: d-pad or left stick\n"
     "left, right and down (soft drop), A or B turn, d-pad up or Y hard drop, Start pause,\n"
-    "Back the menu; in the menu up and down choose a button and A presses it.\n";
+    "Back the menu; in the menu up and down choose a button and A presses it.\n"
+    "\n"
+    "Keys of one's own: $XDG_CONFIG_HOME/vorlak/keys.conf (~/.config/vorlak/keys.conf),\n"
+    "lines such as \"player1.left = a\" (player1 to player3; turn, hard_drop, left,\n"
+    "right, soft_drop; X11 key names) and \"keys_by_position = yes\" to read the letters\n"
+    "by their places on a French keyboard, whatever the layout.\n";
 
 const char* gameHelpText() { return GAME_HELP; }
 

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "ground/state/input.h"
+#include "app/key_settings.h"
 #include "app/window.h"
 #include "media/fonts/glyph_font.h"
 #include "media/sound/sound.h"
@@ -86,6 +87,7 @@ static void findImagesFolder()
 
 void runGame(bool fullScreen)
 {
+    loadKeySettings();
     findImagesFolder();
     openWindow(1024, 768, "04-Vorlak");
     if (fullScreen) switchFullScreen();

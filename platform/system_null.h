@@ -26,3 +26,5 @@ extern double nullSleptMs;
 extern bool nullVsyncAvailable;
 // What platformWindowHasFocus answers; true by default.
 extern bool nullWindowFocused;
+// What the last platformReadLettersByPosition asked for.
+extern bool nullLettersByPosition;

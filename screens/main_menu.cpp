@@ -15,6 +15,7 @@
 #include "media/pictures/texture.h"
 
 const char* const SPEED_WORDS[3] = {"lent", "normal", "rapide"};
+std::string keyHelpLabels[3] = {"  Touches J 1 : Z Q S D X", "  Touches J2 : Y G H J B", "  Touches J3 : 8 4 5 6 2"};
 
 // Buttons are drawn at 0.7 of their picture's size; the hover box is that area.
 static const float BUTTON_SCALE = 0.7f;
@@ -86,11 +87,11 @@ struct MenuEntry {
 static const int MENU_ENTRY_COUNT = 8;
 static const MenuEntry MENU_ENTRIES[] = {
     {"1 JOUEUR", 300, 600, BUTTON_ONE_PLAYER},
-    {"  Touches J 1 : Z Q S D X", 700, 600, BUTTON_KEY_HELP},
+    {nullptr, 700, 600, BUTTON_KEY_HELP},  // the key lines: keyHelpLabels, in order
     {"2 JOUEURS", 300, 500, BUTTON_TWO_PLAYERS},
-    {"  Touches J2 : Y G H J B", 700, 500, BUTTON_KEY_HELP},
+    {nullptr, 700, 500, BUTTON_KEY_HELP},
     {"3 JOUEURS", 300, 400, BUTTON_THREE_PLAYERS},
-    {"  Touches J3 : 8 4 5 6 2", 700, 400, BUTTON_KEY_HELP},
+    {nullptr, 700, 400, BUTTON_KEY_HELP},
     {" Vitesse : ", 500, 250, BUTTON_SPEED},
     {"QUITTER", 500, 100, BUTTON_QUIT},
 };
@@ -103,9 +104,11 @@ void drawMainMenu()
     // all the pictures, then all the captions as one text run, give the picture
     // of each button in turn, with the clicks in the same order.
     PlacedText captions[MENU_ENTRY_COUNT];
+    int keyLine = 0;
     for (int i = 0; i < MENU_ENTRY_COUNT; i++) {
         const MenuEntry& entry = MENU_ENTRIES[i];
-        std::string label = entry.label;  // fresh every frame: the speed word never piles up
+        // Fresh every frame: the speed word never piles up.
+        std::string label = entry.label ? entry.label : keyHelpLabels[keyLine++];
         const float scale = drawMenuButtonPicture(float(entry.x), float(entry.y), label, entry.kind);
         glColor3f(1, 1, 1);
         captions[i] = placeTextCentered(fonts[FONT_MENU], float(entry.x), float(entry.y), label, scale, CAPTION_RED, CAPTION_GREEN,

@@ -50,3 +50,8 @@ gtest_discover_tests(foundation_options_test TEST_PREFIX "foundation." DISCOVERY
 add_test(NAME foundation.command_line
   COMMAND ${CMAKE_SOURCE_DIR}/tests/foundation_command_line_test.sh $<TARGET_FILE:vorlak>
           $<TARGET_FILE:vorlak-scene-demo> ${PROJECT_VERSION})
+
+# Keys of one's own: key names, the settings file's path and its reading.
+add_executable(foundation_key_settings_test foundation_key_settings_test.cpp)
+target_link_libraries(foundation_key_settings_test PRIVATE vorlak_app vorlak_platform_null GTest::gtest_main)
+gtest_discover_tests(foundation_key_settings_test TEST_PREFIX "foundation." DISCOVERY_MODE PRE_TEST)

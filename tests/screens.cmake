@@ -60,3 +60,8 @@ target_link_libraries(screens_gamepad_test PRIVATE vorlak_app vorlak_platform_nu
 add_dependencies(screens_gamepad_test stage_images stage_fonts)
 add_test(NAME screens.gamepads COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gtest $<TARGET_FILE:screens_gamepad_test>
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# Keys of one's own, typed with xdotool; by position with setxkbmap us.
+add_test(NAME screens.own_keys
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/screens_keys_test.sh
+          $<TARGET_FILE:vorlak> ${CMAKE_BINARY_DIR}/Images ${CMAKE_BINARY_DIR}/screenshots)
