@@ -65,3 +65,9 @@ add_test(NAME screens.gamepads COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --
 add_test(NAME screens.own_keys
   COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/screens_keys_test.sh
           $<TARGET_FILE:vorlak> ${CMAKE_BINARY_DIR}/Images ${CMAKE_BINARY_DIR}/screenshots)
+
+# The seven cell pictures told apart in grey and by colour-blind eyes.
+add_executable(screens_cells_test screens_cells_test.cpp)
+target_link_libraries(screens_cells_test PRIVATE PkgConfig::SDL2_IMAGE GTest::gtest_main)
+target_compile_definitions(screens_cells_test PRIVATE VORLAK_IMAGES="${CMAKE_SOURCE_DIR}/Images")
+add_test(NAME screens.cells COMMAND screens_cells_test)
