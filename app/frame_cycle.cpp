@@ -11,6 +11,7 @@
 #include "ground/state/input.h"
 #include "ground/state/key_codes.h"
 #include "ground/state/settings.h"
+#include "app/gamepad_input.h"
 #include "app/window.h"
 #include "game/play_step.h"
 #include "game/player.h"
@@ -76,12 +77,27 @@ static const int TITLE_LEFT_SHIFT_IN_GAME = 150;
 static const float TITLE_SCALE_X = 0.7f;
 static const float TITLE_SCALE_Y = 0.5f;
 
+// P pauses every board and P again resumes; the fall timers stop meanwhile.
+static float pauseStartMs = 0;
+
+static void switchPause()
+{
+    if (!gamePaused) {
+        gamePaused = true;
+        pauseStartMs = nowMs;
+    } else {
+        gamePaused = false;
+        resumeFallTimers(players, playerCount, nowMs - pauseStartMs);
+    }
+}
+
 // What the frame being drawn shows, settled by updateScreen before any drawing.
 struct FrameView {
     bool gameShown;    // the game screen, else the menu: inGame as the frame began
     bool titleInGame;  // the banner's place: inGame once this frame's clicks acted
+    bool paused;       // the boards hidden behind "PAUSE"
 };
-static FrameView frameView = {false, false};
+static FrameView frameView = {false, false, false};
 
 void updateScreen()
 {
@@ -90,17 +106,23 @@ void updateScreen()
         // A click on the return button clears inGame: this frame's players still
         // run and are drawn.
         updateMenuButton(BACK_BUTTON_X, windowHeight - BACK_BUTTON_BELOW_TOP, BUTTON_BACK);
-        for (int i = 0; i < playerCount; i++) updatePlayer(players[i]);
+        if (keyCounters[KEY_P] == 1) switchPause();
+        if (!gamePaused)
+            for (int i = 0; i < playerCount; i++) updatePlayer(players[i]);
     } else {
         updateMainMenu();
     }
     frameView.titleInGame = inGame;
+    frameView.paused = gamePaused;
     if (keyCounters[KEY_ESCAPE] == 1) {
         if (inGame)
             inGame = false;
         else
             std::exit(0);
     }
+    if (keyCounters[KEY_F11] == 1) switchFullScreen();
+    // A game left while paused is over: the next one starts unpaused.
+    if (!inGame) gamePaused = false;
 }
 
 void drawScreen()
@@ -109,7 +131,10 @@ void drawScreen()
         drawSpriteCorner(textureSlots[SLOT_BACKGROUND_1], 0, 0, 1, 1);
         std::string backLabel = "    Echap : retour";
         drawMenuButton(BACK_BUTTON_X, windowHeight - BACK_BUTTON_BELOW_TOP, backLabel, BUTTON_BACK);
-        drawPlayers(players, playerCount);
+        if (frameView.paused)
+            drawPausedPlayers(players, playerCount);
+        else
+            drawPlayers(players, playerCount);
     } else {
         drawMainMenu();
     }
@@ -126,11 +151,12 @@ static bool redrawAsked = true;
 void updateFrame()
 {
     updateFrameClock(frameClock);
+    updateGamepads();
     updateKeyboard(frameClock);
     updateMouse(mouseState);
     updateSounds(soundSystem);
     updateScreen();
-    noteShownState(frameState, frameView.gameShown, frameView.titleInGame);
+    noteShownState(frameState, frameView.gameShown, frameView.titleInGame, frameView.paused);
 }
 
 bool frameNeedsDrawing() { return redrawAsked || platformTakeRedrawRequest() || frameState != drawnState; }
@@ -166,6 +192,9 @@ void presentFrame(bool drawn)
         if (!startUpMemoryReleased) {
             startUpMemoryReleased = true;
             releaseFreedMemory();
+            // SDL's game controllers bring many libraries: after the first frame,
+            // so that the window shows as soon as before.
+            startGamepads();
         }
         framesDrawn++;
     }

@@ -1,13 +1,21 @@
-// Process entry. The static start-up runs before main (clock and input, font
-// records, sound system, then the scene toolkit's bitmap-font table, which the
-// game never uses); main opens the window and never returns.
+// Process entry. The command line is read first, so that --help, --version and a
+// bad argument print and end before anything else starts; then the start-up that
+// needs no window (clock and input, font records, sound system, the scene
+// toolkit's bitmap-font table, which the game never uses), the seed of the
+// pieces, and the window, which never returns.
+#include "app/command_line.h"
 #include "app/startup.h"
+#include "game/player.h"
 #include "toolkit/scene/bitmap_font.h"
 
-static const bool staticStartUpDone = (runStaticStartUp(), clearBitmapFonts(), true);
-
-int main()
+int main(int argumentCount, char** arguments)
 {
-    (void)staticStartUpDone;
-    runGame();
+    GameOptions options;
+    const int status = readGameOptions(argumentCount, arguments, options);
+    if (status >= 0) return status;
+    runStaticStartUp();
+    clearBitmapFonts();
+    // A new deal each launch, unless a seed is asked for.
+    seedPieces(options.seedGiven ? options.seed : seedFromClock());
+    runGame(options.fullScreen);
 }

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "ground/state/input.h"
+#include "app/key_settings.h"
 #include "app/window.h"
 #include "media/fonts/glyph_font.h"
 #include "media/sound/sound.h"
@@ -84,10 +85,12 @@ static void findImagesFolder()
                  platformCurrentDirectory().c_str(), programFolder.c_str());
 }
 
-void runGame()
+void runGame(bool fullScreen)
 {
+    loadKeySettings();
     findImagesFolder();
     openWindow(1024, 768, "04-Vorlak");
+    if (fullScreen) switchFullScreen();
     loadGameAssets();
     runMainLoop();
 }

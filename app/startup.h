@@ -8,5 +8,6 @@ void runStaticStartUp();
 void loadGamePictures();
 // The pictures, then the menu and game fonts; needs the window's GL context.
 void loadGameAssets();
-// Opens the window, loads the pictures and fonts, and enters the main loop.
-[[noreturn]] void runGame();
+// Opens the window (in full screen when asked), loads the pictures and fonts,
+// and enters the main loop.
+[[noreturn]] void runGame(bool fullScreen);

@@ -28,6 +28,9 @@ static const unsigned WINDOW_WATCH_INTERVAL_MS = 100;
 
 int windowPixelWidth = 0;
 int windowPixelHeight = 0;
+bool fullScreenOn = false;
+int pictureBoxX = 0, pictureBoxY = 0, pictureBoxWidth = 0, pictureBoxHeight = 0;
+static int windowedWidthPx = 0, windowedHeightPx = 0;  // the window's size before full screen
 
 // The icon as 0xAARRGGBB pixels, top row first; empty if it cannot be decoded.
 // libpng's BGRA bytes are those numbers on a little-endian machine.
@@ -99,6 +102,15 @@ void openWindow(int width, int height, const char* title)
 // Window pixel to logical coordinate, y measured from the bottom edge.
 static void reportPointer(int x, int y)
 {
+    if (fullScreenOn && pictureBoxWidth > 0 && pictureBoxHeight > 0) {
+        // Through the picture box: y from the box's top edge.
+        int boxTop = windowPixelHeight - (pictureBoxY + pictureBoxHeight);
+        float scaleX = float(windowWidth) / float(pictureBoxWidth);
+        float scaleY = float(windowHeight) / float(pictureBoxHeight);
+        mouseState.reportedX = int(float(x - pictureBoxX) * scaleX);
+        mouseState.reportedY = int(viewHeight - float(y - boxTop) * scaleY);
+        return;
+    }
     float scaleX = windowPixelWidth > 0 ? float(windowWidth) / float(windowPixelWidth) : 1.0f;
     float scaleY = windowPixelHeight > 0 ? float(windowHeight) / float(windowPixelHeight) : 1.0f;
     mouseState.reportedX = int(float(x) * scaleX);
@@ -114,11 +126,45 @@ void onMouseButton(int button, int state, int x, int y)
 
 void onMouseMove(int x, int y) { reportPointer(x, y); }
 
+void fitPictureBox(int windowWidthPx, int windowHeightPx, int& x, int& y, int& width, int& height)
+{
+    // Whole pixels of the logical shape: the width from the height, or the other way.
+    if (int64_t(windowWidthPx) * windowHeight <= int64_t(windowHeightPx) * windowWidth) {
+        width = windowWidthPx;
+        height = int(int64_t(windowWidthPx) * windowHeight / windowWidth);
+    } else {
+        height = windowHeightPx;
+        width = int(int64_t(windowHeightPx) * windowWidth / windowHeight);
+    }
+    x = (windowWidthPx - width) / 2;
+    y = (windowHeightPx - height) / 2;
+}
+
+void switchFullScreen()
+{
+    if (!fullScreenOn) {
+        windowedWidthPx = windowPixelWidth;
+        windowedHeightPx = windowPixelHeight;
+        fullScreenOn = true;
+        glutFullScreen();
+    } else {
+        fullScreenOn = false;
+        glutLeaveFullScreen();
+        if (windowedWidthPx > 0 && windowedHeightPx > 0) glutReshapeWindow(windowedWidthPx, windowedHeightPx);
+    }
+    onReshape(windowPixelWidth, windowPixelHeight);  // the box of the present size until the next reshape
+}
+
 void onReshape(int width, int height)
 {
     windowPixelWidth = width;
     windowPixelHeight = height;
-    glViewport(0, 0, width, height);
+    pictureBoxX = 0;
+    pictureBoxY = 0;
+    pictureBoxWidth = width;
+    pictureBoxHeight = height;
+    if (fullScreenOn) fitPictureBox(width, height, pictureBoxX, pictureBoxY, pictureBoxWidth, pictureBoxHeight);
+    glViewport(pictureBoxX, pictureBoxY, pictureBoxWidth, pictureBoxHeight);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluOrtho2D(0, windowWidth, 0, windowHeight);

@@ -11,13 +11,26 @@ constexpr char PROGRAM_NAME[] = "vorlak";
 extern int windowPixelWidth;   // the window's real size, updated by every reshape
 extern int windowPixelHeight;
 
+// Full screen (F11, --fullscreen): the logical 4:3 picture drawn as large as it
+// fits, centred between black bars, with the pointer mapped through the same
+// box. A window of any other size shows the picture stretched to the whole window.
+extern bool fullScreenOn;
+// The box the picture fills, in window pixels (x from the left, y from the
+// bottom, as glViewport takes it); the whole window unless in full screen.
+extern int pictureBoxX, pictureBoxY, pictureBoxWidth, pictureBoxHeight;
+// Into full screen, or back to the window's size from before.
+void switchFullScreen();
+// The largest box of the logical area's shape inside a window, centred.
+void fitPictureBox(int windowWidthPx, int windowHeightPx, int& x, int& y, int& width, int& height);
+
 // Opens the window, registers the callbacks and sets the fixed GL state.
 void openWindow(int width, int height, const char* title);
 // Mouse callbacks: positions are scaled from the window's real size to the
 // logical area and measured from the bottom edge.
 void onMouseButton(int button, int state, int x, int y);
 void onMouseMove(int x, int y);
-// Viewport on the whole window; the projection always spans the logical area.
+// Viewport on the whole window (on the picture box in full screen); the
+// projection always spans the logical area.
 void onReshape(int width, int height);
 // Hands control to GLUT's main loop; never returns.
 [[noreturn]] void runMainLoop();

@@ -26,6 +26,7 @@
 #include <cstdlib>  // Required for: exit()
 #include <cstring>  // Required for: strerror()
 #include <string>
+#include <vector>
 #include <thread>   // Required for: sleep_for()
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "ground/state/input.h"
 #include "ground/state/key_codes.h"
 #include "ground/state/view_size.h"  // windowWidth, windowHeight: the area of window-pixel text
+#include "ground/helpers/program_options.h"
 #include "media/pictures/texture.h"
 #include "toolkit/scene/bitmap_font.h"
 #include "toolkit/scene/camera_controls.h"
@@ -567,8 +569,43 @@ static void decodeDemoIcon(std::vector<uint32_t>& pixels, int& widthPx, int& hei
     pixels.swap(decoded);
 }
 
-int main()
+static const char DEMO_HELP[] =
+    "Usage: vorlak-scene-demo\n"
+    "The scene toolkit at work in the toolkit's own window; it reads its pictures and\n"
+    "font from the folder SceneDemo of the working folder.\n"
+    "\n"
+    "Options:\n"
+    "  --help     print this help and exit\n"
+    "  --version  print the version and exit\n"
+    "\n"
+    "Keys: Z S forward and back, Q D turn, E A sideways, W space down and up,\n"
+    "2 level forward; middle-drag to look, wheel to zoom; click the grid to mark a\n"
+    "triangle; 1 to 9 and 0 press the keys of the row; T tunnel fade; F11 full screen;\n"
+    "B window frame; P saves the camera to camera.node, L loads it; Escape quits.\n";
+
+// -1 to go on, else the exit status: 0 after the help or the version, 2 after
+// one line on standard error for a bad argument.
+static int readDemoOptions(int argumentCount, const char* const* arguments)
 {
+    static const ProgramOption options[] = {{"--help", nullptr}, {"--version", nullptr}};
+    std::vector<GivenOption> given;
+    const std::string problem = readProgramOptions(argumentCount, arguments, options, 2, given);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "vorlak-scene-demo: %s (vorlak-scene-demo --help lists the options)\n", problem.c_str());
+        return 2;
+    }
+    for (const GivenOption& option : given) {
+        if (option.option == 0) std::fputs(DEMO_HELP, stdout);
+        else std::printf("vorlak-scene-demo %s\n", VORLAK_VERSION);
+        return 0;
+    }
+    return -1;
+}
+
+int main(int argumentCount, char** arguments)
+{
+    const int optionStatus = readDemoOptions(argumentCount, arguments);
+    if (optionStatus >= 0) return optionStatus;
     // Initialisation: the shell's clock and input, the bitmap-font table, the
     // window with its default GL state, then the scene.
     initInputAndClock();

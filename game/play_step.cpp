@@ -21,3 +21,8 @@ void updatePlayer(Player& player)
     // A fresh soft-drop press makes the next later frame take a gravity step.
     if (softDrop == 1) player.lastFallMs = nowMs - player.fallIntervalMs;
 }
+
+void resumeFallTimers(Player* players, int count, float pausedMs)
+{
+    for (int i = 0; i < count; i++) players[i].lastFallMs += pausedMs;
+}

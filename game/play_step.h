@@ -10,3 +10,7 @@ constexpr int SIDE_REPEAT_FRAMES = 10;          // a held side key moves on fram
 
 // Gravity and keys for one frame; does nothing once the player's game is over.
 void updatePlayer(Player& player);
+
+// After a pause of pausedMs, every fall timer takes up where it stopped: each
+// piece then waits what was left of its interval when the pause began.
+void resumeFallTimers(Player* players, int count, float pausedMs);

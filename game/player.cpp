@@ -1,8 +1,9 @@
-// Player records, new game and spawning. The C library's rand, never seeded, is
-// the only random source, so two runs draw the same pieces.
+// Player records, new game and spawning. The C library's rand is the only
+// random source; the game seeds it once at start.
 #include "game/player.h"
 
-#include <cstdlib>  // Required for: rand()
+#include <cstdlib>  // Required for: rand(), srand()
+#include <cstring>  // Required for: memcpy()
 #include <string>   // Required for: std::to_string()
 
 #include "ground/state/frame_clock.h"
@@ -19,6 +20,9 @@ constexpr int32_t PLAYER_KEY_SETS[PLAYER_COUNT_MAX][KEYS_PER_PLAYER] = {
     {KEY_Y, KEY_G, KEY_H, KEY_J, KEY_B},
     {KEY_NUMPAD_8, KEY_NUMPAD_4, KEY_NUMPAD_5, KEY_NUMPAD_6, KEY_NUMPAD_2},
 };
+
+int32_t playerKeySets[PLAYER_COUNT_MAX][KEYS_PER_PLAYER];
+static const bool playerKeySetsFilled = (std::memcpy(playerKeySets, PLAYER_KEY_SETS, sizeof playerKeySets), true);
 
 constexpr float FALL_INTERVALS_MS[SPEED_LEVELS] = {900.0f, 600.0f, 300.0f};
 
@@ -39,6 +43,8 @@ static int32_t randomKind()
 {
     return std::rand() % PIECE_KINDS;
 }
+
+void seedPieces(unsigned seed) { std::srand(seed); }
 
 float speedFallIntervalMs()
 {
@@ -63,7 +69,7 @@ void newGame(Player& player, int index)
         for (int r = 0; r < BOARD_ROWS; r++) player.cells[c][r] = EMPTY_CELL;
     player.originX = boardOriginX(index);
     player.originY = 40;
-    const int32_t* keys = PLAYER_KEY_SETS[(index == 1 || index == 2) ? index : 0];
+    const int32_t* keys = playerKeySets[(index == 1 || index == 2) ? index : 0];
     player.rotateKey = keys[ROLE_ROTATE];
     player.leftKey = keys[ROLE_LEFT];
     player.dropKey = keys[ROLE_DROP];

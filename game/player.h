@@ -42,6 +42,9 @@ extern Player players[PLAYER_COUNT_MAX];
 // soft drop (virtual-key codes of ground/state/key_codes.h).
 enum PlayerKeyRole { ROLE_ROTATE, ROLE_LEFT, ROLE_DROP, ROLE_RIGHT, ROLE_SOFT_DROP };
 extern const int32_t PLAYER_KEY_SETS[PLAYER_COUNT_MAX][KEYS_PER_PLAYER];
+// The key sets new games take, in the same order: PLAYER_KEY_SETS unless the
+// player's own keys replace some at start-up.
+extern int32_t playerKeySets[PLAYER_COUNT_MAX][KEYS_PER_PLAYER];
 
 // Milliseconds between gravity steps, by speedLevel.
 extern const float FALL_INTERVALS_MS[SPEED_LEVELS];
@@ -54,6 +57,12 @@ float speedFallIntervalMs();
 // index, the index's keys, score 0 and a first piece. Reads playerCount (1 to 3,
 // else a fatal error), speedLevel and nowMs; draws two random numbers.
 void newGame(Player& player, int index);
+
+// The C library's rand deals every piece. Its seed before any srand is 1: seeding
+// with UNSEEDED_PIECES_SEED deals what a program that never seeds it deals.
+constexpr unsigned UNSEEDED_PIECES_SEED = 1;
+// Seeds the pieces' random generator (the game does it once, at start).
+void seedPieces(unsigned seed);
 
 // Makes the next kind fall from the spawn point and draws a new next kind. A new
 // piece that collides sets gameOver and stays where it was placed, unlocked.

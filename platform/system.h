@@ -12,9 +12,21 @@
 // it), every key reads up.
 void platformReadKeyboard(uint8_t keyState[256]);
 
+// With byPosition, letter keys are read by their place on the keyboard, as the
+// French (AZERTY) layout labels them, whatever layout is in use: the key right of
+// Tab reads as A, the key right of Caps Lock as Q, the one right of the left
+// Shift (or of its ISO neighbour) as W. Other keys, and every key without it,
+// are read by their symbol. Call before or after platformAttachWindow.
+void platformReadLettersByPosition(bool byPosition);
+
 // Starts reading the keyboard of the window that is current for GL; call once the
 // window exists. Returns false, with one line on standard error, when it cannot.
 bool platformAttachWindow();
+// True while the attached window has the keyboard: it holds the focus, or the
+// focus follows the pointer and the pointer is in it. False before
+// platformAttachWindow. Asks the X server (round trips): for callers that need
+// it now and then, such as the gamepads, which only a focused game reads.
+bool platformWindowHasFocus();
 // True once the attached window has been destroyed, by another program for instance.
 bool platformWindowDestroyed();
 // True once after the window system has shown the attached window anew (exposed,

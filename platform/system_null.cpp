@@ -11,6 +11,8 @@ int nullDesktopWidthPx = 0;
 int nullDesktopHeightPx = 0;
 double nullSleptMs = 0;
 bool nullVsyncAvailable = false;
+bool nullWindowFocused = true;
+bool nullLettersByPosition = false;
 
 void nullSetKeyboard(const uint8_t keyState[256]) { std::memcpy(nullKeyState, keyState, 256); }
 
@@ -49,6 +51,8 @@ bool platformTakeRedrawRequest()
     nullRedrawRequested = false;
     return requested;
 }
+bool platformWindowHasFocus() { return nullWindowFocused; }
+void platformReadLettersByPosition(bool byPosition) { nullLettersByPosition = byPosition; }
 // Tests that open a GLUT window bring their own Xvfb; the check leaves that to GLUT.
 bool platformCheckDisplay(std::string&) { return true; }
 void platformSetWindowIdentity(const char*, const uint32_t*, int, int) {}

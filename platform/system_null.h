@@ -26,3 +26,7 @@ extern double nullSleptMs;
 extern bool nullVsyncAvailable;
 // What the next platformTakeRedrawRequest answers (then false): a scripted expose.
 extern bool nullRedrawRequested;
+// What platformWindowHasFocus answers; true by default.
+extern bool nullWindowFocused;
+// What the last platformReadLettersByPosition asked for.
+extern bool nullLettersByPosition;

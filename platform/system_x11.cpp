@@ -81,8 +81,53 @@ static int letterOrDigitCode(KeySym keysym)
     return 0;
 }
 
+// Letters by their place: the XKB names of the three letter rows, left to right,
+// and the French layout's letters there.
+static bool lettersByPosition = false;
+static int letterAtPosition[256];  // by keycode; 0 for a key outside the letter rows
+static bool letterPositionsRead = false;
+
+struct KeyRow {
+    const char* namePrefix;  // "AD": the row right of Tab
+    const char* letters;     // from position 01 on
+};
+static const KeyRow AZERTY_ROWS[] = {{"AD", "AZERTYUIOP"}, {"AC", "QSDFGHJKLM"}, {"AB", "WXCVBN"}};
+
+static void readLetterPositions()
+{
+    letterPositionsRead = true;
+    for (int& letter : letterAtPosition) letter = 0;
+    XkbDescPtr keyboard = XkbGetMap(keyboardDisplay, 0, XkbUseCoreKbd);
+    if (!keyboard) return;
+    int minCode = 0, maxCode = 0;
+    XDisplayKeycodes(keyboardDisplay, &minCode, &maxCode);  // the map asked for nothing: its range is 0
+    if (XkbGetNames(keyboardDisplay, XkbKeyNamesMask, keyboard) == Success && keyboard->names && keyboard->names->keys) {
+        for (int code = minCode; code <= maxCode && code < 256; code++) {
+            const char* name = keyboard->names->keys[code].name;  // four bytes, not terminated
+            for (const KeyRow& row : AZERTY_ROWS) {
+                if (name[0] != row.namePrefix[0] || name[1] != row.namePrefix[1]) continue;
+                if (name[2] < '0' || name[2] > '9' || name[3] < '0' || name[3] > '9') continue;
+                int position = (name[2] - '0') * 10 + (name[3] - '0');
+                if (position >= 1 && position <= int(std::strlen(row.letters)))
+                    letterAtPosition[code] = row.letters[position - 1];
+            }
+        }
+    }
+    XkbFreeKeyboard(keyboard, 0, True);
+}
+
+void platformReadLettersByPosition(bool byPosition)
+{
+    lettersByPosition = byPosition;
+    letterPositionsRead = false;
+}
+
 static int virtualKeyOf(KeyCode keycode)
 {
+    if (lettersByPosition) {
+        if (!letterPositionsRead) readLetterPositions();
+        if (int letter = letterAtPosition[keycode]) return KEY_A + (letter - 'A');
+    }
     KeySym level0 = XkbKeycodeToKeysym(keyboardDisplay, keycode, 0, 0);
     KeySym level1 = XkbKeycodeToKeysym(keyboardDisplay, keycode, 0, 1);
     bool keypad = (level0 >= XK_KP_Space && level0 <= XK_KP_9);
@@ -207,6 +252,24 @@ bool platformTakeRedrawRequest()
     const bool requested = redrawRequested;
     redrawRequested = false;
     return requested;
+}
+
+bool platformWindowHasFocus()
+{
+    if (!keyboardDisplay || keyboardWindowDestroyed) return false;
+    Window focus = 0;
+    int revertTo = 0;
+    XGetInputFocus(keyboardDisplay, &focus, &revertTo);
+    if (focus == keyboardWindow) return true;
+    if (focus != PointerRoot) return false;
+    // The keyboard follows the pointer: is the pointer inside the window?
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int buttons = 0, width = 0, height = 0, border = 0, depth = 0;
+    if (!XQueryPointer(keyboardDisplay, keyboardWindow, &root, &child, &rootX, &rootY, &x, &y, &buttons)) return false;
+    if (!XGetGeometry(keyboardDisplay, keyboardWindow, &root, &rootX, &rootY, &width, &height, &border, &depth))
+        return false;
+    return x >= 0 && y >= 0 && x < int(width) && y < int(height);
 }
 
 bool platformWindowDestroyed()

@@ -148,3 +148,15 @@ void drawPlayers(Player* players, int count)
 }
 
 void drawPlayer(Player& player) { drawPlayers(&player, 1); }
+
+void drawPausedPlayers(Player* players, int count)
+{
+    PlacedText texts[PLAYER_COUNT_MAX];
+    for (int i = 0; i < count; i++) {
+        drawTerrain(players[i]);
+        texts[i] = placeTextCentered(fonts[FONT_GAME], float(players[i].originX) + GAME_OVER_TEXT_X,
+                                     float(players[i].originY) + GAME_OVER_TEXT_Y, "PAUSE", GAME_OVER_TEXT_SCALE, 1, 1,
+                                     1);
+    }
+    drawTextRun(texts, count);
+}

@@ -18,3 +18,6 @@ void drawPlayer(Player& player);
 // next, with one sprite batch for the cells of all boards and one text run for
 // the texts of a step.
 void drawPlayers(Player* players, int count);
+// The players of a paused game: each playfield picture alone, the board and the
+// pieces hidden, with "PAUSE" in its middle.
+void drawPausedPlayers(Player* players, int count);

@@ -16,6 +16,7 @@
 #include "media/pictures/texture.h"
 
 const char* const SPEED_WORDS[3] = {"lent", "normal", "rapide"};
+std::string keyHelpLabels[3] = {"  Touches J 1 : Z Q S D X", "  Touches J2 : Y G H J B", "  Touches J3 : 8 4 5 6 2"};
 
 // Buttons are drawn at 0.7 of their picture's size; the hover box is that area.
 static const float BUTTON_SCALE = 0.7f;
@@ -45,10 +46,19 @@ static void actOnClick(int buttonKind)
     if (buttonKind == BUTTON_BACK) inGame = false;
 }
 
-// Acts on a click of this frame on the button centred on (x, y).
+// Under the pointer or a pad's hover; key-help labels never are.
+static bool buttonHovered(float fx, float fy, int buttonKind)
+{
+    return buttonKind != BUTTON_KEY_HELP && (pointerOver(fx, fy) || menuPadHover == buttonKind);
+}
+
+// Acts on a click of this frame on the button centred on (x, y): the pointer's
+// or a pad's, each on the button it is on.
 static void updateButton(float fx, float fy, int buttonKind)
 {
-    if (buttonKind != BUTTON_KEY_HELP && pointerOver(fx, fy) && mouseState.leftFrames == 1) actOnClick(buttonKind);
+    if (buttonKind == BUTTON_KEY_HELP) return;
+    if ((pointerOver(fx, fy) && mouseState.leftFrames == 1) || (menuPadHover == buttonKind && menuPadClick))
+        actOnClick(buttonKind);
 }
 
 // The button's picture, tinted under the pointer; returns the caption's scale,
@@ -57,7 +67,7 @@ static float drawMenuButtonPicture(float fx, float fy, std::string& label, int b
 {
     float textScale = 0.65f;
     if (buttonKind != BUTTON_KEY_HELP) {
-        if (pointerOver(fx, fy)) glColor3f(0, 1, 1);
+        if (buttonHovered(fx, fy, buttonKind)) glColor3f(0, 1, 1);
         textScale = 1.0f;
         if (buttonKind == BUTTON_SPEED) {
             label += SPEED_WORDS[speedLevel];
@@ -72,10 +82,7 @@ static float drawMenuButtonPicture(float fx, float fy, std::string& label, int b
 
 void updateMenuButton(int x, int y, int buttonKind) { updateButton(float(x), float(y), buttonKind); }
 
-bool menuButtonHovered(int x, int y, int buttonKind)
-{
-    return buttonKind != BUTTON_KEY_HELP && pointerOver(float(x), float(y));
-}
+bool menuButtonHovered(int x, int y, int buttonKind) { return buttonHovered(float(x), float(y), buttonKind); }
 
 void drawMenuButton(int x, int y, std::string& label, int buttonKind)
 {
@@ -94,11 +101,11 @@ struct MenuEntry {
 static const int MENU_ENTRY_COUNT = 8;
 static const MenuEntry MENU_ENTRIES[] = {
     {"1 JOUEUR", 300, 600, BUTTON_ONE_PLAYER},
-    {"  Touches J 1 : Z Q S D X", 700, 600, BUTTON_KEY_HELP},
+    {nullptr, 700, 600, BUTTON_KEY_HELP},  // the key lines: keyHelpLabels, in order
     {"2 JOUEURS", 300, 500, BUTTON_TWO_PLAYERS},
-    {"  Touches J2 : Y G H J B", 700, 500, BUTTON_KEY_HELP},
+    {nullptr, 700, 500, BUTTON_KEY_HELP},
     {"3 JOUEURS", 300, 400, BUTTON_THREE_PLAYERS},
-    {"  Touches J3 : 8 4 5 6 2", 700, 400, BUTTON_KEY_HELP},
+    {nullptr, 700, 400, BUTTON_KEY_HELP},
     {" Vitesse : ", 500, 250, BUTTON_SPEED},
     {"QUITTER", 500, 100, BUTTON_QUIT},
 };
@@ -124,9 +131,11 @@ void drawMainMenu()
     // all the pictures, then all the captions as one text run, give the picture
     // of each button in turn.
     PlacedText captions[MENU_ENTRY_COUNT];
+    int keyLine = 0;
     for (int i = 0; i < MENU_ENTRY_COUNT; i++) {
         const MenuEntry& entry = MENU_ENTRIES[i];
-        std::string label = entry.label;  // fresh every frame: the speed word never piles up
+        // Fresh every frame: the speed word never piles up.
+        std::string label = entry.label ? entry.label : keyHelpLabels[keyLine++];
         const float scale = drawMenuButtonPicture(float(entry.x), float(entry.y), label, entry.kind);
         glColor3f(1, 1, 1);
         captions[i] = placeTextCentered(fonts[FONT_MENU], float(entry.x), float(entry.y), label, scale, CAPTION_RED,

@@ -7,11 +7,12 @@
 #include "screens/game_screen.h"
 #include "screens/main_menu.h"
 
-void noteShownState(std::vector<int32_t>& state, bool gameShown, bool titleInGame)
+void noteShownState(std::vector<int32_t>& state, bool gameShown, bool titleInGame, bool paused)
 {
     state.clear();
     state.push_back(gameShown);
     state.push_back(titleInGame);
+    state.push_back(paused);
     state.push_back(windowWidth);
     state.push_back(windowHeight);
     if (!gameShown) {

@@ -8,6 +8,6 @@
 #include <cstdint>
 #include <vector>
 
-// Replaces `state` with the numbers of the frame: gameShown and titleInGame as
-// the frame cycle settled them.
-void noteShownState(std::vector<int32_t>& state, bool gameShown, bool titleInGame);
+// Replaces `state` with the numbers of the frame: gameShown, titleInGame and
+// paused as the frame cycle settled them.
+void noteShownState(std::vector<int32_t>& state, bool gameShown, bool titleInGame, bool paused);

@@ -40,3 +40,18 @@ add_test(NAME foundation.with_xvfb
 add_executable(foundation_clock_link_test foundation_clock_link_test.cpp)
 target_link_libraries(foundation_clock_link_test PRIVATE vorlak_platform_null vorlak_ground_state)
 add_test(NAME foundation.clock_link COMMAND foundation_clock_link_test)
+
+# The command line: the option reader and the game's options.
+add_executable(foundation_options_test foundation_options_test.cpp)
+target_link_libraries(foundation_options_test PRIVATE vorlak_app vorlak_platform_null GTest::gtest_main)
+gtest_discover_tests(foundation_options_test TEST_PREFIX "foundation." DISCOVERY_MODE PRE_TEST)
+
+# The command line of both real programs, with no display: help, version, bad arguments.
+add_test(NAME foundation.command_line
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/foundation_command_line_test.sh $<TARGET_FILE:vorlak>
+          $<TARGET_FILE:vorlak-scene-demo> ${PROJECT_VERSION})
+
+# Keys of one's own: key names, the settings file's path and its reading.
+add_executable(foundation_key_settings_test foundation_key_settings_test.cpp)
+target_link_libraries(foundation_key_settings_test PRIVATE vorlak_app vorlak_platform_null GTest::gtest_main)
+gtest_discover_tests(foundation_key_settings_test TEST_PREFIX "foundation." DISCOVERY_MODE PRE_TEST)

@@ -164,6 +164,31 @@ TEST_F(Keyboard, PointerLeavingTakesTheKeyboardOnlyWhenItFollowsThePointer)
     }
 }
 
+// The focus as the gamepads ask for it: the window holding the focus has it;
+// with the focus following the pointer, only while the pointer is inside; with
+// the focus on another window, not at all.
+TEST_F(Keyboard, WindowHasTheFocusOnlyWhenItHoldsTheKeyboard)
+{
+    Display* display = glXGetCurrentDisplay();
+    EXPECT_TRUE(platformWindowHasFocus()) << "focused on the game window";
+    XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XFlush(display);
+    xdotool("mousemove --window " + std::to_string(gameWindow) + " 160 120");
+    EXPECT_TRUE(platformWindowHasFocus()) << "focus following the pointer, pointer inside";
+    xdotool("mousemove 1200 1000");
+    EXPECT_FALSE(platformWindowHasFocus()) << "focus following the pointer, pointer outside";
+    Window other = XCreateSimpleWindow(display, DefaultRootWindow(display), 400, 400, 50, 50, 0, 0, 0);
+    XMapWindow(display, other);
+    XSync(display, False);
+    xdotool("windowfocus --sync " + std::to_string(other));
+    xdotool("mousemove --window " + std::to_string(gameWindow) + " 160 120");
+    EXPECT_FALSE(platformWindowHasFocus()) << "another window holds the focus";
+    XDestroyWindow(display, other);
+    XSync(display, False);
+    focusGameWindow();
+    EXPECT_TRUE(platformWindowHasFocus());
+}
+
 // A window of its own, then a keyboard connection to a display that is not there.
 [[noreturn]] void attachOnAMissingDisplay()
 {

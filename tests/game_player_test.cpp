@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>  // Required for: rand(), srand()
+#include <vector>
 
 #include "ground/state/frame_clock.h"
 #include "ground/state/settings.h"
@@ -101,6 +102,28 @@ TEST(GamePlayer, NewGamesDrawTwoNumbersEachInIndexOrder)
     EXPECT_EQ(players[1].kind, expected[3]);
     EXPECT_EQ(players[1].nextKind, expected[6]);
     EXPECT_EQ(std::rand() % PIECE_KINDS, expected[7]);
+}
+
+// The first numbers of a process that never seeds rand, taken before any test runs.
+static std::vector<int> firstRandomNumbers()
+{
+    std::vector<int> numbers;
+    for (int i = 0; i < 20; i++) numbers.push_back(std::rand());
+    return numbers;
+}
+static const std::vector<int> UNSEEDED_NUMBERS = firstRandomNumbers();
+
+// --seed 1 replays the deal of a game that never seeded its generator; another
+// seed deals otherwise, and the same seed again deals the same.
+TEST(GamePlayer, SeedsReplayDealsAndTheUnseededSeedIsNamed)
+{
+    seedPieces(UNSEEDED_PIECES_SEED);
+    EXPECT_EQ(firstRandomNumbers(), UNSEEDED_NUMBERS);
+    seedPieces(UNSEEDED_PIECES_SEED + 1);
+    const std::vector<int> other = firstRandomNumbers();
+    EXPECT_NE(other, UNSEEDED_NUMBERS);
+    seedPieces(UNSEEDED_PIECES_SEED + 1);
+    EXPECT_EQ(firstRandomNumbers(), other);
 }
 
 // A bar spawned upright reaches the top row; a spawn on a filled cell ends the

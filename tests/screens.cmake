@@ -44,3 +44,33 @@ target_link_libraries(screens_unchanged_test PRIVATE vorlak_app vorlak_platform_
 add_dependencies(screens_unchanged_test stage_images stage_fonts)
 add_test(NAME screens.unchanged COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gtest $<TARGET_FILE:screens_unchanged_test>
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+# A new deal each launch; --seed N replays one.
+add_test(NAME screens.deal
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/screens_deal_test.sh
+          $<TARGET_FILE:vorlak> ${CMAKE_BINARY_DIR}/Images ${CMAKE_BINARY_DIR}/screenshots)
+
+# Full screen at 1920 x 1080 under a window manager.
+add_test(NAME screens.full_screen
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/with_window_manager.sh
+          ${CMAKE_SOURCE_DIR}/tests/screens_full_screen_test.sh
+          $<TARGET_FILE:vorlak> ${CMAKE_BINARY_DIR}/Images ${CMAKE_BINARY_DIR}/screenshots)
+set_tests_properties(screens.full_screen PROPERTIES ENVIRONMENT "VORLAK_XVFB_SCREEN=1920x1080x24")
+
+# Gamepads on SDL's virtual joysticks in the frame cycle, under Xvfb.
+add_executable(screens_gamepad_test screens_gamepad_test.cpp)
+target_link_libraries(screens_gamepad_test PRIVATE vorlak_app vorlak_platform_null vorlak_test_golden
+  PkgConfig::SDL2 GTest::gtest_main)
+add_dependencies(screens_gamepad_test stage_images stage_fonts)
+add_test(NAME screens.gamepads COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gtest $<TARGET_FILE:screens_gamepad_test>
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# Keys of one's own, typed with xdotool; by position with setxkbmap us.
+add_test(NAME screens.own_keys
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/screens_keys_test.sh
+          $<TARGET_FILE:vorlak> ${CMAKE_BINARY_DIR}/Images ${CMAKE_BINARY_DIR}/screenshots)
+
+# The seven cell pictures told apart in grey and by colour-blind eyes.
+add_executable(screens_cells_test screens_cells_test.cpp)
+target_link_libraries(screens_cells_test PRIVATE PkgConfig::SDL2_IMAGE GTest::gtest_main)
+target_compile_definitions(screens_cells_test PRIVATE VORLAK_IMAGES="${CMAKE_SOURCE_DIR}/Images")
+add_test(NAME screens.cells COMMAND screens_cells_test)

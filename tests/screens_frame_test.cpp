@@ -12,6 +12,7 @@
 #include "ground/state/frame_clock.h"
 #include "app/frame_cycle.h"
 #include "ground/state/input.h"
+#include "ground/state/key_codes.h"
 #include "ground/state/settings.h"
 #include "app/startup.h"
 #include "app/window.h"
@@ -304,6 +305,79 @@ TEST_F(Screens, TextStretchesWithTheButtonsInAResizedWindow)
     onReshape(1024, 768);
     EXPECT_GT(inside, 50);
     EXPECT_LT(outside, inside / 10);
+}
+
+// A key pressed for one frame.
+void tapKey(int code, int64_t elapsedMs = 16)
+{
+    nullPressKey(code);
+    nullAdvanceMs(elapsedMs);
+    drawFrame();
+    nullReleaseKey(code);
+}
+
+// P stops every board: no gravity, no key, the boards hidden under "PAUSE"; P
+// again resumes, and each piece then waits what was left of its interval.
+TEST_F(Screens, PauseStopsEveryBoardAndItsFallTimer)
+{
+    clickAt(300, 500);  // two players, "lent": a step every 900 ms
+    ASSERT_EQ(playerCount, 2);
+    frame(100);
+    const std::vector<uint8_t> playing = readBox(200, 40, 600, 400);
+    const int rows[2] = {players[0].row, players[1].row};
+    const float sincePieceMs = nowMs - players[0].lastFallMs;
+    tapKey(KEY_P);
+    ASSERT_TRUE(gamePaused);
+    const std::vector<uint8_t> paused = readBox(200, 40, 600, 400);
+    EXPECT_NE(paused, playing) << "the boards are still shown";
+    // The middle of player 1's board holds white letters, its bottom only the playfield.
+    int whiteInMiddle = 0;
+    for (int x = 260; x < 340; x++) {
+        Rgb p = pixelAt(x, 240);
+        whiteInMiddle += p.r > 200 && p.g > 200 && p.b > 200;
+    }
+    EXPECT_GT(whiteInMiddle, 3) << "no \"PAUSE\" over player 1's board";
+    Player before[2] = {players[0], players[1]};
+    for (int i = 0; i < 30; i++) {
+        nullPressKey(players[0].leftKey);
+        nullPressKey(players[1].dropKey);
+        frame(100);  // 3 s of pause, keys held
+    }
+    nullReleaseKey(players[0].leftKey);
+    nullReleaseKey(players[1].dropKey);
+    frame();
+    EXPECT_EQ(std::memcmp(&before[0], &players[0], sizeof(Player)), 0) << "player 1 changed during the pause";
+    EXPECT_EQ(std::memcmp(&before[1], &players[1], sizeof(Player)), 0) << "player 2 changed during the pause";
+    EXPECT_EQ(readBox(200, 40, 600, 400), paused);
+
+    tapKey(KEY_P, 16);
+    ASSERT_FALSE(gamePaused);
+    EXPECT_EQ(players[0].row, rows[0]) << "the pause made the piece fall at once";
+    // What was left of the interval when the pause began, less the frames since.
+    const float leftMs = 900 - sincePieceMs - 16;
+    frame(int64_t(leftMs) - 30);
+    EXPECT_EQ(players[0].row, rows[0]);
+    EXPECT_EQ(players[1].row, rows[1]);
+    frame(60);
+    EXPECT_EQ(players[0].row, rows[0] - 1) << "the fall timer did not take up where it stopped";
+    EXPECT_EQ(players[1].row, rows[1] - 1);
+}
+
+// Escape from a paused game leads to the menu; the next game starts unpaused.
+TEST_F(Screens, AGameLeftWhilePausedEndsThePause)
+{
+    clickAt(300, 600);
+    tapKey(KEY_P);
+    ASSERT_TRUE(gamePaused);
+    tapKey(KEY_ESCAPE);
+    EXPECT_FALSE(inGame);
+    EXPECT_FALSE(gamePaused);
+    frame();
+    tapKey(KEY_P);  // P in the menu does nothing
+    EXPECT_FALSE(gamePaused);
+    clickAt(300, 600);
+    EXPECT_TRUE(inGame);
+    EXPECT_FALSE(gamePaused);
 }
 
 TEST_F(Screens, LostPlayerBlinksPerdu)

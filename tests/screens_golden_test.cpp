@@ -13,6 +13,7 @@
 #include "app/startup.h"
 #include "ground/state/frame_clock.h"
 #include "ground/state/input.h"
+#include "ground/state/key_codes.h"
 #include "ground/state/settings.h"
 #include "app/window.h"
 #include "bench/bench_boards.h"
@@ -48,6 +49,7 @@ void menuScene(int pointerX, int pointerY)
 void boardsScene(int count, bool thirdLost, int pointerX, int pointerY)
 {
     startClockAt(0);
+    gamePaused = false;
     std::srand(7);
     speedLevel = 1;
     setUpNearlyFullBoards(count);
@@ -85,6 +87,18 @@ const Scene SCENES[] = {
     {"two-players", [] { boardsScene(2, false, 900, 60); }},
     {"three-players", [] { boardsScene(3, true, 900, 60); }},
     {"three-players-hover", [] { boardsScene(3, true, 850, 668); }},  // over "Echap : retour"
+    {"paused",
+     [] {
+         // P over three boards: every board hidden under "PAUSE".
+         boardsScene(3, true, 900, 60);
+         nullPressKey(KEY_P);
+         nullAdvanceMs(16);
+         drawFrame();
+         nullReleaseKey(KEY_P);
+         EXPECT_TRUE(gamePaused) << "P did not pause";
+         nullAdvanceMs(16);
+         drawFrame();
+     }},
     {"lost-player",
      [] {
          boardsScene(1, false, 900, 60);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs one command against a private Xvfb server with Mesa's software renderer.
 # Usage: tests/with_xvfb.sh [--gtest] [--reset] COMMAND [ARGS...]
+# The screen is 1280x1024x24 unless VORLAK_XVFB_SCREEN names another (1920x1080x24).
 # With --gtest the command is a GoogleTest binary: a run that ends with status 0
 # before writing its report (an exit in the middle of the tests) is a failure.
 # With --reset the server resets whenever its last client leaves, as Xvfb, Xorg
@@ -42,7 +43,7 @@ fifo=$(mktemp -u)
 mkfifo "$fifo"
 exec 9<>"$fifo"
 rm -f "$fifo"
-Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp $noReset >/dev/null 2>&1 &
+Xvfb -displayfd 9 -screen 0 "${VORLAK_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp $noReset >/dev/null 2>&1 &
 xvfbPid=$!
 read -r -t 20 displayNumber <&9 || { echo "with_xvfb: Xvfb did not start" >&2; exit 1; }
 exec 9<&-

@@ -200,11 +200,68 @@ def draw_block(image, x0, y0, size, rgb, gloss=True):
 # The pictures
 # ---------------------------------------------------------------------------
 
+# Each cell's mark on its face, so that the seven kinds differ in shape and not
+# only in colour (in grey, or to an eye that mixes red and green, or blue and
+# yellow). Shapes in units of the 40-pixel cell, every stroke at least 4 units
+# (2 screen pixels) wide; dark on the light faces, light on the dark ones.
+CELL_MARKS = [
+    "pair",        # 0 cyan: two dots side by side
+    "bars",        # 1 orange: two horizontal bars
+    "ring",        # 2 blue: a hollow square
+    "pillar",      # 3 green: an upright bar
+    "block",       # 4 red: a square in the middle
+    "diamond",     # 5 yellow
+    "triangle",    # 6 violet: pointing up
+]
+assert len(CELL_MARKS) == PIECE_KINDS
+
+
+def luminance(rgb):
+    return 0.299 * rgb[0] + 0.587 * rgb[1] + 0.114 * rgb[2]
+
+
+def draw_mark(image, kind, scale):
+    """The mark of a kind on a cell picture drawn at scale pixels a unit."""
+    rgb = CELL_COLOURS[kind]
+    colour = (darker(rgb, 0.7) if luminance(rgb) > 110 else lighter(rgb, 0.75)) + (255,)
+    draw = ImageDraw.Draw(image)
+
+    def box(x0, y0, x1, y1):
+        return (x0 * scale, y0 * scale, x1 * scale - 1, y1 * scale - 1)
+
+    mark = CELL_MARKS[kind]
+    if mark == "pair":
+        draw.ellipse(box(9, 15, 17, 25), fill=colour)
+        draw.ellipse(box(23, 15, 31, 25), fill=colour)
+    elif mark == "bars":
+        draw.rectangle(box(10, 11, 30, 16), fill=colour)
+        draw.rectangle(box(10, 24, 30, 29), fill=colour)
+    elif mark == "ring":
+        draw.rectangle(box(11, 11, 29, 29), fill=colour)
+        draw.rectangle(box(15, 15, 25, 25), fill=face_colour(rgb))
+    elif mark == "pillar":
+        draw.rectangle(box(17, 9, 23, 31), fill=colour)
+    elif mark == "block":
+        draw.rectangle(box(15, 15, 25, 25), fill=colour)
+    elif mark == "diamond":
+        draw.polygon([(20 * scale, 10 * scale), (30 * scale, 20 * scale), (20 * scale, 30 * scale),
+                      (10 * scale, 20 * scale)], fill=colour)
+    elif mark == "triangle":
+        draw.polygon([(20 * scale, 10 * scale), (30 * scale, 29 * scale), (10 * scale, 29 * scale)], fill=colour)
+
+
+def face_colour(rgb):
+    """The face's colour at its middle (the face is a gentle gradient)."""
+    return rgb + (255,)
+
+
 def make_cell(kind):
-    """Picture<kind>.png: one bevelled block, corners rounded into transparency."""
+    """Picture<kind>.png: one bevelled block, corners rounded into
+    transparency, with the kind's mark on its face."""
     supersample = 8
     big = Image.new("RGBA", (CELL_SIZE * supersample,) * 2, (0, 0, 0, 0))
     draw_block(big, 0, 0, CELL_SIZE * supersample, CELL_COLOURS[kind])
+    draw_mark(big, kind, supersample * CELL_SIZE / 40)
     return downsample(big, (CELL_SIZE, CELL_SIZE))
 
 

@@ -8,6 +8,9 @@
 #include "platform/system.h"
 
 int32_t keyCounters[256];
+uint8_t padKeyState[256];
+int32_t menuPadHover = 0;
+bool menuPadClick = false;
 MouseState mouseState;
 int32_t mouseWheel = 0;
 int32_t screenWidth = 0;
@@ -56,14 +59,14 @@ void updateKeyboard(FrameClock& clock)
 {
     platformReadKeyboard(clock.keyState);
     for (int k = 0; k < 256; k++) {
-        if (clock.keyState[k] & 0x80) {
+        if ((clock.keyState[k] & 0x80) || (padKeyState[k] & PAD_KEY_DOWN)) {
             keyCounters[k]++;
             clock.keyCountersCopy[k]++;
         } else {
             // A key up at both snapshots whose toggle bit flipped was tapped between them.
             int previous = int(int8_t(clock.previousKeyState[k]));
             int toggle = clock.keyState[k] & 1;
-            int tapped = std::abs(previous - toggle) == 1 ? 1 : 0;
+            int tapped = std::abs(previous - toggle) == 1 || (padKeyState[k] & PAD_KEY_TAPPED) ? 1 : 0;
             keyCounters[k] = tapped;
             clock.keyCountersCopy[k] = tapped;
         }

@@ -3,3 +3,4 @@
 bool inGame = false;
 int playerCount = 0;
 int speedLevel = 0;
+bool gamePaused = false;

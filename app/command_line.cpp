@@ -1,0 +1,81 @@
+#include "app/command_line.h"
+
+#include <chrono>
+#include <cstdio>  // Required for: printf(), fprintf()
+#include <string>
+#include <vector>
+
+#include "game/player.h"
+#include "ground/helpers/program_options.h"
+
+enum GameOptionIndex { OPTION_FULL_SCREEN, OPTION_SEED, OPTION_HELP, OPTION_VERSION, GAME_OPTION_COUNT };
+static const ProgramOption GAME_OPTIONS[] = {
+    {"--fullscreen", nullptr},
+    {"--seed", "N"},
+    {"--help", nullptr},
+    {"--version", nullptr},
+};
+static_assert(sizeof GAME_OPTIONS / sizeof GAME_OPTIONS[0] == GAME_OPTION_COUNT, "one entry per option");
+
+static_assert(UNSEEDED_PIECES_SEED == 1, "the help text names seed 1");
+static const char GAME_HELP[] =
+    "Usage: vorlak [--fullscreen] [--seed N]\n"
+    "A falling-block game for one to three players on one keyboard, and gamepads.\n"
+    "\n"
+    "Options:\n"
+    "  --fullscreen  start in full screen (F11 switches back and forth)\n"
+    "  --seed N      deal the pieces of seed N (0 to 4294967295) to replay a deal;\n"
+    "                without it every launch deals anew; --seed 1 deals what the game\n"
+    "                dealt at every launch before it was seeded\n"
+    "  --help        print this help and exit\n"
+    "  --version     print the version and exit\n"
+    "\n"
+    "Keys (turn, hard drop, left, right, soft drop):\n"
+    "  player 1  Z S Q D X\n"
+    "  player 2  Y H G J B\n"
+    "  player 3  keypad 8 5 4 6 2\n"
+    "  P pause and resume, F11 full screen and back,\n"
+    "  Escape back to the menu (in the menu: quit)\n"
+    "\n"
+    "Gamepads take players 1 to 3 in the order they are plugged in: d-pad or left stick\n"
+    "left, right and down (soft drop), A or B turn, d-pad up or Y hard drop, Start pause,\n"
+    "Back the menu; in the menu up and down choose a button and A presses it.\n"
+    "\n"
+    "Keys of one's own: $XDG_CONFIG_HOME/vorlak/keys.conf (~/.config/vorlak/keys.conf),\n"
+    "lines such as \"player1.left = a\" (player1 to player3; turn, hard_drop, left,\n"
+    "right, soft_drop; X11 key names) and \"keys_by_position = yes\" to read the letters\n"
+    "by their places on a French keyboard, whatever the layout.\n";
+
+const char* gameHelpText() { return GAME_HELP; }
+
+int readGameOptions(int argumentCount, const char* const* arguments, GameOptions& options)
+{
+    std::vector<GivenOption> given;
+    std::string problem = readProgramOptions(argumentCount, arguments, GAME_OPTIONS, GAME_OPTION_COUNT, given);
+    for (size_t i = 0; problem.empty() && i < given.size(); i++) {
+        switch (given[i].option) {
+        case OPTION_FULL_SCREEN: options.fullScreen = true; break;
+        case OPTION_SEED: {
+            unsigned long seed = 0;
+            if (!readUnsigned32(given[i].value, seed))
+                problem = "--seed wants a whole number from 0 to 4294967295, not '" + given[i].value + "'";
+            options.seedGiven = true;
+            options.seed = unsigned(seed);
+            break;
+        }
+        case OPTION_HELP: std::fputs(GAME_HELP, stdout); return 0;
+        case OPTION_VERSION: std::printf("vorlak %s\n", VORLAK_VERSION); return 0;
+        }
+    }
+    if (problem.empty()) return -1;
+    std::fprintf(stderr, "vorlak: %s (vorlak --help lists the options)\n", problem.c_str());
+    return 2;
+}
+
+unsigned seedFromClock()
+{
+    auto wallNs = uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+    auto steadyNs = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    uint64_t mixed = wallNs ^ (steadyNs * 0x9E3779B97F4A7C15ull);
+    return unsigned(mixed ^ (mixed >> 32));
+}

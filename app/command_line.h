@@ -1,0 +1,21 @@
+// The game's command line: --fullscreen, --seed N, --help and --version. The
+// help names the options, the keys and the settings file.
+#pragma once
+
+struct GameOptions {
+    bool fullScreen = false;  // start in full screen
+    bool seedGiven = false;   // --seed N was given
+    unsigned seed = 0;        // its N
+};
+
+// Reads the arguments into options. Returns -1 when the game is to start;
+// otherwise the exit status: 0 after printing the help or the version on
+// standard output, 2 after one line on standard error for a bad argument.
+int readGameOptions(int argumentCount, const char* const* arguments, GameOptions& options);
+
+// The help text of the game, as --help prints it.
+const char* gameHelpText();
+
+// A seed that differs from launch to launch: the wall clock and the monotonic
+// clock in nanoseconds, mixed.
+unsigned seedFromClock();

@@ -1,0 +1,131 @@
+// Keys of one's own: key names, the settings file's path, and the file read over
+// the built-in keys, as a table of texts, the keys they give and the lines they
+// complain about.
+#include <gtest/gtest.h>
+
+#include <cstdlib>  // Required for: setenv(), unsetenv()
+#include <string>
+#include <vector>
+
+#include "app/key_settings.h"
+#include "game/player.h"
+#include "ground/state/key_codes.h"
+#include "ground/state/key_names.h"
+
+namespace {
+
+TEST(KeyNames, X11NamesToCodesAndLabelsBack)
+{
+    struct Case { const char* name; int32_t code; const char* label; };
+    const Case cases[] = {
+        {"a", KEY_A, "A"},           {"Q", KEY_Q, "Q"},          {"z", KEY_Z, "Z"},
+        {"7", KEY_7, "7"},           {"KP_4", KEY_NUMPAD_4, "4"}, {"KP_Left", KEY_NUMPAD_4, "4"},
+        {"Left", KEY_LEFT, "Left"},  {"space", KEY_SPACE, "space"}, {"F1", KEY_F1, "F1"},
+        {"F12", KEY_F12, "F12"},     {"Prior", KEY_PAGE_UP, "Prior"}, {"Page_Up", KEY_PAGE_UP, "Prior"},
+        {"comma", KEY_COMMA, "comma"}, {"Shift_L", KEY_LEFT_SHIFT, "Shift_L"},
+        {"F13", KEY_NONE, nullptr},  {"F0", KEY_NONE, nullptr},   {"F01", KEY_NONE, nullptr},
+        {"left", KEY_NONE, nullptr}, {"aa", KEY_NONE, nullptr},   {"", KEY_NONE, nullptr},
+        {"é", KEY_NONE, nullptr},    {"KP_10", KEY_NONE, nullptr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(keyCodeOfName(c.name), c.code) << "'" << c.name << "'";
+        if (c.label) {
+            EXPECT_EQ(keyLabel(c.code), c.label) << "'" << c.name << "'";
+        }
+    }
+}
+
+TEST(KeySettings, PathFollowsXdgConfigHomeThenHome)
+{
+    struct Case { const char* config; const char* home; const char* path; };
+    const Case cases[] = {
+        {"/x/config", "/home/u", "/x/config/vorlak/keys.conf"},
+        {nullptr, "/home/u", "/home/u/.config/vorlak/keys.conf"},
+        {"", "/home/u", "/home/u/.config/vorlak/keys.conf"},
+        {"relative", "/home/u", "/home/u/.config/vorlak/keys.conf"},  // not absolute: ignored
+        {nullptr, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        if (c.config)
+            setenv("XDG_CONFIG_HOME", c.config, 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+        if (c.home)
+            setenv("HOME", c.home, 1);
+        else
+            unsetenv("HOME");
+        EXPECT_EQ(keySettingsPath(), c.path) << (c.config ? c.config : "(unset)") << " " << (c.home ? c.home : "(unset)");
+    }
+}
+
+// One change from the built-in keys: player (0 to 2), role, key.
+struct KeyChange { int player, role; int32_t key; };
+
+struct SettingsCase {
+    const char* name;
+    const char* text;
+    std::vector<KeyChange> changes;      // every key that differs from PLAYER_KEY_SETS
+    bool byPosition;
+    std::vector<std::string> problems;   // after "keys.conf:"
+};
+
+TEST(KeySettings, FileTextsGiveTheirKeysAndNameEveryBadLine)
+{
+    const SettingsCase cases[] = {
+        {"empty", "", {}, false, {}},
+        {"one key", "player1.left = a\n", {{0, ROLE_LEFT, KEY_A}}, false, {}},
+        {"every action", "player2.turn=Up\nplayer2.left=Left\nplayer2.hard_drop=space\nplayer2.right=Right\nplayer2.soft_drop=Down",
+         {{1, ROLE_ROTATE, KEY_UP}, {1, ROLE_LEFT, KEY_LEFT}, {1, ROLE_DROP, KEY_SPACE}, {1, ROLE_RIGHT, KEY_RIGHT},
+          {1, ROLE_SOFT_DROP, KEY_DOWN}}, false, {}},
+        {"a swap in two lines", "player1.left = D\nplayer1.right = Q\n",
+         {{0, ROLE_LEFT, KEY_D}, {0, ROLE_RIGHT, KEY_Q}}, false, {}},
+        {"comments, blank lines, tabs and CR LF keep line numbers",
+         "// my keys\r\n\r\n\tplayer3.turn\t=\tKP_Up // the same key\r\nplayer3.left = Nope\r\n",
+         {}, false, {"4: unknown key name 'Nope' (X11 names: a, KP_4, Left, space); player3.left keeps 4"}},
+        {"one key for two players", "player1.left = a\nplayer2.turn = a\n", {{0, ROLE_LEFT, KEY_A}}, false,
+         {"2: key A is already player 1's left; player2.turn keeps Y"}},
+        {"one key for two actions", "player1.turn = Left\nplayer1.left = Left\n", {{0, ROLE_ROTATE, KEY_LEFT}}, false,
+         {"2: key Left is already player 1's turn; player1.left keeps Q"}},
+        {"another player's built-in key", "player1.left = G\n", {}, false,
+         {"1: key G is already player 2's left; player1.left keeps Q"}},
+        {"the later line loses, and its entry's key comes back free",
+         "player1.left = G\nplayer2.left = Q\nplayer3.turn = G\n",
+         {{0, ROLE_LEFT, KEY_G}, {1, ROLE_LEFT, KEY_Q}}, false,
+         {"3: key G is already player 1's left; player3.turn keeps 8"}},
+        {"the game's own keys", "player1.turn = Escape\nplayer1.left = p\nplayer1.right = F11\n", {}, false,
+         {"1: key Escape belongs to the game (Escape, P, F11); player1.turn keeps Z",
+          "2: key P belongs to the game (Escape, P, F11); player1.left keeps Q",
+          "3: key F11 belongs to the game (Escape, P, F11); player1.right keeps D"}},
+        {"unknown players, actions and settings", "player4.left = a\nplayer1.jump = a\nplayer1 = a\nspeed = 2\nplayer1.left = \n",
+         {}, false,
+         {"1: unknown setting or player 'player4' (player1 to player3, or keys_by_position)",
+          "2: unknown action 'jump' (turn, hard_drop, left, right or soft_drop)",
+          "3: unknown action '' (turn, hard_drop, left, right or soft_drop)",
+          "4: unknown setting or player 'speed' (player1 to player3, or keys_by_position)",
+          "5: unknown key name '' (X11 names: a, KP_4, Left, space); player1.left keeps Q"}},
+        {"lines that are no entries", "player1.left a\n= a\nplayer1.left = a = b\n", {}, false,
+         {"1: not a line 'name = value': 'player1.left a'", "2: not a line 'name = value': '= a'",
+          "3: not a line 'name = value': 'player1.left = a = b'"}},
+        {"by position", "keys_by_position = yes\n", {}, true, {}},
+        {"by position, then not", "keys_by_position = yes\nkeys_by_position = no\n", {}, false, {}},
+        {"by position, badly", "keys_by_position = maybe\n", {}, false,
+         {"1: keys_by_position is yes or no, not 'maybe'"}},
+    };
+    for (const SettingsCase& c : cases) {
+        KeySettings settings;
+        readKeySettings("keys.conf", c.text, settings);
+        int32_t expected[PLAYER_COUNT_MAX][KEYS_PER_PLAYER];
+        for (int p = 0; p < PLAYER_COUNT_MAX; p++)
+            for (int r = 0; r < KEYS_PER_PLAYER; r++) expected[p][r] = PLAYER_KEY_SETS[p][r];
+        for (const KeyChange& change : c.changes) expected[change.player][change.role] = change.key;
+        for (int p = 0; p < PLAYER_COUNT_MAX; p++)
+            for (int r = 0; r < KEYS_PER_PLAYER; r++)
+                EXPECT_EQ(settings.keySets[p][r], expected[p][r]) << c.name << ": player " << p + 1 << ", role " << r;
+        EXPECT_EQ(settings.lettersByPosition, c.byPosition) << c.name;
+        std::vector<std::string> problems;
+        for (const std::string& problem : c.problems) problems.push_back("keys.conf:" + problem);
+        EXPECT_EQ(settings.problems, problems) << c.name;
+    }
+}
+
+}  // namespace
