@@ -60,24 +60,42 @@ if [ "${VORLAK_BENCH_INNER:-}" = 1 ]; then
         /^start-up/ { startup[part] = startup[part] " " $2; next }
         /^window/ { window[part] = window[part] " " $2; next }
         /^peak RSS/ { rss[part] = rss[part] " " $3; next }
+        /^latency/ {
+            key = $0; sub(/^latency +/, "", key); sub(/:.*/, "", key)
+            for (i = 1; i <= NF; i++) if ($i == "ms" && $(i + 1) == "from") latencyOf[key] = latencyOf[key] " " $(i - 1)
+            drawnKeys[key] = $0; sub(/^[^:]*: /, "", drawnKeys[key]); sub(/ in the frame.*/, "", drawnKeys[key])
+            if (!(key in seenLatency)) { seenLatency[key] = 1; latencyNames[++latencyCount] = key }
+            next
+        }
         / frames / {
             name = $1; if ($2 !~ /^[0-9]+$/) name = $1 " " $2
+            drawn = ""
             for (i = 1; i <= NF; i++) {
                 if ($i == "ms/frame") ms = $(i - 1)
                 if ($i == "CPU/frame") cpu = $(i - 2)
                 if ($i == "frames/s") fps = $(i - 1)
+                if ($i == "frames") run = $(i - 1)
+                if ($i == "drawn") drawn = $(i - 1)
             }
+            if (drawn == "") drawn = run
             if (!(name in msOf)) names[++count] = name
             msOf[name] = msOf[name] " " ms; cpuOf[name] = cpuOf[name] " " cpu; fpsOf[name] = fpsOf[name] " " fps
+            drawnOf[name] = drawnOf[name] " " drawn; runOf[name] = run
         }
         END {
-            printf "%-10s %9s %9s %9s %12s %10s %10s\n", "scene", "ms/frame", "CPU ms", "frames/s", "CPU % core", "ms ratio", "CPU ratio"
+            printf "%-10s %9s %9s %9s %11s %12s %10s %13s\n", "scene", "ms/frame", "CPU ms", "frames/s", "drawn/run",
+                "CPU % core", "ms ratio", "CPU/s ratio"
             referenceMs = median(msOf[names[1]]); referenceCpu = median(cpuOf[names[1]])
+            referenceCpuPerSecond = referenceCpu * median(fpsOf[names[1]])
             for (i = 1; i <= count; i++) {
                 ms = median(msOf[names[i]]); cpu = median(cpuOf[names[i]]); fps = median(fpsOf[names[i]])
-                printf "%-10s %9.2f %9.2f %9.1f %12.1f %10.2f %10.2f\n", names[i], ms, cpu, fps, cpu * fps / 10,
-                    ms / referenceMs, cpu / referenceCpu
+                printf "%-10s %9.2f %9.2f %9.1f %5d/%-5d %12.1f %10.2f %13.2f\n", names[i], ms, cpu, fps,
+                    median(drawnOf[names[i]]), runOf[names[i]], cpu * fps / 10, ms / referenceMs,
+                    cpu * fps / referenceCpuPerSecond
             }
+            for (i = 1; i <= latencyCount; i++)
+                printf "latency    %s: %s in the frame of the key, %.2f ms from input to swap\n",
+                    latencyNames[i], drawnKeys[latencyNames[i]], median(latencyOf[latencyNames[i]])
             s1 = median(startup[1]); s2 = median(startup[2]); r1 = median(rss[1]); r2 = median(rss[2])
             w1 = median(window[1]); w2 = median(window[2])
             printf "window     reference %.0f ms, game %.0f ms (ratio %.2f)\n", w1, w2, w2 / w1
