@@ -3,8 +3,10 @@
 # frame-cycle benchmark under one private Xvfb with Mesa's software renderer, in
 # the build folder where Images is staged, and prints for the reference and each
 # scene the milliseconds per frame, CPU milliseconds per frame, frames per second,
-# CPU as a share of one core, and the ratios to the reference; then the start-up
-# times and peak resident sizes side by side.
+# frames drawn of frames run, CPU as a share of one core, and the ratios to the
+# reference (of the frame time, and of the CPU per second of play); for scripted
+# keys, the frames drawn in the frame of their key and the time from input to
+# swap; then the start-up times and peak resident sizes side by side.
 # Usage: bench/run_frame_bench.sh [--two-cores] [--paced] [--rounds N] [BUILD_DIR] [FRAMES]
 #   BUILD_DIR    build/bench by default, configured and built here as a release build
 #   --two-cores  the X server and both programs on cores 0 and 1 (taskset -c 0,1)
