@@ -12,8 +12,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "install"
 for f in bin/vorlak-scene-demo libexec/vorlak/vorlak-scene-demo share/vorlak/SceneDemo/planet.png \
-         share/vorlak/SceneDemo/marker8.bmp share/vorlak/SceneDemo/bebas_neue_24.txt \
-         share/vorlak/SceneDemo/bebas_neue_24.bmp share/applications/$id.desktop \
+         share/vorlak/SceneDemo/marker8.bmp share/vorlak/SceneDemo/lato_24.txt \
+         share/vorlak/SceneDemo/lato_24.bmp share/applications/$id.desktop \
          share/icons/hicolor/64x64/apps/$id.png share/icons/hicolor/128x128/apps/$id.png \
          share/icons/hicolor/256x256/apps/$id.png share/man/man6/vorlak-scene-demo.6 bin/vorlak; do
     [ -e "$prefix/$f" ] || fail "not installed: $f"
