@@ -90,7 +90,7 @@ struct SceneDemo : ::testing::Test {
         folder = name;
         ASSERT_EQ(symlink(DEMO_DATA, (folder + "/SceneDemo").c_str()), 0);
         demo = start(DEMO_PROGRAM, {}, folder);
-        window = findWindow(TITLE);
+        window = findWindow(TITLE, 20000, demo.pid);
         ASSERT_NE(window, 0u) << "the demo shows no window";
         xdotool("windowfocus --sync " + std::to_string(window));
         xdotool("mousemove --window " + std::to_string(window) + " 1000 400");
@@ -103,6 +103,7 @@ struct SceneDemo : ::testing::Test {
             std::system(("xdotool windowfocus --sync " + std::to_string(window) + " key Escape").c_str());
             EXPECT_EQ(finish(demo), 0) << "Escape ends the demo with status 0";
         }
+        EXPECT_TRUE(waitUntilWindowGone(window)) << "the demo's window outlives it";
         std::system(("rm -rf " + folder).c_str());
     }
 
@@ -503,7 +504,7 @@ TEST(SceneDemoSaving, AFailedSaveLeavesTheOldCameraWhole)
     for (int k = 26; k < 42; k += 4) std::memcpy(old + k, &one, 4);
     writeFile(folder + "/camera.node", old, sizeof old);
     Child demo = start("/bin/sh", {"-c", "trap '' XFSZ; ulimit -f 0; exec \"$0\"", DEMO_PROGRAM}, folder);
-    unsigned long window = findWindow(TITLE);
+    unsigned long window = findWindow(TITLE, 20000, demo.pid);
     ASSERT_NE(window, 0u);
     xdotool("windowfocus --sync " + std::to_string(window));
     sleepMs(1000);
@@ -517,6 +518,7 @@ TEST(SceneDemoSaving, AFailedSaveLeavesTheOldCameraWhole)
     EXPECT_NE(stat((folder + "/camera.node.new").c_str(), &leftOver), 0) << "the half-written file stays";
     xdotool("key Escape");
     EXPECT_EQ(finish(demo), 0);
+    EXPECT_TRUE(waitUntilWindowGone(window));
     std::system(("rm -rf " + folder).c_str());
 }
 
