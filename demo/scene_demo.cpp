@@ -24,13 +24,11 @@
 #include <png.h>
 
 #include <cerrno>   // Required for: errno
-#include <chrono>   // Required for: steady_clock (frame pacing)
 #include <cmath>    // Required for: sin(), cos(), isfinite()
 #include <cstdio>   // Required for: fopen(), printf(), rename(), remove()
 #include <cstdlib>  // Required for: exit(), getenv(), strtod(), free()
 #include <cstring>  // Required for: strerror()
 #include <string>
-#include <thread>   // Required for: sleep_for()
 #include <vector>
 
 #include "ground/state/frame_clock.h"
@@ -776,9 +774,8 @@ int main()
     swapNativeWindow();
     loadScene();
 
-    using Clock = std::chrono::steady_clock;
+    int64_t frameStartTicks = platformCounter();
     for (;;) {
-        Clock::time_point frameStart = Clock::now();
         // Update: messages first, then the frame's clock, keys and mouse.
         pumpNativeWindowMessages();
         // A window destroyed by another program ends the demo as closing it does.
@@ -793,9 +790,8 @@ int main()
         // Drawing.
         drawFrame();
         swapNativeWindow();
-        double spentMs = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
-        if (spentMs < FRAME_MS)
-            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(FRAME_MS - spentMs));
+        // Paced as the game paces its frames, to at most 60 a second.
+        frameStartTicks = sleepRestOfInterval(frameStartTicks, platformCounter(), FRAME_MS);
     }
     // The end: the process exit releases everything (Escape, or the window's close).
 }
