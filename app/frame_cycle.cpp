@@ -46,8 +46,6 @@ void startFramePacing()
     vsyncCheckFrames = 0;
 }
 
-static double ticksToMs(int64_t ticks) { return double(ticks) * 1000.0 / double(platformCounterFrequency()); }
-
 int64_t framesDrawn = 0;
 
 void paceFrame(bool swapped)
@@ -57,15 +55,14 @@ void paceFrame(bool swapped)
     // times swapped frames alone, each from the previous frame's end to its swap:
     // a frame not drawn waits below, and a blocking swap makes a frame last.
     if (vsyncOn && frameWaitAllowed && !frameWaitOn && swapped) {
-        vsyncCheckSwappedMs += ticksToMs(now - lastPaceTicks);
+        vsyncCheckSwappedMs += counterTicksToMs(now - lastPaceTicks);
         if (++vsyncCheckFrames == VSYNC_CHECK_FRAMES &&
             vsyncCheckSwappedMs / VSYNC_CHECK_FRAMES < VSYNC_FASTEST_INTERVAL_MS)
             frameWaitOn = true;
     }
     // A frame that swapped nothing was not held back by a vertical sync: it waits too.
     if (frameWaitAllowed && (frameWaitOn || !swapped)) {
-        platformSleepMs(MIN_FRAME_INTERVAL_MS - ticksToMs(now - lastPaceTicks));
-        now = platformCounter();
+        now = sleepRestOfInterval(lastPaceTicks, now, MIN_FRAME_INTERVAL_MS);
     }
     lastPaceTicks = now;
 }

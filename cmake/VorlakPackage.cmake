@@ -76,7 +76,8 @@ function(vorlak_install_toolkit)
     install(FILES ${PROJECT_SOURCE_DIR}/platform/${header}.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vorlak/platform)
   endforeach()
   install(FILES ${PROJECT_SOURCE_DIR}/toolkit/scene/fonts/bebas_neue_24.bmp
-    ${PROJECT_SOURCE_DIR}/toolkit/scene/fonts/bebas_neue_24.txt DESTINATION ${VORLAK_FONT_INSTALL_DIR})
+    ${PROJECT_SOURCE_DIR}/toolkit/scene/fonts/bebas_neue_24.txt ${PROJECT_SOURCE_DIR}/toolkit/scene/fonts/lato_24.bmp
+    ${PROJECT_SOURCE_DIR}/toolkit/scene/fonts/lato_24.txt DESTINATION ${VORLAK_FONT_INSTALL_DIR})
 
   set_target_properties(vorlak_source_root PROPERTIES EXPORT_NAME headers)
   install(TARGETS vorlak_source_root EXPORT VorlakTargets)

@@ -4,15 +4,19 @@
 // mouse, a stem marker playing its frames, a key row, a bitmap-font title with
 // gradient and echo, and window-pixel texts of the mouse and the camera.
 //
-// Keys: Z S forward and back, Q D turn, E A sideways, W space down and up,
-// 2 level forward (the fly scheme); middle-drag to look, wheel to zoom;
-// click the grid to mark a triangle; 1 to 9 and 0 press the keys of the row;
-// T runs the tunnel fade; F11 full screen; B the window frame on and off;
-// P saves the camera to "camera.node", L loads it; Escape, closing the window or
-// its destruction by another program quits.
+// Keys: Z S forward and back, Q D turn, E A sideways (right, left), W space down
+// and up, 2 level forward (the fly scheme); R puts the camera back where it
+// started; middle-drag to look, wheel to zoom; click the grid to mark a
+// triangle; F1 to F10 press the keys of the row; T runs the tunnel fade; F11
+// full screen; B the window frame on and off; H the help on and off; P saves
+// the camera to "camera.node", L loads it; Escape, closing the window or its
+// destruction by another program quits.
 //
 // It reads its pictures and font from the folder "SceneDemo" of the working
 // directory and writes "camera.node" there; the build folder is such a place.
+// With VORLAK_DEMO_CLOCK_MS set to a number of milliseconds, the clock stands
+// at that time in every frame, so that the scene is the same picture frame
+// after frame (a capture for a test).
 // The program has the four stages of a demo: initialisation, then each frame
 // the update and the drawing, and the end, which is the process exit.
 #include <GL/gl.h>
@@ -20,14 +24,12 @@
 #include <png.h>
 
 #include <cerrno>   // Required for: errno
-#include <chrono>   // Required for: steady_clock (frame pacing)
 #include <cmath>    // Required for: sin(), cos(), isfinite()
 #include <cstdio>   // Required for: fopen(), printf(), rename(), remove()
-#include <cstdlib>  // Required for: exit()
+#include <cstdlib>  // Required for: exit(), getenv(), strtod(), free()
 #include <cstring>  // Required for: strerror()
 #include <string>
 #include <vector>
-#include <thread>   // Required for: sleep_for()
 #include <vector>
 
 #include "ground/state/frame_clock.h"
@@ -35,6 +37,7 @@
 #include "ground/state/key_codes.h"
 #include "ground/state/view_size.h"  // windowWidth, windowHeight: the area of window-pixel text
 #include "ground/helpers/program_options.h"
+#include "media/pictures/bmp.h"
 #include "media/pictures/texture.h"
 #include "toolkit/scene/bitmap_font.h"
 #include "toolkit/scene/camera_controls.h"
@@ -61,6 +64,8 @@ static const char* CAMERA_FILE = "camera.node";
 // Saves go here first, then replace camera.node whole: a failed save leaves the old one.
 static const char* CAMERA_FILE_NEW = "camera.node.new";
 static const float CAMERA_SPEED = 3.0f;  // scene units per second
+// One wheel notch moves the camera this far along the view, at any frame rate.
+static const float WHEEL_STEP = 0.75f;
 static const float NEAR_PLANE = 0.1f;
 static const float FAR_PLANE = 120.0f;
 static const float SKY_HALF_SIZE = 50.0f;
@@ -74,20 +79,43 @@ static const float GRID_STEP = 0.8f;
 static const float GRID_HEIGHT = -1.2f;
 static const int GRID_INDEX_COUNT = (GRID_ROWS - 1) * 2 * GRID_COLUMNS;
 
-// The key row: a full key every twelfth key, so digit d presses key 1 + 12 (d - 1).
-static const int DIGIT_KEYS = 10;
-static const int KEY_ROW_COUNT = 1 + 12 * DIGIT_KEYS;
+// The key row: a full key every twelfth key, so function key Fn presses key 1 + 12 (n - 1).
+static const int ROW_KEYS = 10;
+static const int KEY_ROW_COUNT = 1 + 12 * ROW_KEYS;
 static const int MARKER_FRAME_COUNT = 8;
 static const float TUNNEL_MS = 2500.0f;
 static const float STATUS_MS = 2500.0f;
 
+// Window-pixel texts: one line of the bitmap font every LINE_PX, the first base
+// line TEXT_BASE_PX above a panel's lower edge, TEXT_MARGIN_PX from the left.
+static const float LINE_PX = 28.0f;
+static const float TEXT_BASE_PX = 10.0f;
+static const float TEXT_MARGIN_PX = 12.0f;
+// The panels together cover at most this share of the window's height; the
+// mouse lines, then the help (all but its hint), then the camera lines give
+// way when they would cover more.
+static const float PANELS_SHARE = 0.4f;
+static const float PANEL_ALPHA = 0.88f;
+
+// The help at the foot of the window, item by item; lines break between items.
+static const char* const HELP_ITEMS[] = {
+    "Z S: forward, back", "Q D: turn", "E A: right, left", "W space: down, up", "2: forward, level",
+    "R: back to the start", "middle drag: look", "wheel: zoom", "click: mark a triangle", "F1-F10: key row",
+    "T: tunnel", "F11: full screen", "B: frame", "H: help", "P: save camera", "L: load camera", "Esc: quit"};
+static const char* const HELP_HINT = "H: help";
+static const char* const CAMERA_LEGEND =
+    "tetX tetY tetZ: turns about x, y, z (radians); x y z: the eye, negated";
+
+// The help: shown while it fits (HELP_AUTO), or as H last chose.
+enum HelpMode { HELP_AUTO, HELP_ON, HELP_OFF };
 struct DemoScene {
     Camera camera;            // the viewer; its node sits on the projection matrix
     SceneNode spinner;        // a node that glides between poses; its axes are shown
     SkyBox sky;
     uint32_t planetTexture;
-    uint32_t boxFrontTexture;
-    uint32_t boxBackTexture;
+    uint32_t roundedFrontTexture;  // the rounded boxes' front face: a rim and the shape's name
+    uint32_t roundedSideTexture;   // their back and sides: bands that show the rounded edges' segments
+    uint32_t cubeTexture;          // the spinner's cube
     uint32_t groundTexture;
     uint32_t tunnelTexture;
     Float3 gridVertices[GRID_COLUMNS * GRID_ROWS];
@@ -96,7 +124,8 @@ struct DemoScene {
     int markedTriangle;       // the one last clicked; -1 none
     StemMarker marker;
     KeyRow keyRow;
-    BitmapFont* font;
+    BitmapFont* font;         // window-pixel texts
+    BitmapFont* titleFont;    // the same glyphs, filtered for the title in the scene
     ViewBasis basis;          // the screen's directions, measured with the camera applied
     float nextPoseMs;         // when the spinner glides to its next pose
     int poseNumber;
@@ -105,6 +134,11 @@ struct DemoScene {
     bool fullScreenAsked;     // F11 toggles this; the display follows when it can
     std::string status;       // the last save or load, shown for a while
     float statusUntilMs;
+    SceneNode startCamera;    // the camera as it started, which R brings back
+    HelpMode helpMode;
+    bool helpShown;           // the full help was drawn in the last frame
+    bool clockFixed;          // VORLAK_DEMO_CLOCK_MS holds the clock
+    float fixedClockMs;
 };
 
 static DemoScene scene;
@@ -145,6 +179,49 @@ static uint32_t loadDemoPicture(const std::string& fileName, bool smooth)
     return texture.glName;
 }
 
+// VORLAK_DEMO_CLOCK_MS: a number of milliseconds (0 or more) at which the clock
+// stands in every frame; anything else is reported and leaves the clock running.
+static void readFixedClock()
+{
+    const char* text = std::getenv("VORLAK_DEMO_CLOCK_MS");
+    if (!text) return;
+    char* end = nullptr;
+    double valueMs = std::strtod(text, &end);
+    if (end == text || *end != '\0' || !std::isfinite(valueMs) || valueMs < 0 || valueMs > 1e9) {
+        std::fprintf(stderr, "VORLAK_DEMO_CLOCK_MS=\"%s\" is not a number of milliseconds from 0 to 1e9: "
+                             "the clock runs\n", text);
+        return;
+    }
+    scene.clockFixed = true;
+    scene.fixedClockMs = float(valueMs);
+}
+
+// The font's sheet again, as a texture of white whose alpha is the sheet's
+// brightness; smooth gives linear filtering, else nearest. The sheet's own
+// texture keeps the grey of the glyphs' edges as colour as well as alpha, which
+// darkens those edges twice over: a dark fringe round every glyph, which shows
+// most where the title is magnified in the scene.
+static uint32_t loadCoverageSheet(const std::string& fileName, bool smooth)
+{
+    uint8_t* rgb = nullptr;
+    int widthPx = 0, heightPx = 0;
+    readBmp(fileName, rgb, widthPx, heightPx, 3);
+    const size_t count = size_t(widthPx) * size_t(heightPx);
+    std::vector<uint8_t> rgba(count * 4, 255);
+    for (size_t i = 0; i < count; i++) {
+        uint8_t brightest = rgb[3 * i] > rgb[3 * i + 1] ? rgb[3 * i] : rgb[3 * i + 1];
+        if (rgb[3 * i + 2] > brightest) brightest = rgb[3 * i + 2];
+        rgba[4 * i + 3] = brightest;
+    }
+    std::free(rgb);
+    uint32_t name = makeTexture(GL_RGBA8, GL_RGBA, widthPx, heightPx, rgba.data());
+    glBindTexture(GL_TEXTURE_2D, name);
+    GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    return name;
+}
+
 static void loadScene()
 {
     for (int face = 0; face < 6; face++) {
@@ -152,8 +229,9 @@ static void loadScene()
         scene.sky.faceTurns[face] = 0;
     }
     scene.planetTexture = loadDemoPicture(DATA + "planet.png", true);
-    scene.boxFrontTexture = loadDemoPicture(DATA + "box_front.png", true);
-    scene.boxBackTexture = loadDemoPicture(DATA + "box_back.png", true);
+    scene.roundedFrontTexture = loadDemoPicture(DATA + "rounded_front.png", true);
+    scene.roundedSideTexture = loadDemoPicture(DATA + "rounded_side.png", true);
+    scene.cubeTexture = loadDemoPicture(DATA + "box_back.png", true);
     scene.groundTexture = loadDemoPicture(DATA + "ground.png", true);
     scene.tunnelTexture = loadDemoPicture(DATA + "tunnel.png", true);
 
@@ -176,9 +254,17 @@ static void loadScene()
     row.fullTexture = loadDemoPicture(DATA + "key_full.png", true);
 
     scene.font = &bitmapFonts[0];
-    loadBitmapFont(*scene.font, DATA + "bebas_neue_24");
-    scene.font->styles[1].topColour = 0xFFE070;     // gold at the top of the glyphs
-    scene.font->styles[1].bottomColour = 0xE04818;  // to red at their foot
+    loadBitmapFont(*scene.font, DATA + "lato_24");
+    GLuint sheet = scene.font->sheetTexture;
+    glDeleteTextures(1, &sheet);
+    // Window-pixel text at the sheet's size takes texels one for one; the title,
+    // scaled in the scene, the same glyphs filtered.
+    scene.font->sheetTexture = loadCoverageSheet(DATA + "lato_24.bmp", false);
+    scene.titleFont = &bitmapFonts[1];
+    *scene.titleFont = *scene.font;
+    scene.titleFont->sheetTexture = loadCoverageSheet(DATA + "lato_24.bmp", true);
+    scene.titleFont->styles[1].topColour = 0xFFE070;     // gold at the top of the glyphs
+    scene.titleFont->styles[1].bottomColour = 0xE04818;  // to red at their foot
 
     buildGrid();
     scene.hoveredTriangle = -1;
@@ -196,10 +282,23 @@ static void loadScene()
     snapAnimatedFloat(scene.camera.node.posY, -1.2f);
     snapAnimatedFloat(scene.camera.node.posZ, -8.0f);
     snapAnimatedFloat(scene.camera.node.pitch, 0.12f);
+    // A drag up looks up, as a drag right looks right: the view follows the pointer.
+    mouseLookSensitivityY = -1.0f;
+    scene.startCamera = scene.camera.node;
     scene.frameShown = true;
+    scene.helpMode = HELP_AUTO;
+    readFixedClock();
 }
 
 // --- update ---
+
+// With a fixed clock, every frame happens at the same time and lasts one paced frame.
+static void holdClockIfFixed()
+{
+    if (!scene.clockFixed) return;
+    nowMs = scene.fixedClockMs;
+    frameClock.frameSeconds = float(FRAME_MS / 1000.0);
+}
 
 static void setStatus(const std::string& text)
 {
@@ -309,11 +408,15 @@ static void handleKeys()
     }
     if (pressed(KEY_P)) saveCamera();
     if (pressed(KEY_L)) loadCamera();
+    if (pressed(KEY_R)) {
+        scene.camera.node = scene.startCamera;
+        setStatus("Camera back where it started");
+    }
+    if (pressed(KEY_H)) scene.helpMode = scene.helpShown ? HELP_OFF : HELP_ON;
     if (pressed(KEY_T)) scene.tunnelStartMs = nowMs > 0 ? nowMs : 1;  // 0 would mean a tunnel without end
-    for (int digit = 0; digit < DIGIT_KEYS; digit++) {
-        // Keys 1 to 9, then 0 for the tenth, stay down while held.
-        int32_t code = KEY_0 + (digit + 1) % 10;
-        if (keyCounters[code] > 0) scene.keyRow.press[1 + 12 * digit] = 100;
+    for (int key = 0; key < ROW_KEYS; key++) {
+        // F1 to F10 stay down while held.
+        if (keyCounters[KEY_F1 + key] > 0) scene.keyRow.press[1 + 12 * key] = 100;
     }
 }
 
@@ -333,7 +436,13 @@ static void moveCamera()
     viewBasis(scene.basis);
     flyKeys(scene.camera.node);
     mouseLookFromMouse(scene.camera.node);
-    wheelZoom(scene.camera.node, scene.basis);
+    // wheelZoom moves a notch frameSeconds x the forward speed x WHEEL_ZOOM_FACTOR:
+    // for a step of WHEEL_STEP at any frame rate, that speed is set for the call.
+    if (mouseWheel != 0) {
+        setCameraSpeeds(WHEEL_STEP / (frameClock.frameSeconds * WHEEL_ZOOM_FACTOR), DEFAULT_ANGULAR_SPEED);
+        wheelZoom(scene.camera.node, scene.basis);
+        setCameraSpeeds(CAMERA_SPEED, DEFAULT_ANGULAR_SPEED);
+    }
 }
 
 // Every two seconds the spinner glides to another pose.
@@ -384,10 +493,10 @@ static void drawBoxes()
 {
     useTexturing(true);
     float turn = nowMs / 40.0f;
-    drawRoundedBox(0.0f, 0.3f, -2.2f, 1.6f, 1.1f, 0.35f, 0.45f, 12, 10.0f, turn, 0.0f, scene.boxFrontTexture,
-                   scene.boxBackTexture);
-    drawRoundedBox(1.1f, -0.6f, 0.9f, 0.8f, 0.8f, 0.8f, 0.9f, 10, 0.0f, -25.0f, 8.0f, scene.boxFrontTexture,
-                   scene.boxBackTexture);
+    drawRoundedBox(0.0f, 0.3f, -2.2f, 1.6f, 1.1f, 0.35f, 0.45f, 12, 10.0f, turn, 0.0f, scene.roundedFrontTexture,
+                   scene.roundedSideTexture);
+    drawRoundedBox(1.1f, -0.6f, 0.9f, 0.8f, 0.8f, 0.8f, 0.9f, 10, 0.0f, -25.0f, 8.0f, scene.roundedFrontTexture,
+                   scene.roundedSideTexture);
 }
 
 static void drawSpinner()
@@ -395,7 +504,7 @@ static void drawSpinner()
     useTexturing(true);
     glPushMatrix();
     applySceneNode(scene.spinner);
-    drawBoxCentred(0, 0, 0, 0.35f, 0.35f, 0.35f, scene.boxBackTexture);
+    drawBoxCentred(0, 0, 0, 0.35f, 0.35f, 0.35f, scene.cubeTexture);
     glPopMatrix();
     glLoadIdentity();
     drawNodeGizmoPlaced(scene.spinner);
@@ -468,7 +577,7 @@ static void drawKeys()
 static void drawTitle()
 {
     const std::string title = DEMO_TITLE;
-    BitmapFont& font = *scene.font;
+    BitmapFont& font = *scene.titleFont;
     glColor3f(1, 1, 1);
     float sizeX = 0.55f;
     float sizeY = 0.75f;
@@ -493,7 +602,7 @@ static void drawPanel(float left, float bottom, float right, float top)
     useTexturing(false);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(0.0f, 0.0f, 0.05f, 0.55f);
+    glColor4f(0.0f, 0.0f, 0.05f, PANEL_ALPHA);
     glBegin(GL_QUADS);
     glVertex2f(left, bottom);
     glVertex2f(right, bottom);
@@ -504,7 +613,66 @@ static void drawPanel(float left, float bottom, float right, float top)
     glColor4f(1, 1, 1, 1);
 }
 
-// Window-pixel texts: the mouse, the camera, the last save or load, the keys.
+static float textWidthPx(const std::string& text) { return measureBitmapTextPixels(*scene.font, text); }
+
+// Pieces laid in lines no wider than widthPx, joined by separator, after the
+// lines already there; a piece wider than a line has a line of its own (and is
+// cut at the window's edge). The panel's first line is shorter by firstLineCutPx.
+static void wrapPieces(const std::vector<std::string>& pieces, const std::string& separator, float widthPx,
+                       std::vector<std::string>& lines, float firstLineCutPx = 0)
+{
+    std::string line;
+    for (const std::string& piece : pieces) {
+        std::string longer = line.empty() ? piece : line + separator + piece;
+        float lineWidthPx = lines.empty() ? widthPx - firstLineCutPx : widthPx;
+        if (!line.empty() && textWidthPx(longer) > lineWidthPx) {
+            lines.push_back(line);
+            line = piece;
+        } else {
+            line = longer;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+}
+
+// A text broken between its words into lines no wider than widthPx.
+static void wrapWords(const std::string& text, float widthPx, std::vector<std::string>& lines,
+                      float firstLineCutPx = 0)
+{
+    std::vector<std::string> words;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) words.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    wrapPieces(words, " ", widthPx, lines, firstLineCutPx);
+}
+
+// Lines from the top of a panel (the first line first) whose lower edge is at bottomPx.
+static void drawPanelLines(const std::vector<std::string>& lines, float bottomPx)
+{
+    if (lines.empty()) return;
+    float topPx = bottomPx + LINE_PX * float(lines.size()) + 6;
+    drawPanel(0, bottomPx, viewWidth, topPx);
+    for (size_t i = 0; i < lines.size(); i++) {
+        float baseLine = bottomPx + TEXT_BASE_PX + LINE_PX * float(lines.size() - 1 - i);
+        drawBitmapTextPixels(*scene.font, TEXT_MARGIN_PX, baseLine, lines[i]);
+    }
+}
+
+// "60 fps" from the clock's measure of the last second; "-- fps" before one.
+static std::string frameRateText()
+{
+    if (frameClock.fps <= 0 || scene.clockFixed) return "-- fps";
+    return std::to_string(int(frameClock.fps + 0.5f)) + " fps";
+}
+
+// Window-pixel texts, drawn over everything: at the top the mouse, the camera
+// and its legend; at the foot the last save or load and the help; the frame
+// rate in the upper right corner. In a small window the help shrinks to its
+// hint and then the mouse lines go, so the panels leave the scene in view.
 static void drawTexts()
 {
     windowWidth = int(viewWidth);
@@ -512,19 +680,40 @@ static void drawTexts()
     setOrtho2D(windowWidth, windowHeight, false);
     glLoadIdentity();
     glDisable(GL_DEPTH_TEST);
-    BitmapFont& font = *scene.font;
-    float top = viewHeight;
-    drawPanel(0, top - 96, viewWidth, top);
-    drawBitmapTextPixels(font, 12, top - 26, describeMouseButtons(mouseState));
-    drawBitmapTextPixels(font, 12, top - 54, describeMouseMotion(mouseState));
-    drawBitmapTextPixels(font, 12, top - 82, nodeLabel(scene.camera.node));
-    bool showStatus = !scene.status.empty() && nowMs < scene.statusUntilMs;
-    drawPanel(0, 0, viewWidth, showStatus ? 118 : 90);
-    if (showStatus) drawBitmapTextPixels(font, 12, 94, scene.status);
-    drawBitmapTextPixels(font, 12, 66, "Z S forward, back   Q D turn   E A sideways   W space down, up   2 level");
-    drawBitmapTextPixels(font, 12, 38, "middle drag: look   wheel: zoom   click: mark a triangle   1-9 0: keys");
-    drawBitmapTextPixels(font, 12, 10, "T: tunnel   F11: full screen   B: frame   P: save camera   L: load camera   "
-                                       "Esc: quit");
+    const float lineWidthPx = viewWidth - 2 * TEXT_MARGIN_PX;
+    const std::string frameRate = frameRateText();
+    const float frameRateWidthPx = textWidthPx(frameRate) + TEXT_MARGIN_PX;
+
+    // The top panel's first line leaves room for the frame rate at its right.
+    std::vector<std::string> mouseLines, cameraLines, cameraFirstLines;
+    wrapWords(describeMouseButtons(mouseState), lineWidthPx, mouseLines, frameRateWidthPx);
+    wrapWords(describeMouseMotion(mouseState), lineWidthPx, mouseLines);
+    for (std::vector<std::string>* lines : {&cameraLines, &cameraFirstLines}) {
+        wrapWords(nodeLabel(scene.camera.node), lineWidthPx, *lines, lines == &cameraFirstLines ? frameRateWidthPx : 0);
+        wrapWords(CAMERA_LEGEND, lineWidthPx, *lines);
+    }
+    std::vector<std::string> statusLines, helpLines, hintLines;
+    if (!scene.status.empty() && nowMs < scene.statusUntilMs) wrapWords(scene.status, lineWidthPx, statusLines);
+    wrapPieces(std::vector<std::string>(std::begin(HELP_ITEMS), std::end(HELP_ITEMS)), "   ", lineWidthPx,
+               helpLines);
+    hintLines.push_back(HELP_HINT);
+
+    const size_t budgetLines = size_t(viewHeight * PANELS_SHARE / LINE_PX);
+    const size_t fullLines = mouseLines.size() + cameraLines.size() + statusLines.size() + helpLines.size();
+    bool mouse = fullLines <= budgetLines;
+    bool help = scene.helpMode == HELP_ON || (scene.helpMode == HELP_AUTO && fullLines - mouseLines.size() <= budgetLines);
+    std::vector<std::string> foot = statusLines;
+    foot.insert(foot.end(), help ? helpLines.begin() : hintLines.begin(), help ? helpLines.end() : hintLines.end());
+    std::vector<std::string> top = mouse ? mouseLines : cameraFirstLines;
+    if (mouse) top.insert(top.end(), cameraLines.begin(), cameraLines.end());
+    if (!mouse && top.size() + foot.size() > budgetLines) top.clear();
+    scene.helpShown = help;
+
+    drawPanelLines(foot, 0);
+    if (!top.empty()) drawPanelLines(top, viewHeight - LINE_PX * float(top.size()) - 6);
+    else drawPanel(viewWidth - frameRateWidthPx - TEXT_MARGIN_PX, viewHeight - LINE_PX - 6, viewWidth, viewHeight);
+    float frameRateBase = viewHeight - 6 - LINE_PX + TEXT_BASE_PX;
+    drawBitmapTextPixels(*scene.font, viewWidth - frameRateWidthPx, frameRateBase, frameRate);
     glEnable(GL_DEPTH_TEST);
 }
 
@@ -578,10 +767,11 @@ static const char DEMO_HELP[] =
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n"
     "\n"
-    "Keys: Z S forward and back, Q D turn, E A sideways, W space down and up,\n"
-    "2 level forward; middle-drag to look, wheel to zoom; click the grid to mark a\n"
-    "triangle; 1 to 9 and 0 press the keys of the row; T tunnel fade; F11 full screen;\n"
-    "B window frame; P saves the camera to camera.node, L loads it; Escape quits.\n";
+    "Keys: Z S forward and back, Q D turn, E A sideways (E right, A left), W space\n"
+    "down and up, 2 level forward, R back to the start; middle-drag to look, wheel to\n"
+    "zoom; click the grid to mark a triangle; F1 to F10 press the keys of the row;\n"
+    "H help on and off; T tunnel fade; F11 full screen; B window frame; P saves the\n"
+    "camera to camera.node, L loads it; Escape quits.\n";
 
 // -1 to go on, else the exit status: 0 after the help or the version, 2 after
 // one line on standard error for a bad argument.
@@ -622,14 +812,14 @@ int main(int argumentCount, char** arguments)
     swapNativeWindow();
     loadScene();
 
-    using Clock = std::chrono::steady_clock;
+    int64_t frameStartTicks = platformCounter();
     for (;;) {
-        Clock::time_point frameStart = Clock::now();
         // Update: messages first, then the frame's clock, keys and mouse.
         pumpNativeWindowMessages();
         // A window destroyed by another program ends the demo as closing it does.
         if (platformWindowDestroyed()) return 0;
         updateFrameClock(frameClock);
+        holdClockIfFixed();
         updateKeyboard(frameClock);
         updateMouse(mouseState);
         handleKeys();
@@ -638,9 +828,8 @@ int main(int argumentCount, char** arguments)
         // Drawing.
         drawFrame();
         swapNativeWindow();
-        double spentMs = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
-        if (spentMs < FRAME_MS)
-            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(FRAME_MS - spentMs));
+        // Paced as the game paces its frames, to at most 60 a second.
+        frameStartTicks = sleepRestOfInterval(frameStartTicks, platformCounter(), FRAME_MS);
     }
     // The end: the process exit releases everything (Escape, or the window's close).
 }

@@ -3,6 +3,8 @@
 // becomes a false result instead of Xlib's default exit.
 #include "platform/native_window_x11.h"
 
+#include "platform/sleep.h"
+
 #include <GL/glx.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -12,7 +14,6 @@
 
 #include <errno.h>   // Required for: errno
 #include <signal.h>  // Required for: sigaction(), raise()
-#include <time.h>    // Required for: nanosleep()
 #include <unistd.h>  // Required for: getpid(), gethostname()
 
 #include <atomic>
@@ -305,12 +306,6 @@ bool platformMakeGlCurrent(NativeDisplay* display, NativeWindowId window, Native
     return endErrorTrap(display) && done;
 }
 
-static void sleepMs(long durationMs)
-{
-    timespec wait{0, durationMs * 1000000L};
-    nanosleep(&wait, nullptr);
-}
-
 void platformShowWindow(NativeDisplay* display, NativeWindowId window)
 {
     if (!display || !window) return;
@@ -321,7 +316,7 @@ void platformShowWindow(NativeDisplay* display, NativeWindowId window)
     for (int waitedMs = 0; waitedMs < 2000; waitedMs += 10) {
         XWindowAttributes state;
         if (!XGetWindowAttributes(display, window, &state) || state.map_state == IsViewable) break;
-        sleepMs(10);
+        sleepThreadMs(10);
     }
     XEvent activate{};
     activate.xclient.type = ClientMessage;
@@ -396,7 +391,7 @@ void platformWriteDecorations(NativeDisplay* display, NativeWindowId window, uin
         bool known = showsFrame(display, window, framed);
         bool gone = !endErrorTrap(display);
         if (gone || (known && framed == wanted)) break;
-        sleepMs(5);
+        sleepThreadMs(5);
     }
 }
 
@@ -666,7 +661,7 @@ static void waitForWindowManagerToSee(Display* display, int widthPx, int heightP
     for (int waitedMs = 0; waitedMs < 500; waitedMs += 5) {
         std::vector<long> geometry = longsProperty(display, root, "_NET_DESKTOP_GEOMETRY", XA_CARDINAL);
         if (geometry.size() != 2 || (geometry[0] == widthPx && geometry[1] == heightPx)) return;
-        sleepMs(5);
+        sleepThreadMs(5);
     }
 }
 

@@ -18,14 +18,14 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
-#include <cerrno>   // Required for: errno
 #include <cstdio>   // Required for: fprintf()
 #include <cstdlib>  // Required for: getenv()
 #include <cstring>  // Required for: memcpy(), strstr()
-#include <ctime>    // Required for: clock_gettime(), nanosleep()
+#include <ctime>    // Required for: clock_gettime()
 #include <vector>
 
 #include "ground/state/key_codes.h"
+#include "platform/sleep.h"
 
 static Display* keyboardDisplay = nullptr;  // our own connection, opened by platformAttachWindow
 // The connection of the queries made before the window exists (the desktop size,
@@ -413,12 +413,4 @@ bool platformEnableVsync()
     return false;
 }
 
-void platformSleepMs(double durationMs)
-{
-    if (durationMs <= 0) return;
-    timespec wait;
-    wait.tv_sec = time_t(durationMs / 1000);
-    wait.tv_nsec = long((durationMs - double(wait.tv_sec) * 1000) * 1000000);
-    while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
-    }
-}
+void platformSleepMs(double durationMs) { sleepThreadMs(durationMs); }

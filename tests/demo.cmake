@@ -26,3 +26,15 @@ endforeach()
 add_test(NAME demo.install
   COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/with_window_manager.sh
           ${CMAKE_SOURCE_DIR}/tests/demo_install_test.sh ${CMAKE_BINARY_DIR} ${VORLAK_DEMO_APP_ID})
+
+# The first frame, its clock held, against tests/golden/scene-demo.png (label
+# golden: scripts/update-golden rewrites it).
+add_executable(demo_golden_test demo_golden_test.cpp)
+target_link_libraries(demo_golden_test PRIVATE vorlak_source_root vorlak_test_golden GTest::gtest_main)
+target_compile_definitions(demo_golden_test PRIVATE DEMO_PROGRAM="$<TARGET_FILE:vorlak-scene-demo>"
+  DEMO_DATA="${CMAKE_BINARY_DIR}/SceneDemo")
+add_dependencies(demo_golden_test vorlak-scene-demo)
+add_test(NAME demo.golden
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gtest ${CMAKE_SOURCE_DIR}/tests/with_window_manager.sh
+          --wm openbox $<TARGET_FILE:demo_golden_test>)
+set_tests_properties(demo.golden PROPERTIES LABELS golden)

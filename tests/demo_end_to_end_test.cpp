@@ -90,7 +90,7 @@ struct SceneDemo : ::testing::Test {
         folder = name;
         ASSERT_EQ(symlink(DEMO_DATA, (folder + "/SceneDemo").c_str()), 0);
         demo = start(DEMO_PROGRAM, {}, folder);
-        window = findWindow(TITLE);
+        window = findWindow(TITLE, 20000, demo.pid);
         ASSERT_NE(window, 0u) << "the demo shows no window";
         xdotool("windowfocus --sync " + std::to_string(window));
         xdotool("mousemove --window " + std::to_string(window) + " 1000 400");
@@ -103,6 +103,7 @@ struct SceneDemo : ::testing::Test {
             std::system(("xdotool windowfocus --sync " + std::to_string(window) + " key Escape").c_str());
             EXPECT_EQ(finish(demo), 0) << "Escape ends the demo with status 0";
         }
+        EXPECT_TRUE(waitUntilWindowGone(window)) << "the demo's window outlives it";
         std::system(("rm -rf " + folder).c_str());
     }
 
@@ -224,16 +225,30 @@ TEST_F(SceneDemo, SaveThenLoadBringsBackAMovedCamera)
     EXPECT_LT(changedFraction(atSave, back), 0.1) << "only the animations differ";
 }
 
+// The horizontal centre of the planet's pixels, in pixels from the left; -1 without any.
+double planetCentreX(const Picture& picture)
+{
+    double sum = 0;
+    long count = 0;
+    for (int y = 0; y < picture.height; y++)
+        for (int x = 0; x < picture.width; x++)
+            if (isPlanet(picture.at(x, y))) {
+                sum += x;
+                count++;
+            }
+    return count ? sum / double(count) : -1;
+}
+
 // The wheel moves the camera along the view: notches away from the user bring
-// the sphere nearer. A middle-button drag turns the view.
+// the sphere nearer, two notches a clear step. A middle-button drag turns the view.
 TEST_F(SceneDemo, TheWheelZoomsAndAMiddleDragLooks)
 {
     const std::string id = std::to_string(window);
     int start = countPixels(picture(), isPlanet, 0.35, 0.65);
-    xdotool("mousemove --window " + id + " 600 400 click --repeat 12 --delay 40 4");
+    xdotool("mousemove --window " + id + " 600 400 click --repeat 2 --delay 80 4");
     sleepMs(300);
     int nearer = countPixels(picture("scene-demo-wheel"), isPlanet, 0.35, 0.65);
-    EXPECT_GT(nearer, start * 1.08) << "start " << start;
+    EXPECT_GT(nearer, start * 1.25) << "start " << start;
 
     Picture before = picture();
     xdotool("mousedown 2");
@@ -245,6 +260,60 @@ TEST_F(SceneDemo, TheWheelZoomsAndAMiddleDragLooks)
     sleepMs(300);
     Picture turned = picture("scene-demo-look");
     EXPECT_GT(changedFraction(before, turned), 0.2);
+}
+
+// The view follows the pointer: a drag right turns it right, so the scene (the
+// planet) moves left; a drag up tips it up, so the ground sinks out of view.
+TEST_F(SceneDemo, AMiddleDragTurnsTheViewTheWayThePointerGoes)
+{
+    const std::string id = std::to_string(window);
+    auto drag = [&](int dx, int dy) {
+        xdotool("mousemove --window " + id + " 500 400");
+        sleepMs(100);
+        xdotool("mousedown 2");
+        for (int step = 1; step <= 10; step++) {
+            xdotool("mousemove --window " + id + " " + std::to_string(500 + dx * step) + " " +
+                    std::to_string(400 + dy * step));
+            sleepMs(40);
+        }
+        xdotool("mouseup 2");
+        sleepMs(300);
+    };
+    Picture start = picture();
+    drag(6, 0);
+    Picture right = picture("scene-demo-drag-right");
+    EXPECT_LT(planetCentreX(right), planetCentreX(start) - 40);
+    xdotool("key r");
+    EXPECT_EQ(readLine(demo), "Camera back where it started");
+    sleepMs(300);
+    int ground = countPixels(picture(), isGround);
+    drag(0, -6);
+    int groundAfter = countPixels(picture("scene-demo-drag-up"), isGround);
+    EXPECT_LT(groundAfter, ground * 0.8) << "ground " << ground;
+}
+
+// R puts the camera back where it started, after a flight and a turn.
+TEST_F(SceneDemo, RPutsTheCameraBackWhereItStarted)
+{
+    Picture start = picture();
+    hold("z", 500);
+    hold("d", 300);
+    EXPECT_GT(changedFraction(start, picture()), 0.2) << "the camera moved away";
+    xdotool("key r");
+    EXPECT_EQ(readLine(demo), "Camera back where it started");
+    sleepMs(300);
+    EXPECT_LT(changedFraction(start, picture("scene-demo-reset")), 0.1) << "only the animations differ";
+}
+
+// In a small window the texts give way: the panels leave most of the scene in view.
+TEST_F(SceneDemo, ASmallWindowKeepsMostOfTheSceneInView)
+{
+    xdotool("windowsize --sync " + std::to_string(window) + " 300 200");
+    sleepMs(800);
+    Picture small = picture("scene-demo-small");
+    ASSERT_EQ(small.width, 300);
+    auto isPanel = [](const unsigned char* p) { return p[0] < 45 && p[1] < 45 && p[2] < 50; };
+    EXPECT_LT(countPixels(small, isPanel), small.width * small.height * 0.3);
 }
 
 // Changed pixels in the rows of the key row, as a fraction of the whole picture.
@@ -262,14 +331,14 @@ double keyRowChange(const Picture& a, const Picture& b)
     return changedFraction(bandA, bandB);
 }
 
-// A number key sinks its key of the row while held; it comes back afterwards.
-TEST_F(SceneDemo, ANumberKeySinksItsKey)
+// A function key sinks its key of the row while held; it comes back afterwards.
+TEST_F(SceneDemo, AFunctionKeySinksItsKey)
 {
     Picture before = picture();
-    xdotool("keydown 5");
+    xdotool("keydown F5");
     sleepMs(500);
-    Picture pressed = picture("scene-demo-key-5");
-    xdotool("keyup 5");
+    Picture pressed = picture("scene-demo-key-F5");
+    xdotool("keyup F5");
     sleepMs(800);
     Picture after = picture();
     EXPECT_GT(keyRowChange(before, pressed), 0.002);
@@ -435,7 +504,7 @@ TEST(SceneDemoSaving, AFailedSaveLeavesTheOldCameraWhole)
     for (int k = 26; k < 42; k += 4) std::memcpy(old + k, &one, 4);
     writeFile(folder + "/camera.node", old, sizeof old);
     Child demo = start("/bin/sh", {"-c", "trap '' XFSZ; ulimit -f 0; exec \"$0\"", DEMO_PROGRAM}, folder);
-    unsigned long window = findWindow(TITLE);
+    unsigned long window = findWindow(TITLE, 20000, demo.pid);
     ASSERT_NE(window, 0u);
     xdotool("windowfocus --sync " + std::to_string(window));
     sleepMs(1000);
@@ -449,6 +518,7 @@ TEST(SceneDemoSaving, AFailedSaveLeavesTheOldCameraWhole)
     EXPECT_NE(stat((folder + "/camera.node.new").c_str(), &leftOver), 0) << "the half-written file stays";
     xdotool("key Escape");
     EXPECT_EQ(finish(demo), 0);
+    EXPECT_TRUE(waitUntilWindowGone(window));
     std::system(("rm -rf " + folder).c_str());
 }
 

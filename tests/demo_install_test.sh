@@ -7,8 +7,8 @@ set -u
 id=$2
 . "$(dirname "$0")/install_common.sh" "$1"
 expectInstalled bin/vorlak-scene-demo libexec/vorlak/vorlak-scene-demo share/vorlak/SceneDemo/planet.png \
-         share/vorlak/SceneDemo/marker8.bmp share/vorlak/SceneDemo/bebas_neue_24.txt \
-         share/vorlak/SceneDemo/bebas_neue_24.bmp share/applications/$id.desktop \
+         share/vorlak/SceneDemo/marker8.bmp share/vorlak/SceneDemo/lato_24.txt \
+         share/vorlak/SceneDemo/lato_24.bmp share/applications/$id.desktop \
          share/icons/hicolor/64x64/apps/$id.png share/icons/hicolor/128x128/apps/$id.png \
          share/icons/hicolor/256x256/apps/$id.png share/man/man6/vorlak-scene-demo.6 bin/vorlak
 expectDesktopEntry "$id" vorlak-scene-demo

@@ -196,12 +196,46 @@ inline int finish(Child& child, int timeoutMs = 5000)
     return result;
 }
 
-// The first visible window whose name is exactly title, waiting up to timeoutMs.
-inline unsigned long findWindow(const std::string& title, int timeoutMs = 20000)
+// Whether the window is mapped and viewable now (a dying or unmapped window is not).
+inline bool windowViewable(unsigned long window)
 {
-    std::string id = run("timeout " + std::to_string(timeoutMs / 1000) + " xdotool search --sync --onlyvisible --name '^" +
-                         title + "$' 2>/dev/null | head -1");
-    return std::strtoul(id.c_str(), nullptr, 10);
+    return run("xwininfo -id " + std::to_string(window) + " 2>/dev/null").find("Map State: IsViewable") !=
+           std::string::npos;
+}
+
+// The first visible window whose name is exactly title (and, with pid, that
+// the process pid owns by its _NET_WM_PID), or 0 after timeoutMs. The search is
+// tried again until then: a window still dying from an earlier test, or one
+// that goes while it is looked at, is no answer, and the window looked for may
+// be mapped only later.
+inline unsigned long findWindow(const std::string& title, int timeoutMs = 20000, long pid = 0)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        std::istringstream ids(run("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null"));
+        std::string line;
+        while (std::getline(ids, line)) {
+            unsigned long window = std::strtoul(line.c_str(), nullptr, 10);
+            if (window == 0 || !windowViewable(window)) continue;
+            if (pid != 0 && property(window, "_NET_WM_PID") != std::to_string(pid)) continue;
+            return window;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return 0;
+        sleepMs(100);
+    }
+}
+
+// Waits until the window no longer exists on the server; false after timeoutMs.
+// A test that ends its program waits so, and the next test's search cannot meet it.
+inline bool waitUntilWindowGone(unsigned long window, int timeoutMs = 10000)
+{
+    if (window == 0) return true;
+    for (int waitedMs = 0; waitedMs < timeoutMs; waitedMs += 50) {
+        if (run("xwininfo -id " + std::to_string(window) + " >/dev/null 2>&1 && echo there") != "there\n")
+            return true;
+        sleepMs(50);
+    }
+    return false;
 }
 
 }  // namespace desktop

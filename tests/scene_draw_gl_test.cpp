@@ -1121,6 +1121,20 @@ TEST(SceneDrawBitmapFont, CentredAndEcho)
     EXPECT_NEAR(copy.y - main.y, -0.4f, 2e-3f);  // 4 x -1 x 0.1
 }
 
+// measureBitmapTextPixels lays out what drawBitmapTextPixels draws: the same
+// pen travel from a whole pixel, for spaces, glyphs, bytes without a glyph.
+TEST(SceneDrawBitmapFont, PixelTextMeasureIsTheDrawnTravel)
+{
+    resetGl();
+    glViewport(0, 0, 100, 100);
+    for (const char* text : {"", "A", "A B", "  ", "AB A", "A\x01B"}) {
+        float travel = 0;
+        feedback([&] { travel = drawBitmapTextPixels(exampleFont, 12, 40, text); });
+        EXPECT_FLOAT_EQ(measureBitmapTextPixels(exampleFont, text), travel) << '"' << text << '"';
+    }
+    EXPECT_FLOAT_EQ(measureBitmapTextPixels(exampleFont, "A B"), 20 + 3 + 6 + 18 + 3);
+}
+
 TEST(SceneDrawBitmapFont, PixelTextInWindowPixels)
 {
     resetGl();

@@ -723,6 +723,7 @@ TEST(NativeWindowProcess, TheCloseButtonEndsTheProgramWithStatusZero)
     std::system(("xdotool mousemove --sync " + std::to_string(closeX) + " " + std::to_string(closeY) +
                  " click 1").c_str());
     EXPECT_EQ(finish(child), 0);
+    EXPECT_TRUE(waitUntilWindowGone(window)) << "the window outlives its program";
 }
 
 // Standard error of a scenario run that opens no window.
@@ -818,6 +819,7 @@ TEST(NativeWindowProcess, CreatedFullScreenWhenTheModeExistsElseFramed)
         }
         std::system(("xdotool windowfocus --sync " + std::to_string(window) + " key alt+F4").c_str());
         EXPECT_EQ(finish(child), 0) << c.width << "x" << c.height;
+        EXPECT_TRUE(waitUntilWindowGone(window)) << "the window outlives its program";
     }
 }
 
@@ -836,6 +838,7 @@ TEST(NativeWindowProcess, AFullScreenModeEndsWithTheProgram)
     EXPECT_EQ(screenGeometry().width, 800);
     std::system(("xdotool windowfocus --sync " + std::to_string(window) + " key alt+F4").c_str());
     EXPECT_EQ(finish(child), 0);
+    EXPECT_TRUE(waitUntilWindowGone(window)) << "the window outlives its program";
     Geometry after = screenGeometry();
     EXPECT_EQ(after.width, screen.width);
     EXPECT_EQ(after.height, screen.height);

@@ -26,11 +26,18 @@ Needs Python 3 and Pillow (Debian package python3-pil):
     /usr/bin/python3 tools/make_bitmap_font.py [--font FILE.ttf] [--size PX]
         [--width PX] [--out BASE]
 
-The defaults make toolkit/scene/fonts/bebas_neue_24 from the game screen's
-font, Bebas Neue Regular as Debian installs it (fonts-bebas-neue), the file the
-build stages as Images/bebas.ttf; --font build/dev/Images/bebas.ttf reads the
-staged copy and gives the same files. Bebas Neue has capitals only: the lower
-case letters are drawn as capitals too.
+The defaults make toolkit/scene/fonts/lato_24, the scene demo's font, from Lato
+Regular as Debian installs it (fonts-lato): a plain sans-serif face with lower
+case and every Latin-1 letter, readable at 24 pixels. The toolkit's other font,
+toolkit/scene/fonts/bebas_neue_24, is made from the game screen's font (capitals
+only: its lower case letters are drawn as capitals too) by
+
+    /usr/bin/python3 tools/make_bitmap_font.py \
+        --font /usr/share/fonts/opentype/bebas-neue/BebasNeue-Regular.otf \
+        --out toolkit/scene/fonts/bebas_neue_24
+
+(--font build/dev/Images/bebas.ttf, the copy the build stages, gives the same
+files).
 """
 
 import argparse
@@ -40,9 +47,9 @@ import sys
 
 from PIL import Image, ImageDraw, ImageFont
 
-DEFAULT_FONT = "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Regular.otf"
+DEFAULT_FONT = "/usr/share/fonts/truetype/lato/Lato-Regular.ttf"
 DEFAULT_OUT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
-                                            "toolkit", "scene", "fonts", "bebas_neue_24"))
+                                            "toolkit", "scene", "fonts", "lato_24"))
 
 FIRST_COLUMN = 2     # left margin; column 0 would read as "no glyph"
 GLYPH_GAP = 2        # blank columns between two glyphs on the sheet
@@ -143,7 +150,7 @@ def main():
     parser.add_argument("--out", default=DEFAULT_OUT, help="base name of the two files written")
     args = parser.parse_args()
     if not os.path.isfile(args.font):
-        sys.exit("make_bitmap_font: font %s not found (Debian: apt-get install fonts-bebas-neue)" % args.font)
+        sys.exit("make_bitmap_font: font %s not found (Debian: fonts-lato has the default, fonts-bebas-neue Bebas Neue)" % args.font)
 
     font = ImageFont.truetype(args.font, args.size)
     boxes = glyph_boxes(font)

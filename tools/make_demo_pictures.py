@@ -2,7 +2,8 @@
 """Draws the pictures of the scene demo (vorlak-scene-demo) into demo/pictures/.
 
 Owns every picture the demo loads: the six sky-box faces, the planet of the
-textured sphere, the faces of the rounded boxes, the grid's ground, the keys of
+textured sphere, the faces of the rounded boxes and of the spinner's cube, the
+grid's ground, the keys of
 the key row, the stem marker's base, stem and eight head frames, the tunnel's
 wall and the demo's icon. Everything is drawn here from shapes, gradients and
 seeded noise (no font, no outside picture), so a re-run gives the same files.
@@ -140,25 +141,78 @@ def planet(rng):
     return image
 
 
-def box_face(front):
+# Capital letters of five by seven cells, for the labels drawn on the rounded
+# boxes (drawn from cells, so the pictures need no font).
+PIXEL_LETTERS = {
+    "B": ["####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."],
+    "D": ["####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."],
+    "E": ["#####", "#....", "#....", "####.", "#....", "#....", "#####"],
+    "N": ["#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#", "#...#"],
+    "O": [".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
+    "R": ["####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"],
+    "U": ["#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
+    "X": ["#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"],
+}
+
+
+def draw_pixel_word(draw, word, centre_x, top, cell, fill):
+    """The word in PIXEL_LETTERS, cell pixels a cell, centred on centre_x."""
+    advance = 6 * cell
+    x = centre_x - (len(word) * advance - cell) // 2
+    for letter in word:
+        for row, cells in enumerate(PIXEL_LETTERS[letter]):
+            for column, mark in enumerate(cells):
+                if mark == "#":
+                    x0 = x + column * cell
+                    y0 = top + row * cell
+                    draw.rectangle((x0, y0, x0 + cell - 1, y0 + cell - 1), fill=fill)
+        x += advance
+
+
+def rounded_front():
+    """The front face of the rounded boxes: a light rim along the edge, which the
+    rounded corners cut, and the shape's name."""
     size = BOX_SIZE
     image = Image.new("RGB", (size, size))
     pixels = image.load()
-    top, bottom = ((60, 120, 200), (24, 48, 110)) if front else ((70, 76, 92), (36, 40, 52))
     for y in range(size):
         for x in range(size):
-            pixels[x, y] = mix(top, bottom, y / size)
+            pixels[x, y] = mix((60, 120, 200), (24, 48, 110), y / size)
     draw = ImageDraw.Draw(image)
-    if front:
-        # Four cells of a falling block, as the game draws its pieces.
-        for column, row in ((1, 1), (2, 1), (2, 2), (3, 2)):
-            x0 = 16 + (column - 1) * 32
-            y0 = 24 + (row - 1) * 32
-            draw.rectangle((x0, y0, x0 + 29, y0 + 29), fill=(250, 214, 36), outline=(255, 250, 200))
-    else:
-        for i in range(0, size, 16):
-            draw.line((i, 0, i, size), fill=(88, 94, 110))
-            draw.line((0, i, size, i), fill=(88, 94, 110))
+    draw.rectangle((0, 0, size - 1, size - 1), outline=(250, 214, 36), width=6)
+    draw_pixel_word(draw, "ROUNDED", size // 2, 36, 2, (255, 250, 200))
+    draw_pixel_word(draw, "BOX", size // 2, 70, 3, (250, 214, 36))
+    # The box maps the picture's top row to its lower edge: drawn upside down here.
+    return image.transpose(Image.FLIP_TOP_BOTTOM)
+
+
+def rounded_side():
+    """The back and the sides of the rounded boxes: bands across the picture's
+    height, which each rounded edge spans once, so the curve shows its segments
+    as stripes of light and shade."""
+    size = BOX_SIZE
+    image = Image.new("RGB", (size, size))
+    pixels = image.load()
+    bands = 8
+    for y in range(size):
+        light = 0.5 + 0.5 * math.cos((y + 0.5) / size * 2 * math.pi * bands)
+        for x in range(size):
+            pixels[x, y] = mix((30, 44, 86), (120, 170, 235), light)
+    return image
+
+
+def cube_face():
+    """The spinner's cube: a grid, so its turns and glides show."""
+    size = BOX_SIZE
+    image = Image.new("RGB", (size, size))
+    pixels = image.load()
+    for y in range(size):
+        for x in range(size):
+            pixels[x, y] = mix((70, 76, 92), (36, 40, 52), y / size)
+    draw = ImageDraw.Draw(image)
+    for i in range(0, size, 16):
+        draw.line((i, 0, i, size), fill=(88, 94, 110))
+        draw.line((0, i, size, i), fill=(88, 94, 110))
     return image
 
 
@@ -190,10 +244,13 @@ def key(full):
 
 
 def marker_base():
+    """Two rings on transparency: the toolkit draws the base with alpha testing,
+    so only the rings show, around the foot of the stem."""
     size = MARKER_SIZE
-    image = Image.new("RGB", (size, size), (20, 20, 24))
+    image = Image.new("RGBA", (size, size), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
-    for radius, colour in ((30, (90, 200, 255)), (24, (30, 80, 130)), (14, (90, 200, 255)), (9, (20, 20, 24))):
+    for radius, colour in ((30, (90, 200, 255, 255)), (24, (30, 80, 130, 255)), (14, (90, 200, 255, 255)),
+                           (9, (0, 0, 0, 0))):
         draw.ellipse((32 - radius, 32 - radius, 32 + radius, 32 + radius), fill=colour)
     return image
 
@@ -271,8 +328,9 @@ def main():
     sky_top().save(os.path.join(out, "sky%d.png" % TOP_FACE))
     sky_bottom(rng).save(os.path.join(out, "sky%d.png" % BOTTOM_FACE))
     planet(rng).save(os.path.join(out, "planet.png"))
-    box_face(True).save(os.path.join(out, "box_front.png"))
-    box_face(False).save(os.path.join(out, "box_back.png"))
+    rounded_front().save(os.path.join(out, "rounded_front.png"))
+    rounded_side().save(os.path.join(out, "rounded_side.png"))
+    cube_face().save(os.path.join(out, "box_back.png"))
     ground(rng).save(os.path.join(out, "ground.png"))
     key(True).save(os.path.join(out, "key_full.png"))
     key(False).save(os.path.join(out, "key_narrow.png"))

@@ -32,6 +32,14 @@ void initFrameClock(FrameClock& clock)
     clock.framesInWindow = 0;
 }
 
+double counterTicksToMs(int64_t ticks) { return double(ticks) * 1000.0 / double(platformCounterFrequency()); }
+
+int64_t sleepRestOfInterval(int64_t sinceTicks, int64_t nowTicks, double intervalMs)
+{
+    platformSleepMs(intervalMs - counterTicksToMs(nowTicks - sinceTicks));
+    return platformCounter();
+}
+
 void updateFrameClock(FrameClock& clock)
 {
     clock.previousFrameMs = nowMs;

@@ -29,3 +29,10 @@ void initFrameClock(FrameClock& clock);
 double readClockMs(FrameClock& clock);
 // Advances the clock by one frame; first step of every frame.
 void updateFrameClock(FrameClock& clock);
+
+// Frame pacing, shared by the game and the scene demo: milliseconds of
+// platform-counter ticks, and a wait of what is left of intervalMs since the
+// counter read sinceTicks, as it now reads nowTicks (platformSleepMs, which
+// returns at once when nothing is left). Returns the counter after the wait.
+double counterTicksToMs(int64_t ticks);
+int64_t sleepRestOfInterval(int64_t sinceTicks, int64_t nowTicks, double intervalMs);

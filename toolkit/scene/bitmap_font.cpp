@@ -309,6 +309,21 @@ void drawBitmapTextEcho(BitmapFont& font, float x, float y, float z, float sizeX
     bitmapTextAlpha = 1.0f;
 }
 
+float measureBitmapTextPixels(const BitmapFont& font, const std::string& text)
+{
+    int64_t pen = 0;  // in 64 bits, as drawBitmapTextPixels counts
+    for (char byte : text) {
+        if (byte == ' ') {
+            pen += PIXEL_SPACE_WIDTH;
+            continue;
+        }
+        const GlyphBox& glyph = font.glyphs[static_cast<unsigned char>(byte)];
+        if (glyph.leftColumn == 0) continue;
+        pen += difference(glyph.rightColumn, glyph.leftColumn) + PIXEL_GLYPH_GAP;
+    }
+    return float(pen);
+}
+
 float drawBitmapTextPixels(BitmapFont& font, float x, float y, const std::string& text)
 {
     glMatrixMode(GL_MODELVIEW);

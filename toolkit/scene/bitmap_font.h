@@ -129,3 +129,9 @@ void drawBitmapTextEcho(BitmapFont& font, float x, float y, float z, float sizeX
 /// current model-view matrix. Leaves the matrices and the noted state as they were, the viewport
 /// at the whole window and alpha testing off. Returns the pen travel.
 float drawBitmapTextPixels(BitmapFont& font, float x, float y, const std::string& text);
+/// The pen travel drawBitmapTextPixels gives for the text from a whole-pixel x,
+/// in window pixels, without drawing (no GL): PIXEL_SPACE_WIDTH per space, the
+/// box's width + PIXEL_GLYPH_GAP per glyph, nothing for a byte without one. For
+/// laying out window-pixel text, which measureBitmapText at PIXEL_SIZE does not
+/// measure (it counts each glyph's pixelAdvance and the font's space width).
+float measureBitmapTextPixels(const BitmapFont& font, const std::string& text);
