@@ -7,7 +7,6 @@
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
-#include <png.h>
 
 #include <cstdlib>    // Required for: exit()
 #include <string>
@@ -17,6 +16,7 @@
 #include "ground/state/input.h"
 #include "ground/helpers/fatal_error.h"
 #include "media/fonts/glyph_font.h"
+#include "media/pictures/icon_picture.h"
 #include "platform/system.h"
 
 // The desktop icon's PNG file, compiled in by the build (window_icon.cpp.in).
@@ -31,27 +31,6 @@ int windowPixelHeight = 0;
 bool fullScreenOn = false;
 int pictureBoxX = 0, pictureBoxY = 0, pictureBoxWidth = 0, pictureBoxHeight = 0;
 static int windowedWidthPx = 0, windowedHeightPx = 0;  // the window's size before full screen
-
-// The icon as 0xAARRGGBB pixels, top row first; empty if it cannot be decoded.
-// libpng's BGRA bytes are those numbers on a little-endian machine.
-static void decodeWindowIcon(std::vector<uint32_t>& pixels, int& widthPx, int& heightPx)
-{
-    pixels.clear();
-    widthPx = heightPx = 0;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, WINDOW_ICON_PNG, WINDOW_ICON_PNG_SIZE)) return;
-    image.format = PNG_FORMAT_BGRA;
-    std::vector<uint32_t> decoded(size_t(image.width) * size_t(image.height));
-    if (!png_image_finish_read(&image, nullptr, decoded.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return;
-    }
-    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "BGRA bytes read as 0xAARRGGBB numbers");
-    widthPx = int(image.width);
-    heightPx = int(image.height);
-    pixels.swap(decoded);
-}
 
 // GLUT does not notice a window that another program destroys; the game ends
 // then as if the window had been closed.
@@ -75,7 +54,7 @@ void openWindow(int width, int height, const char* title)
     glutCreateWindow(title);
     std::vector<uint32_t> icon;
     int iconWidthPx = 0, iconHeightPx = 0;
-    decodeWindowIcon(icon, iconWidthPx, iconHeightPx);
+    decodeIconPicture(WINDOW_ICON_PNG, WINDOW_ICON_PNG_SIZE, icon, iconWidthPx, iconHeightPx);
     platformSetWindowIdentity(PROGRAM_NAME, icon.data(), iconWidthPx, iconHeightPx);
     // Closing the window ends the process like the menu's quit button.
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_EXIT);

@@ -21,7 +21,6 @@
 // the update and the drawing, and the end, which is the process exit.
 #include <GL/gl.h>
 
-#include <png.h>
 
 #include <cerrno>   // Required for: errno
 #include <cmath>    // Required for: sin(), cos(), isfinite()
@@ -38,6 +37,7 @@
 #include "ground/state/view_size.h"  // windowWidth, windowHeight: the area of window-pixel text
 #include "ground/helpers/program_options.h"
 #include "media/pictures/bmp.h"
+#include "media/pictures/icon_picture.h"
 #include "media/pictures/texture.h"
 #include "toolkit/scene/bitmap_font.h"
 #include "toolkit/scene/camera_controls.h"
@@ -737,27 +737,6 @@ static void drawFrame()
     drawTexts();
 }
 
-// The icon as 0xAARRGGBB pixels, top row first; empty if it cannot be decoded.
-// libpng's BGRA bytes are those numbers on a little-endian machine.
-static void decodeDemoIcon(std::vector<uint32_t>& pixels, int& widthPx, int& heightPx)
-{
-    pixels.clear();
-    widthPx = heightPx = 0;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, DEMO_ICON_PNG, DEMO_ICON_PNG_SIZE)) return;
-    image.format = PNG_FORMAT_BGRA;
-    std::vector<uint32_t> decoded(size_t(image.width) * size_t(image.height));
-    if (!png_image_finish_read(&image, nullptr, decoded.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return;
-    }
-    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "BGRA bytes read as 0xAARRGGBB numbers");
-    widthPx = int(image.width);
-    heightPx = int(image.height);
-    pixels.swap(decoded);
-}
-
 static const char DEMO_HELP[] =
     "Usage: vorlak-scene-demo\n"
     "The scene toolkit at work in the toolkit's own window; it reads its pictures and\n"
@@ -806,7 +785,7 @@ int main(int argumentCount, char** arguments)
     // The desktop ties the window to its entry by the class, and shows the icon.
     std::vector<uint32_t> icon;
     int iconWidthPx = 0, iconHeightPx = 0;
-    decodeDemoIcon(icon, iconWidthPx, iconHeightPx);
+    decodeIconPicture(DEMO_ICON_PNG, DEMO_ICON_PNG_SIZE, icon, iconWidthPx, iconHeightPx);
     platformSetWindowIdentity(DEMO_CLASS, icon.data(), iconWidthPx, iconHeightPx);
     initNativeGlState();
     swapNativeWindow();

@@ -28,23 +28,6 @@ void xdotool(const std::string& arguments)
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
-// The frame's extents (left, right, top, bottom); all 0 for a window that the
-// window manager keeps without a frame (Metacity puts it back on the root and
-// leaves its _NET_FRAME_EXTENTS as they were).
-std::vector<long> frameOf(unsigned long window)
-{
-    std::string tree = run("xwininfo -tree -id " + std::to_string(window));
-    size_t parent = tree.find("Parent window id:");
-    size_t line = tree.find('\n', parent);
-    if (parent != std::string::npos && tree.substr(parent, line - parent).find("(the root window)") != std::string::npos)
-        return {0, 0, 0, 0};
-    return numbers(property(window, "_NET_FRAME_EXTENTS"));
-}
-long captionHeight(unsigned long window)
-{
-    std::vector<long> extents = frameOf(window);
-    return extents.size() == 4 ? extents[2] : -1;
-}
 
 // Rows of the client area, as fractions of its height from the top.
 int countPixels(const Picture& picture, bool (*test)(const unsigned char*), double fromRow = 0, double toRow = 1)
@@ -526,11 +509,8 @@ TEST(SceneDemoSaving, AFailedSaveLeavesTheOldCameraWhole)
 // message, in the game's words, and ends with status 1.
 TEST(SceneDemoDisplay, AnUnusableDisplayIsNamed)
 {
-    std::string started = run("f=$(mktemp); Xvfb -displayfd 3 -extension GLX -screen 0 800x600x24 -nolisten tcp "
-                              "3>\"$f\" >/dev/null 2>&1 & p=$!; for i in $(seq 1 100); do [ -s \"$f\" ] && break; "
-                              "sleep 0.05; done; echo $p $(cat \"$f\"); rm -f \"$f\"");
-    long serverPid = std::strtol(started.c_str(), nullptr, 10);
-    std::string noGlx = ":" + std::to_string(std::atoi(started.c_str() + started.find(' ') + 1));
+    long serverPid = 0;
+    const std::string noGlx = startServerWithoutGlx(serverPid);
     struct Case {
         std::string display, problem;
     };

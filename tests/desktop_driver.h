@@ -78,6 +78,35 @@ inline Geometry geometryOf(const std::string& xwininfoArguments)
 inline Geometry windowGeometry(unsigned long window) { return geometryOf("-id " + std::to_string(window)); }
 inline Geometry screenGeometry() { return geometryOf("-root"); }
 
+// The frame's extents (left, right, top, bottom); all 0 for a window that the
+// window manager keeps without a frame (Metacity puts it back on the root and
+// leaves its _NET_FRAME_EXTENTS as they were).
+inline std::vector<long> frameOf(unsigned long window)
+{
+    std::string tree = run("xwininfo -tree -id " + std::to_string(window));
+    size_t parent = tree.find("Parent window id:");
+    size_t line = tree.find('\n', parent);
+    if (parent != std::string::npos && tree.substr(parent, line - parent).find("(the root window)") != std::string::npos)
+        return {0, 0, 0, 0};
+    return numbers(property(window, "_NET_FRAME_EXTENTS"));
+}
+inline long captionHeight(unsigned long window)
+{
+    std::vector<long> extents = frameOf(window);
+    return extents.size() == 4 ? extents[2] : -1;
+}
+
+// Starts a second private X server without the GLX extension; gives its display
+// (":N") and sets serverPid, for the caller to end with SIGTERM.
+inline std::string startServerWithoutGlx(long& serverPid)
+{
+    std::string started = run("f=$(mktemp); Xvfb -displayfd 3 -extension GLX -screen 0 800x600x24 -nolisten tcp "
+                              "3>\"$f\" >/dev/null 2>&1 & p=$!; for i in $(seq 1 100); do [ -s \"$f\" ] && break; "
+                              "sleep 0.05; done; echo $p $(cat \"$f\"); rm -f \"$f\"");
+    serverPid = std::strtol(started.c_str(), nullptr, 10);
+    return ":" + std::to_string(std::atoi(started.c_str() + started.find(' ') + 1));
+}
+
 // An RGB picture, top row first.
 struct Picture {
     int width = 0;

@@ -58,23 +58,6 @@ void movePointer(int x, int y)
 
 Geometry clientGeometry() { return windowGeometry(nativeWindow.window); }
 
-// The frame's extents (left, right, top, bottom); all 0 for a window that the
-// window manager keeps without a frame (Metacity puts it back on the root and
-// leaves its _NET_FRAME_EXTENTS as they were).
-std::vector<long> frameOf(unsigned long window)
-{
-    std::string tree = run("xwininfo -tree -id " + std::to_string(window));
-    size_t parent = tree.find("Parent window id:");
-    size_t line = tree.find('\n', parent);
-    if (parent != std::string::npos && tree.substr(parent, line - parent).find("(the root window)") != std::string::npos)
-        return {0, 0, 0, 0};
-    return numbers(property(window, "_NET_FRAME_EXTENTS"));
-}
-long captionHeight(unsigned long window)
-{
-    std::vector<long> extents = frameOf(window);
-    return extents.size() == 4 ? extents[2] : -1;
-}
 // Metacity keeps every window within the screen; Openbox lets one hang over.
 bool managerClampsToTheScreen()
 {
@@ -748,11 +731,8 @@ std::string errorOfFailedStart(const std::vector<std::string>& environment)
 TEST(NativeWindowProcess, AnUnusableDisplayIsNamedAfterTheRegistrationMessage)
 {
     // A second private server without GLX.
-    std::string started = run("f=$(mktemp); Xvfb -displayfd 3 -extension GLX -screen 0 800x600x24 -nolisten tcp "
-                              "3>\"$f\" >/dev/null 2>&1 & p=$!; for i in $(seq 1 100); do [ -s \"$f\" ] && break; "
-                              "sleep 0.05; done; echo $p $(cat \"$f\"); rm -f \"$f\"");
-    long serverPid = std::strtol(started.c_str(), nullptr, 10);
-    std::string noGlx = ":" + std::to_string(std::atoi(started.c_str() + started.find(' ') + 1));
+    long serverPid = 0;
+    const std::string noGlx = startServerWithoutGlx(serverPid);
     struct Case {
         std::string display, problem;
     };
