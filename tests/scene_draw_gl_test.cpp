@@ -1804,7 +1804,8 @@ TEST(SceneDrawPixels, SkyBoxFaceTexturesByDirection)
     resetGl();
 }
 
-// The rounded rectangle's strip (spec'd point by point), its sides and edges.
+// The quads the rounded box should give, worked out point by point from its
+// shape: the front and back strips, the sides and the rounded edges.
 std::vector<Quad> roundedBoxQuads(float width, float height, float depth, float roundness, int n)
 {
     const double pi = 3.14159;
