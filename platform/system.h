@@ -31,7 +31,8 @@ bool platformWindowHasFocus();
 bool platformWindowDestroyed();
 // True once after the window system has shown the attached window anew (exposed,
 // mapped, moved or resized), when its picture must be drawn again whatever the
-// program's state; read at each frame after the keyboard.
+// program's state; read at each frame after the keyboard, whose reading takes in
+// the window system's events.
 bool platformTakeRedrawRequest();
 
 // Before any window: false, with a message naming the display and what is

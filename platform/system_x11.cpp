@@ -248,7 +248,7 @@ bool platformAttachWindow()
 
 bool platformTakeRedrawRequest()
 {
-    if (keyboardDisplay) drainKeyboardEvents();
+    // The events were read with this frame's keyboard.
     const bool requested = redrawRequested;
     redrawRequested = false;
     return requested;

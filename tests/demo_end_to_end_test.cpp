@@ -511,15 +511,8 @@ TEST(SceneDemoDisplay, AnUnusableDisplayIsNamed)
 {
     long serverPid = 0;
     const std::string noGlx = startServerWithoutGlx(serverPid);
-    struct Case {
-        std::string display, problem;
-    };
-    const Case cases[] = {
-        {"DISPLAY=", "no X display: the DISPLAY variable is not set"},
-        {"DISPLAY=:9999", "cannot open the X display \":9999\""},
-        {"DISPLAY=" + noGlx, "the X display \"" + noGlx + "\" has no GLX extension: OpenGL cannot draw there"},
-    };
-    for (const Case& c : cases) {
+    const std::vector<UnusableDisplay> cases = unusableDisplays(noGlx);
+    for (const UnusableDisplay& c : cases) {
         char errorFile[] = "/tmp/scene-demo-error-XXXXXX";
         int fd = mkstemp(errorFile);
         ASSERT_GE(fd, 0);

@@ -107,6 +107,22 @@ inline std::string startServerWithoutGlx(long& serverPid)
     return ":" + std::to_string(std::atoi(started.c_str() + started.find(' ') + 1));
 }
 
+// Environments in which no window can be made, each with the problem the game's
+// words give for it: no DISPLAY, a display that does not answer, and the server
+// of startServerWithoutGlx (its display noGlx).
+struct UnusableDisplay {
+    std::string display;  // the DISPLAY entry of the environment
+    std::string problem;
+};
+inline std::vector<UnusableDisplay> unusableDisplays(const std::string& noGlx)
+{
+    return {
+        {"DISPLAY=", "no X display: the DISPLAY variable is not set"},
+        {"DISPLAY=:9999", "cannot open the X display \":9999\""},
+        {"DISPLAY=" + noGlx, "the X display \"" + noGlx + "\" has no GLX extension: OpenGL cannot draw there"},
+    };
+}
+
 // An RGB picture, top row first.
 struct Picture {
     int width = 0;

@@ -733,15 +733,8 @@ TEST(NativeWindowProcess, AnUnusableDisplayIsNamedAfterTheRegistrationMessage)
     // A second private server without GLX.
     long serverPid = 0;
     const std::string noGlx = startServerWithoutGlx(serverPid);
-    struct Case {
-        std::string display, problem;
-    };
-    const Case cases[] = {
-        {"DISPLAY=", "no X display: the DISPLAY variable is not set"},
-        {"DISPLAY=:9999", "cannot open the X display \":9999\""},
-        {"DISPLAY=" + noGlx, "the X display \"" + noGlx + "\" has no GLX extension: OpenGL cannot draw there"},
-    };
-    for (const Case& c : cases)
+    const std::vector<UnusableDisplay> cases = unusableDisplays(noGlx);
+    for (const UnusableDisplay& c : cases)
         EXPECT_EQ(errorOfFailedStart({c.display}), "ERROR: Failed To Register The Window Class.\nERROR: " + c.problem + "\n")
             << c.display;
     if (serverPid > 0) kill(pid_t(serverPid), SIGTERM);
