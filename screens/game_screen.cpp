@@ -10,7 +10,6 @@
 #include "game/piece_catalogue.h"
 #include "game/play_step.h"
 #include "media/fonts/glyph_font.h"
-#include "media/fonts/text_run.h"
 #include "ground/helpers/number_text.h"
 #include "media/pictures/sprite.h"
 #include "media/pictures/texture.h"
@@ -91,10 +90,10 @@ static void drawScorePanel(Player& player)
                        float(player.originY) + SCORE_PANEL_Y, SCORE_PANEL_SCALE_X, SCORE_PANEL_SCALE_Y);
 }
 
-static PlacedText placeScore(const Player& player)
+static void drawScore(Player& player)
 {
-    return PlacedText{&fonts[FONT_GAME], float(player.originX) + SCORE_TEXT_X, float(player.originY) + SCORE_TEXT_Y,
-                      "Score : " + formatInt(player.score), SCORE_TEXT_SCALE, 1, 1, 1};
+    drawText(fonts[FONT_GAME], float(player.originX) + SCORE_TEXT_X, float(player.originY) + SCORE_TEXT_Y,
+             "Score : " + formatInt(player.score), SCORE_TEXT_SCALE);
 }
 
 static void drawNextPanel(Player& player)
@@ -103,10 +102,10 @@ static void drawNextPanel(Player& player)
                        float(player.originY) + NEXT_PANEL_Y, NEXT_PANEL_SCALE_X, NEXT_PANEL_SCALE_Y);
 }
 
-static PlacedText placeNextCaption(const Player& player)
+static void drawNextCaption(Player& player)
 {
-    return PlacedText{&fonts[FONT_GAME], float(player.originX) + NEXT_CAPTION_X,
-                      float(player.originY) + NEXT_CAPTION_Y, "PIECE A VENIR :", NEXT_CAPTION_SCALE, 1, 1, 1};
+    drawText(fonts[FONT_GAME], float(player.originX) + NEXT_CAPTION_X, float(player.originY) + NEXT_CAPTION_Y,
+             "PIECE A VENIR :", NEXT_CAPTION_SCALE);
 }
 
 bool gameOverTextShown(const Player& player)
@@ -117,46 +116,40 @@ bool gameOverTextShown(const Player& player)
     return s >= 0;
 }
 
-// "Perdu !!!" over a lost board; false when it is not shown now.
-static bool placeGameOver(const Player& player, PlacedText& placed)
+// A text centred on the middle of the player's board.
+static void drawBoardText(Player& player, const char* text)
 {
-    if (!gameOverTextShown(player)) return false;
-    placed = placeTextCentered(fonts[FONT_GAME], float(player.originX) + GAME_OVER_TEXT_X,
-                               float(player.originY) + GAME_OVER_TEXT_Y, "Perdu !!!", GAME_OVER_TEXT_SCALE, 1, 1, 1);
-    return true;
+    drawTextCentered(fonts[FONT_GAME], float(player.originX) + GAME_OVER_TEXT_X,
+                     float(player.originY) + GAME_OVER_TEXT_Y, text, GAME_OVER_TEXT_SCALE);
+}
+
+static void drawGameOver(Player& player)
+{
+    if (gameOverTextShown(player)) drawBoardText(player, "Perdu !!!");
 }
 
 // Each step for every player before the next step; later steps are drawn over
-// earlier ones. The texts of one step go through one text run.
+// earlier ones.
 void drawPlayers(Player* players, int count)
 {
-    PlacedText texts[PLAYER_COUNT_MAX];
     for (int i = 0; i < count; i++) drawTerrain(players[i]);
     for (int i = 0; i < count; i++) drawFallingPiece(players[i]);
     for (int i = 0; i < count; i++) batchBoardCells(players[i]);
     drawSpriteBatch();
     for (int i = 0; i < count; i++) drawScorePanel(players[i]);
-    for (int i = 0; i < count; i++) texts[i] = placeScore(players[i]);
-    drawTextRun(texts, count);
+    for (int i = 0; i < count; i++) drawScore(players[i]);
     for (int i = 0; i < count; i++) drawNextPanel(players[i]);
-    for (int i = 0; i < count; i++) texts[i] = placeNextCaption(players[i]);
-    drawTextRun(texts, count);
+    for (int i = 0; i < count; i++) drawNextCaption(players[i]);
     for (int i = 0; i < count; i++) drawPreview(players[i]);
-    int lost = 0;
-    for (int i = 0; i < count; i++) lost += placeGameOver(players[i], texts[lost]);
-    drawTextRun(texts, lost);
+    for (int i = 0; i < count; i++) drawGameOver(players[i]);
 }
 
 void drawPlayer(Player& player) { drawPlayers(&player, 1); }
 
 void drawPausedPlayers(Player* players, int count)
 {
-    PlacedText texts[PLAYER_COUNT_MAX];
     for (int i = 0; i < count; i++) {
         drawTerrain(players[i]);
-        texts[i] = placeTextCentered(fonts[FONT_GAME], float(players[i].originX) + GAME_OVER_TEXT_X,
-                                     float(players[i].originY) + GAME_OVER_TEXT_Y, "PAUSE", GAME_OVER_TEXT_SCALE, 1, 1,
-                                     1);
+        drawBoardText(players[i], "PAUSE");
     }
-    drawTextRun(texts, count);
 }

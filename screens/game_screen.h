@@ -15,8 +15,7 @@ void drawPlayer(Player& player);
 // Every player's drawing, as drawPlayer for each in turn would give it: the
 // players' parts never share a pixel, so each step (playfield, falling piece,
 // cells, panels, texts, preview, "Perdu !!!") is done for all players before the
-// next, with one sprite batch for the cells of all boards and one text run for
-// the texts of a step.
+// next, with one sprite batch for the cells of all boards.
 void drawPlayers(Player* players, int count);
 // The players of a paused game: each playfield picture alone, the board and the
 // pieces hidden, with "PAUSE" in its middle.

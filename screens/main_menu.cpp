@@ -11,7 +11,6 @@
 #include "ground/state/settings.h"
 #include "game/player.h"
 #include "media/fonts/glyph_font.h"
-#include "media/fonts/text_run.h"
 #include "media/pictures/sprite.h"
 #include "media/pictures/texture.h"
 
@@ -127,19 +126,10 @@ uint32_t mainMenuHoverMask()
 void drawMainMenu()
 {
     drawSpriteCorner(textureSlots[SLOT_BACKGROUND_2], 0, 0, 1, 1);
-    // The buttons are 100 pixels apart and their captions lie within them, so
-    // all the pictures, then all the captions as one text run, give the picture
-    // of each button in turn.
-    PlacedText captions[MENU_ENTRY_COUNT];
     int keyLine = 0;
-    for (int i = 0; i < MENU_ENTRY_COUNT; i++) {
-        const MenuEntry& entry = MENU_ENTRIES[i];
+    for (const MenuEntry& entry : MENU_ENTRIES) {
         // Fresh every frame: the speed word never piles up.
         std::string label = entry.label ? entry.label : keyHelpLabels[keyLine++];
-        const float scale = drawMenuButtonPicture(float(entry.x), float(entry.y), label, entry.kind);
-        glColor3f(1, 1, 1);
-        captions[i] = placeTextCentered(fonts[FONT_MENU], float(entry.x), float(entry.y), label, scale, CAPTION_RED,
-                                        CAPTION_GREEN, CAPTION_BLUE);
+        drawMenuButton(entry.x, entry.y, label, entry.kind);
     }
-    drawTextRun(captions, MENU_ENTRY_COUNT);
 }

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "media/fonts/glyph_font.h"
-#include "media/fonts/text_run.h"
 
 constexpr int SCREEN_WIDTH = 1024;
 constexpr int SCREEN_HEIGHT = 768;
@@ -525,101 +524,6 @@ TEST(FontsDrawing, CallersModelViewMovesTheText)
     EXPECT_EQ(moved.minX, plain.minX + 35);
     EXPECT_EQ(moved.minY, plain.minY);
 }
-
-// ---------------------------------------------------------------------------
-// Text runs.
-
-// The texts drawn in turn with drawText, each in its colour, then as one run,
-// both under the same caller's model-view: the same pixels, and the same state
-// after (colour, blending, matrix mode and depths, viewport).
-static void expectRunDrawsAsTextsInTurn(const std::vector<PlacedText>& texts, float shiftX)
-{
-    Screen screens[2];
-    GLint viewport[2][4];
-    GlStateSnapshot states[2];
-    for (int asRun = 0; asRun < 2; asRun++) {
-        clearScreen();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glTranslatef(shiftX, 0, 0);
-        glColor3f(0.5f, 0.25f, 0.75f);
-        if (asRun) {
-            drawTextRun(texts.data(), int(texts.size()));
-        } else {
-            for (const PlacedText& t : texts) {
-                glColor3f(t.red, t.green, t.blue);
-                drawText(*t.font, t.x, t.y, t.text, t.scale);
-            }
-            glColor3f(0.5f, 0.25f, 0.75f);
-        }
-        glGetIntegerv(GL_VIEWPORT, viewport[asRun]);
-        states[asRun] = snapshotGlState();
-        screens[asRun] = readScreen();
-        glLoadIdentity();
-    }
-    EXPECT_GT(litBox(screens[0]).litCount, 100);
-    EXPECT_EQ(largestDifference(screens[0], screens[1]), 0);
-    for (int i = 0; i < 4; i++) {
-        EXPECT_EQ(viewport[1][i], viewport[0][i]);
-        EXPECT_EQ(states[1].colour[i], states[0].colour[i]);
-    }
-    EXPECT_EQ(states[1].blending, states[0].blending);
-    EXPECT_EQ(states[1].matrixMode, states[0].matrixMode);
-    EXPECT_EQ(states[1].modelViewDepth, states[0].modelViewDepth);
-    EXPECT_EQ(states[1].projectionDepth, states[0].projectionDepth);
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-}
-
-TEST(FontsRun, TextsOfARunDrawAsTextsInTurn)
-{
-    const GlyphFont& game = fonts[FONT_GAME];
-    const GlyphFont& menu = fonts[FONT_MENU];
-    struct Case {
-        const char* name;
-        std::vector<PlacedText> texts;
-        float shiftX;
-    };
-    const Case cases[] = {
-        // The same caption three times, in three colours: glyphs of one texture
-        // far apart are drawn together, with the pen over spaces.
-        {"captions apart",
-         {{&game, 40, 467, "PIECE A VENIR :", 0.75f, 1, 1, 1},
-          {&game, 310, 467, "PIECE A VENIR :", 0.75f, 1, 0, 0},
-          {&game, 610, 467, "PIECE A VENIR :", 0.75f, 0, 1, 0}},
-         0},
-        // Letters that come back within one text keep their order ("1 JOUEUR"
-        // has its U twice around an E), texts of both fonts, a centred text.
-        {"menu captions",
-         {placeTextCentered(menu, 300, 600, "1 JOUEUR", 1, 0, 0, 1),
-          placeTextCentered(menu, 700, 600, "  Touches J 1 : Z Q S D X", 0.65f, 0, 0, 1),
-          placeTextCentered(menu, 300, 500, "2 JOUEURS", 1, 0, 0, 1),
-          {&game, 600, 300, "Score : 11106", 0.8f, 1, 1, 1}},
-         0},
-        // The caller's model-view moves every text of the run.
-        {"moved by the model-view",
-         {{&game, 20, 552, "Score : 1234", 0.8f, 1, 1, 1}, {&game, 320, 552, "Score : 4936", 0.8f, 1, 1, 1}},
-         35},
-        {"no text", {}, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.texts.empty()) {
-            drawTextRun(nullptr, 0);
-            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-            continue;
-        }
-        expectRunDrawsAsTextsInTurn(c.texts, c.shiftX);
-    }
-}
-
-#ifndef NDEBUG
-TEST(FontsRunDeathTest, OverlappingTextsAreRefusedInDebugBuilds)
-{
-    const PlacedText texts[] = {{&fonts[FONT_GAME], 100, 300, "OBOB", 1.4f, 1, 0, 0},
-                                {&fonts[FONT_GAME], 130, 305, "BOBO", 1.4f, 0, 1, 0}};
-    EXPECT_DEATH(drawTextRun(texts, 2), "must not overlap");
-}
-#endif
 
 // ---------------------------------------------------------------------------
 // The game screen's layout.
