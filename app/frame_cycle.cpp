@@ -5,7 +5,7 @@
 
 #include <cstdlib>  // Required for: exit(), getenv()
 #include <string>
-#include <vector>
+#include <utility>  // Required for: swap()
 
 #include "ground/state/frame_clock.h"
 #include "ground/state/input.h"
@@ -15,6 +15,7 @@
 #include "app/window.h"
 #include "game/play_step.h"
 #include "game/player.h"
+#include "media/drawing/draw_list.h"
 #include "media/sound/sound.h"
 #include "media/pictures/sprite.h"
 #include "media/pictures/texture.h"
@@ -22,7 +23,6 @@
 #include "platform/system.h"
 #include "screens/game_screen.h"
 #include "screens/main_menu.h"
-#include "screens/shown_state.h"
 
 bool frameWaitOn = true;
 static bool frameWaitAllowed = true;       // false when the environment turns the wait off
@@ -140,10 +140,20 @@ void drawScreen()
                        TITLE_SCALE_Y);
 }
 
-// The state the picture was last drawn from, and a redraw the window system asked for.
-static std::vector<int32_t> drawnState;
-static std::vector<int32_t> frameState;
+// The frame's list and the list of the picture on screen, which trade places
+// when a frame is drawn; and a redraw asked for whatever the lists hold.
+static DrawList drawLists[2];
+static DrawList* frameList = &drawLists[0];
+static DrawList* shownList = &drawLists[1];
 static bool redrawAsked = true;
+
+void fillFramePicture(DrawList& list)
+{
+    beginDrawList(list);
+    clearPicture();
+    drawScreen();
+    endDrawList();
+}
 
 void updateFrame()
 {
@@ -153,21 +163,20 @@ void updateFrame()
     updateMouse(mouseState);
     updateSounds(soundSystem);
     updateScreen();
-    noteShownState(frameState, frameView.gameShown, frameView.titleInGame, frameView.paused);
+    fillFramePicture(*frameList);
 }
 
-bool frameNeedsDrawing() { return redrawAsked || platformTakeRedrawRequest() || frameState != drawnState; }
+bool frameNeedsDrawing()
+{
+    return redrawAsked || platformTakeRedrawRequest() || !sameDrawList(*frameList, *shownList);
+}
 
 void askForRedraw() { redrawAsked = true; }
 
 void drawFramePicture()
 {
-    // Colour only: depth testing is off for good, so the depth buffer is never read.
-    glClear(GL_COLOR_BUFFER_BIT);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    drawScreen();
-    drawnState = frameState;
+    drawDrawList(*frameList);
+    std::swap(frameList, shownList);
     redrawAsked = false;
 }
 

@@ -1,26 +1,30 @@
 // One frame per GLUT redisplay: time and input are sampled, the sound system is
-// updated, the current screen (main menu or game) acts on this frame's input,
-// and the screen is drawn and shown only when its picture would differ from the
-// one on screen, or the window system asks for one; then the next frame is
-// requested. The clock, the counters and the play step run every frame either
-// way.
+// updated, the current screen (main menu or game) acts on this frame's input and
+// fills the frame's draw list, and the list is drawn and shown only when it
+// differs from the list of the picture on screen, or the window system asks for
+// a picture; then the next frame is requested. The clock, the counters and the
+// play step run every frame either way.
 #pragma once
 #include <cstdint>
+
+#include "media/drawing/draw_list.h"
 
 // The display callback: updateFrame, then drawFramePicture and the swap when
 // frameNeedsDrawing, then presentFrame's wait and the next redisplay request.
 void displayFrame();
-// Clock, keyboard, mouse and sounds, then updateScreen, and notes the state the
-// frame's picture would be drawn from.
+// Clock, keyboard, mouse and sounds, then updateScreen, then fillFramePicture
+// into the frame's list.
 void updateFrame();
-// True when that state differs from the one the picture on screen was drawn
-// from, or a redraw was asked for (askForRedraw, or the window system: exposed,
-// mapped, resized).
+// True when the frame's list differs from the list of the picture on screen, or
+// a redraw was asked for (askForRedraw, or the window system: exposed, mapped,
+// resized).
 bool frameNeedsDrawing();
-// Asks for the next frame to be drawn whatever its state.
+// Asks for the next frame to be drawn whatever its list.
 void askForRedraw();
-// Clear and drawScreen into the back buffer; notes the state drawn.
+// Draws the frame's list into the back buffer; it becomes the list on screen.
 void drawFramePicture();
+// The frame's whole picture into the list: a clear, then drawScreen.
+void fillFramePicture(DrawList& list);
 // updateFrame then drawFramePicture, always: the picture is left in the back
 // buffer, so a headless caller can read it back.
 void drawFrame();
@@ -30,8 +34,9 @@ void presentFrame(bool drawn);
 // always taken it: the game (a click on the return button, every active
 // player's play step) or the menu (a click on any button), then Escape.
 void updateScreen();
-// The picture of the frame updateScreen settled: the game (background, return
-// button, every active player) or the main menu, then the title banner.
+// The picture of the frame updateScreen settled, into the open draw list: the
+// game (background, return button, every active player) or the main menu, then
+// the title banner. Changes nothing of the game.
 void drawScreen();
 // Frames swapped since start.
 extern int64_t framesDrawn;

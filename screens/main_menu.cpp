@@ -3,13 +3,12 @@
 // once.
 #include "screens/main_menu.h"
 
-#include <GL/gl.h>
-
 #include <cstdlib>  // Required for: exit()
 
 #include "ground/state/input.h"
 #include "ground/state/settings.h"
 #include "game/player.h"
+#include "media/drawing/draw_list.h"
 #include "media/fonts/glyph_font.h"
 #include "media/pictures/sprite.h"
 #include "media/pictures/texture.h"
@@ -66,7 +65,7 @@ static float drawMenuButtonPicture(float fx, float fy, std::string& label, int b
 {
     float textScale = 0.65f;
     if (buttonKind != BUTTON_KEY_HELP) {
-        if (buttonHovered(fx, fy, buttonKind)) glColor3f(0, 1, 1);
+        if (buttonHovered(fx, fy, buttonKind)) setDrawColour(0, 1, 1);
         textScale = 1.0f;
         if (buttonKind == BUTTON_SPEED) {
             label += SPEED_WORDS[speedLevel];
@@ -81,14 +80,12 @@ static float drawMenuButtonPicture(float fx, float fy, std::string& label, int b
 
 void updateMenuButton(int x, int y, int buttonKind) { updateButton(float(x), float(y), buttonKind); }
 
-bool menuButtonHovered(int x, int y, int buttonKind) { return buttonHovered(float(x), float(y), buttonKind); }
-
 void drawMenuButton(int x, int y, std::string& label, int buttonKind)
 {
     float textScale = drawMenuButtonPicture(float(x), float(y), label, buttonKind);
-    glColor3f(CAPTION_RED, CAPTION_GREEN, CAPTION_BLUE);
+    setDrawColour(CAPTION_RED, CAPTION_GREEN, CAPTION_BLUE);
     drawTextCentered(fonts[FONT_MENU], float(x), float(y), label, textScale);
-    glColor3f(1, 1, 1);
+    setDrawColour(1, 1, 1);
 }
 
 struct MenuEntry {
@@ -113,14 +110,6 @@ static_assert(sizeof MENU_ENTRIES / sizeof MENU_ENTRIES[0] == MENU_ENTRY_COUNT, 
 void updateMainMenu()
 {
     for (const MenuEntry& entry : MENU_ENTRIES) updateButton(float(entry.x), float(entry.y), entry.kind);
-}
-
-uint32_t mainMenuHoverMask()
-{
-    uint32_t mask = 0;
-    for (int i = 0; i < MENU_ENTRY_COUNT; i++)
-        if (menuButtonHovered(MENU_ENTRIES[i].x, MENU_ENTRIES[i].y, MENU_ENTRIES[i].kind)) mask |= 1u << i;
-    return mask;
 }
 
 void drawMainMenu()

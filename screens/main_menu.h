@@ -2,7 +2,6 @@
 // against each button, acts on a click, then draws; the menu keeps no state
 // between frames.
 #pragma once
-#include <cstdint>
 #include <string>
 
 const int BUTTON_KEY_HELP = 0;       // label on SLOT_BAR_4; never hovered, never clicked
@@ -27,14 +26,10 @@ extern const char* const SPEED_WORDS[3];
 
 // Acts on a click of this frame on the button centred on (x, y).
 void updateMenuButton(int x, int y, int buttonKind);
-// True when the pointer is over the button, which is then drawn tinted.
-bool menuButtonHovered(int x, int y, int buttonKind);
 // Draws one button centred on (x, y), tinted under the pointer. The speed button
 // appends the current speed word to label.
 void drawMenuButton(int x, int y, std::string& label, int buttonKind);
 // Acts on a click of this frame on any of the eight buttons, in their order.
 void updateMainMenu();
-// Bit i set when the pointer is over the i-th button of the menu.
-uint32_t mainMenuHoverMask();
 // The whole menu: background and eight buttons.
 void drawMainMenu();

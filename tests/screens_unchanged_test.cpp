@@ -81,10 +81,9 @@ void runFrame(Session& session, const std::string& what, const std::function<voi
     session.frames++;
     session.drawn += int(framesDrawn - drawnBefore);
     const std::vector<uint8_t> shown = readWindow();
-    glClear(GL_COLOR_BUFFER_BIT);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    drawScreen();
+    static DrawList fullList;
+    fillFramePicture(fullList);
+    drawDrawList(fullList);
     const std::vector<uint8_t> full = readBackBuffer();
     int differing = 0;
     for (size_t i = 0; i < shown.size(); i += 3)

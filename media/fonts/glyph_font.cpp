@@ -1,18 +1,19 @@
 // TrueType glyph fonts. FreeType is used only while a font is loaded: every code
 // becomes a luminance-alpha texture of power-of-two size and a display list that
-// draws it and moves the pen. Drawing is one glCallLists over the text's bytes.
+// draws it and moves the pen, noted for the draw list. A text is a command of the
+// draw list, which draws it with one glCallLists over its bytes.
 #include "media/fonts/glyph_font.h"
 
 #include <cstdio>     // Required for: std::snprintf()
 #include <stdexcept>  // Required for: std::runtime_error
 #include <vector>     // Required for: std::vector (texel buffer)
 
-#include <GL/gl.h>   // Required for: textures, display lists, matrices, attribute stacks
-#include <GL/glu.h>  // Required for: gluOrtho2D()
+#include <GL/gl.h>   // Required for: glyph textures and display lists
 #include FT_GLYPH_H  // Required for: FT_Get_Glyph(), FT_Glyph_To_Bitmap(), FT_Done_Glyph()
 
 #include "ground/helpers/fatal_error.h"  // Required for: fatalError()
 #include "ground/helpers/file_names.h"   // Required for: fileProblem()
+#include "media/drawing/draw_list.h"     // Required for: addText(), noteGlyphList()
 
 static_assert(sizeof(GLuint) == sizeof(uint32_t), "texture names are stored as uint32_t");
 static_assert(GLYPH_LAST_CODE < GLYPH_TEXTURE_COUNT, "every built code needs a texture name");
@@ -196,47 +197,6 @@ static void rasterizeGlyph(FT_Face face, uint8_t code, RasterGlyph& raster)
     raster.made = true;
 }
 
-// What each code's list does, noted by makeGlyph as the list is made: nothing
-// made (the list is empty), a glyph whose texture has no texel of alpha above 0
-// (the alpha test drops its whole quad, so only its pen moves count), or a glyph
-// with ink. A made list binds texture[code], moves the pen by left[code], draws
-// its quad, then moves the pen by advance[code].
-enum GlyphKind : uint8_t { GLYPH_NOT_MADE, GLYPH_BLANK, GLYPH_INKED };
-
-struct GlyphNotes {
-    uint32_t listBase;  // the font's first list; 0 for a free entry
-    GlyphKind kind[GLYPH_LIST_COUNT];
-    float left[GLYPH_LIST_COUNT];
-    float advance[GLYPH_LIST_COUNT];
-    uint32_t texture[GLYPH_LIST_COUNT];
-};
-
-// Notes of this many fonts are kept; the lists of any further font are called
-// as they are, blank ones included.
-constexpr int GLYPH_NOTES_COUNT = 16;
-static GlyphNotes glyphNotes[GLYPH_NOTES_COUNT];
-
-static void noteGlyph(uint32_t listBase, uint8_t code, GlyphKind kind, float left, float advance, uint32_t texture)
-{
-    for (GlyphNotes& notes : glyphNotes) {
-        if (notes.listBase != listBase && notes.listBase != 0) continue;
-        if (notes.listBase == 0) notes = GlyphNotes{listBase, {}, {}, {}, {}};
-        notes.kind[code] = kind;
-        notes.left[code] = left;
-        notes.advance[code] = advance;
-        notes.texture[code] = texture;
-        return;
-    }
-}
-
-// The notes of the lists from listBase, or nullptr when none were taken.
-static const GlyphNotes* glyphNotesOf(uint32_t listBase)
-{
-    for (const GlyphNotes& notes : glyphNotes)
-        if (notes.listBase == listBase) return &notes;
-    return nullptr;
-}
-
 // The GL half of buildGlyph: the code's texture and display list; returns the advance.
 static float makeGlyph(const RasterGlyph& raster, uint8_t code, uint32_t listBase, uint32_t* glyphTextures)
 {
@@ -254,8 +214,8 @@ static float makeGlyph(const RasterGlyph& raster, uint8_t code, uint32_t listBas
     glPopClientAttrib();
     bool ink = false;
     for (size_t i = 1; i < raster.texels.size() && !ink; i += 2) ink = raster.texels[i] != 0;
-    noteGlyph(listBase, code, ink ? GLYPH_INKED : GLYPH_BLANK, float(raster.left), float(raster.adv),
-              glyphTextures[code]);
+    noteGlyphList(listBase, code, ink ? GLYPH_INKED : GLYPH_BLANK, float(raster.left), float(raster.adv),
+                  glyphTextures[code]);
 
     const float widthPx = static_cast<float>(raster.width);
     const float rowsPx = static_cast<float>(raster.rows);
@@ -301,104 +261,9 @@ float textWidth(const GlyphFont& font, const std::string& text, float scale)
     return sum * scale;
 }
 
-float textAreaWidth = 0;
-float textAreaHeight = 0;
-
-// The projection that maps the pixels of the viewport (or of the text area,
-// when one is set) onto the viewport, on the current matrix.
-static void loadTextProjection(const int viewport[4])
-{
-    const bool area = textAreaWidth > 0 && textAreaHeight > 0;
-    glLoadIdentity();
-    gluOrtho2D(area ? 0 : viewport[0], area ? textAreaWidth : viewport[2], area ? 0 : viewport[1],
-               area ? textAreaHeight : viewport[3]);
-}
-
-// The state every glyph is drawn in, inside drawText's pushed attributes.
-static void enableGlyphDrawing()
-{
-    glDisable(GL_LIGHTING);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-}
-
-// Glyph points go through the scale, then the caller's model-view, then (x, y):
-// makes that the model-view matrix. Leaves one more matrix pushed.
-static void pushTextModelView(float x, float y, float scale)
-{
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glScalef(scale, scale, 1);
-    GLfloat modelView[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
-    glLoadIdentity();
-    glTranslatef(x, y, 0);
-    glMultMatrixf(modelView);
-}
-
-// The text's lists with the blank ones replaced by their two pen moves, so that
-// no empty quad is drawn; runs of other lists still go through one glCallLists.
-static void callGlyphLists(const GlyphFont& font, const std::string& text)
-{
-    const GlyphNotes* notes = glyphNotesOf(font.listBase);
-    if (!notes) {
-        glCallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_BYTE, text.data());
-        return;
-    }
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    size_t runStart = 0;
-    uint32_t lastTexture = 0;
-    bool lastBlank = false;
-    for (size_t i = 0; i <= text.size(); i++) {
-        const bool blank = i < text.size() && notes->kind[bytes[i]] == GLYPH_BLANK;
-        if (i == text.size() || blank) {
-            if (i > runStart) glCallLists(GLsizei(i - runStart), GL_UNSIGNED_BYTE, bytes + runStart);
-            runStart = i + 1;
-        }
-        if (i == text.size()) break;
-        const unsigned char code = bytes[i];
-        if (notes->kind[code] == GLYPH_NOT_MADE) continue;
-        if (blank) {
-            glTranslatef(notes->left[code], 0, 0);
-            glTranslatef(notes->advance[code], 0, 0);
-        }
-        lastTexture = notes->texture[code];
-        lastBlank = blank;
-    }
-    // The texture of the last character stays bound, as its list leaves it.
-    if (lastBlank) glBindTexture(GL_TEXTURE_2D, lastTexture);
-}
-
 void drawText(const GlyphFont& font, float x, float y, const std::string& text, float scale)
 {
-    glPushAttrib(GL_TRANSFORM_BIT);
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    loadTextProjection(viewport);
-    glPopAttrib();
-
-    glPushAttrib(GL_LIST_BIT | GL_CURRENT_BIT | GL_ENABLE_BIT | GL_TRANSFORM_BIT);
-    enableGlyphDrawing();
-    glListBase(font.listBase);
-    pushTextModelView(x, y, scale);
-    glPushMatrix();
-    callGlyphLists(font, text);
-    glPopMatrix();
-    glPopAttrib();
-
-    glPushAttrib(GL_TRANSFORM_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glPopAttrib();
-
-    glDisable(GL_BLEND);
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    addText(font.listBase, x, y, text.data(), static_cast<uint32_t>(text.size()), scale);
 }
 
 void drawTextCentered(const GlyphFont& font, float x, float y, const std::string& text, float scale)

@@ -1,6 +1,7 @@
 // TrueType glyph fonts: each font is rasterised once by FreeType into one small
 // texture and one display list per character code, then a Latin-1 byte string is
-// drawn with a single glCallLists in window pixels. Owns the font table `fonts`.
+// drawn, as a command of the draw list, with a single glCallLists in window
+// pixels. Owns the font table `fonts`.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -8,6 +9,8 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H  // Required for: FT_Library, FT_Face
+
+#include "media/drawing/draw_list.h"  // Required for: textAreaWidth, textAreaHeight, setDrawColour()
 
 constexpr int FONT_COUNT = 10;  // records in the table `fonts`
 constexpr int FONT_MENU = 0;    // "Images/lego.ttf": menu and return-button captions
@@ -78,16 +81,12 @@ float buildGlyph(FT_Face face, uint8_t code, uint32_t listBase, uint32_t* glyphT
 // Scale times the sum of the advances of the text's bytes; 0 for "".
 float textWidth(const GlyphFont& font, const std::string& text, float scale);
 
-// Size of the pixel area that drawText maps onto the viewport. 0 by 0, the start
-// value, means the viewport's own pixels; a window whose projection always spans a
-// fixed logical area sets that area here, so its text stretches with its pictures.
-extern float textAreaWidth;
-extern float textAreaHeight;
-
 // Draws the text with its pen starting at (x, y), the left end of the baseline,
-// in pixels of the current viewport (or of the text area, when one is set), in the current colour, glyphs scaled by scale.
-// A character whose glyph has no visible texel (the space) only moves the pen.
-// Afterwards blending is off, the matrix mode is GL_MODELVIEW, the alpha function
+// in pixels of the current viewport (or of the text area, textAreaWidth and
+// textAreaHeight of draw_list.h, when one is set), glyphs scaled by scale: a
+// command of the open draw list in its colour (setDrawColour), or drawn at once
+// in the current GL colour when no list is open. A character whose glyph has no
+// visible texel (the space) only moves the pen. Once drawn, blending is off, the matrix mode is GL_MODELVIEW, the alpha function
 // is "greater than 0", the blend function source alpha, the texture of the last
 // character bound, and everything else (colour, lighting, texturing, alpha test,
 // matrices) as before.

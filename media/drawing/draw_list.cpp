@@ -1,0 +1,449 @@
+// Draw lists: filling in place, comparing byte for byte, and drawing. Sections:
+// the open list and filling; comparing; the glyph notes; drawing quads, batches
+// and texts; the routines' immediate drawing while no list is open.
+#include "media/drawing/draw_list.h"
+
+#include <GL/gl.h>
+
+#include <cstdio>   // Required for: fprintf() (a full list)
+#include <cstring>  // Required for: memcmp(), memcpy()
+
+#include "media/pictures/sprite.h"   // Required for: SPRITE_BATCH_CAPACITY
+#include "media/pictures/texture.h"  // Required for: NO_TEXTURE
+
+// [SECTION] The open list and filling
+
+static DrawList* openList = nullptr;  // the list being filled, between beginDrawList and endDrawList
+static bool batchHasQuads = false;    // a quad joined the open list's current batch
+
+// While no list is open: the batched quads kept until endQuadBatch, drawn then
+// (or when full), in the colour GL has at that moment.
+const int LOOSE_BATCH_CAPACITY = SPRITE_BATCH_CAPACITY;
+static DrawCommand looseBatch[LOOSE_BATCH_CAPACITY];
+static int looseBatchCount = 0;
+
+static void drawCommands(const DrawCommand* commands, int count, const char* text, bool applyColour);
+
+void beginDrawList(DrawList& list)
+{
+    list.count = 0;
+    list.textLength = 0;
+    list.overflowed = false;
+    list.batchNumber = 1;
+    list.red = list.green = list.blue = 1;
+    openList = &list;
+    batchHasQuads = false;
+}
+
+void endDrawList()
+{
+    if (openList) endQuadBatch();
+    openList = nullptr;
+}
+
+DrawList* openDrawList() { return openList; }
+
+static void reportFullList(const char* what)
+{
+    static bool reported = false;
+    if (reported) return;
+    reported = true;
+    std::fprintf(stderr,
+                 "vorlak: a draw list is full (%s): the rest of its picture is left out and it is drawn "
+                 "again every frame; DRAW_LIST_CAPACITY or DRAW_TEXT_CAPACITY must grow\n",
+                 what);
+}
+
+// A zeroed command of this kind at the end of the open list, in its colour, or
+// nullptr when the list is full.
+static DrawCommand* newCommand(DrawCommandKind kind)
+{
+    DrawList& list = *openList;
+    if (list.count == DRAW_LIST_CAPACITY) {
+        list.overflowed = true;
+        reportFullList("commands");
+        return nullptr;
+    }
+    DrawCommand* command = &list.commands[list.count++];
+    *command = DrawCommand{};
+    command->kind = kind;
+    command->red = list.red;
+    command->green = list.green;
+    command->blue = list.blue;
+    return command;
+}
+
+void setDrawColour(float red, float green, float blue)
+{
+    if (!openList) {
+        glColor3f(red, green, blue);
+        return;
+    }
+    openList->red = red;
+    openList->green = green;
+    openList->blue = blue;
+}
+
+void clearPicture()
+{
+    DrawCommand command = DrawCommand{};
+    command.kind = DRAW_CLEAR;
+    if (!openList) {
+        drawCommands(&command, 1, nullptr, false);
+        return;
+    }
+    DrawCommand* added = newCommand(DRAW_CLEAR);
+    if (added) *added = command;  // a clear has no colour
+}
+
+void addBlend(bool on)
+{
+    DrawCommand command = DrawCommand{};
+    command.kind = DRAW_BLEND;
+    command.blend = on;
+    if (!openList) {
+        drawCommands(&command, 1, nullptr, false);
+        return;
+    }
+    DrawCommand* added = newCommand(DRAW_BLEND);
+    if (added) *added = command;  // nor has a switch of blending
+}
+
+void addQuad(uint32_t glName, bool blend, float left, float right, float bottom, float top, bool batch)
+{
+    DrawCommand quad = DrawCommand{};
+    quad.kind = DRAW_QUAD;
+    quad.blend = blend;
+    quad.glName = glName;
+    quad.left = left;
+    quad.right = right;
+    quad.bottom = bottom;
+    quad.top = top;
+    if (!openList) {
+        if (!batch) {
+            drawCommands(&quad, 1, nullptr, false);
+            return;
+        }
+        if (looseBatchCount == LOOSE_BATCH_CAPACITY) endQuadBatch();
+        quad.batch = 1;
+        looseBatch[looseBatchCount++] = quad;
+        return;
+    }
+    DrawCommand* added = newCommand(DRAW_QUAD);
+    if (!added) return;
+    quad.red = added->red;
+    quad.green = added->green;
+    quad.blue = added->blue;
+    if (batch) {
+        quad.batch = openList->batchNumber;
+        batchHasQuads = true;
+    }
+    *added = quad;
+}
+
+void endQuadBatch()
+{
+    if (!openList) {
+        drawCommands(looseBatch, looseBatchCount, nullptr, false);
+        looseBatchCount = 0;
+        return;
+    }
+    if (!batchHasQuads) return;
+    // The batch is drawn in the colour of the moment it ends, as a batch drawn at
+    // once would be.
+    DrawList& list = *openList;
+    for (int i = list.count - 1; i >= 0; i--) {
+        if (list.commands[i].batch != list.batchNumber) continue;
+        list.commands[i].red = list.red;
+        list.commands[i].green = list.green;
+        list.commands[i].blue = list.blue;
+    }
+    list.batchNumber++;
+    batchHasQuads = false;
+}
+
+float textAreaWidth = 0;
+float textAreaHeight = 0;
+
+void addText(uint32_t listBase, float x, float y, const char* bytes, uint32_t length, float scale)
+{
+    DrawCommand text = DrawCommand{};
+    text.kind = DRAW_TEXT;
+    text.glName = listBase;
+    text.x = x;
+    text.y = y;
+    text.scale = scale;
+    text.areaWidth = textAreaWidth;
+    text.areaHeight = textAreaHeight;
+    text.textLength = length;
+    if (!openList) {
+        drawCommands(&text, 1, bytes, false);
+        return;
+    }
+    DrawList& list = *openList;
+    if (length > uint32_t(DRAW_TEXT_CAPACITY - list.textLength)) {
+        list.overflowed = true;
+        reportFullList("text bytes");
+        return;
+    }
+    DrawCommand* added = newCommand(DRAW_TEXT);
+    if (!added) return;
+    text.red = added->red;
+    text.green = added->green;
+    text.blue = added->blue;
+    text.textStart = uint32_t(list.textLength);
+    if (length > 0) std::memcpy(list.text + list.textLength, bytes, length);
+    list.textLength += int(length);
+    *added = text;
+}
+
+// [SECTION] Comparing
+
+bool sameDrawList(const DrawList& a, const DrawList& b)
+{
+    if (a.overflowed || b.overflowed || a.count != b.count || a.textLength != b.textLength) return false;
+    return std::memcmp(a.commands, b.commands, sizeof(DrawCommand) * size_t(a.count)) == 0 &&
+           std::memcmp(a.text, b.text, size_t(a.textLength)) == 0;
+}
+
+// [SECTION] Glyph notes
+
+struct GlyphNotes {
+    uint32_t listBase;  // the font's first list; 0 for a free entry
+    GlyphKind kind[256];
+    float left[256];
+    float advance[256];
+    uint32_t texture[256];
+};
+
+// Notes of this many fonts are kept; the lists of any further font are called
+// as they are, blank ones included.
+const int GLYPH_NOTES_COUNT = 16;
+static GlyphNotes glyphNotes[GLYPH_NOTES_COUNT];
+
+void noteGlyphList(uint32_t listBase, uint8_t code, GlyphKind kind, float left, float advance, uint32_t texture)
+{
+    for (GlyphNotes& notes : glyphNotes) {
+        if (notes.listBase != listBase && notes.listBase != 0) continue;
+        if (notes.listBase == 0) notes = GlyphNotes{listBase, {}, {}, {}, {}};
+        notes.kind[code] = kind;
+        notes.left[code] = left;
+        notes.advance[code] = advance;
+        notes.texture[code] = texture;
+        return;
+    }
+}
+
+// The notes of the lists from listBase, or nullptr when none were taken.
+static const GlyphNotes* glyphNotesOf(uint32_t listBase)
+{
+    for (const GlyphNotes& notes : glyphNotes)
+        if (notes.listBase == listBase) return &notes;
+    return nullptr;
+}
+
+// [SECTION] Drawing
+
+static void setBlend(bool on)
+{
+    if (on) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
+}
+
+// The four corners between glBegin(GL_QUADS) and glEnd; t = 0 is the picture's
+// top row, so the quad's top edge takes t = 0.
+static void emitQuad(const DrawCommand& quad)
+{
+    glTexCoord2f(0, 0);
+    glVertex3f(quad.left, quad.top, 0);
+    glTexCoord2f(1, 0);
+    glVertex3f(quad.right, quad.top, 0);
+    glTexCoord2f(1, 1);
+    glVertex3f(quad.right, quad.bottom, 0);
+    glTexCoord2f(0, 1);
+    glVertex3f(quad.left, quad.bottom, 0);
+}
+
+static void drawQuad(const DrawCommand& quad)
+{
+    setBlend(quad.blend);
+    if (quad.glName != NO_TEXTURE) glBindTexture(GL_TEXTURE_2D, quad.glName);
+    glBegin(GL_QUADS);
+    emitQuad(quad);
+    glEnd();
+}
+
+// A batch's quads never overlap one another, so they are drawn grouped: for each
+// texture and blend flag, in the order of its first quad, one bind and one
+// glBegin over its quads in the order they came; quads of NO_TEXTURE first, with
+// the texture bound before. `drawn` marks the quads already issued.
+static void drawBatchGroup(const DrawCommand* quads, int count, int first, bool* drawn)
+{
+    const DrawCommand& lead = quads[first];
+    setBlend(lead.blend);
+    if (lead.glName != NO_TEXTURE) glBindTexture(GL_TEXTURE_2D, lead.glName);
+    glBegin(GL_QUADS);
+    for (int i = first; i < count; i++) {
+        if (drawn[i] || quads[i].glName != lead.glName || quads[i].blend != lead.blend) continue;
+        emitQuad(quads[i]);
+        drawn[i] = true;
+    }
+    glEnd();
+}
+
+static void drawBatch(const DrawCommand* quads, int count)
+{
+    bool drawn[DRAW_LIST_CAPACITY > LOOSE_BATCH_CAPACITY ? DRAW_LIST_CAPACITY : LOOSE_BATCH_CAPACITY] = {};
+    for (int i = 0; i < count; i++)
+        if (!drawn[i] && quads[i].glName == NO_TEXTURE) drawBatchGroup(quads, count, i, drawn);
+    for (int i = 0; i < count; i++)
+        if (!drawn[i]) drawBatchGroup(quads, count, i, drawn);
+}
+
+// The projection that maps the pixels of the viewport (or of the text area,
+// when one is set) onto the viewport, on the current matrix, as gluOrtho2D.
+static void loadTextProjection(const DrawCommand& text, const GLint viewport[4])
+{
+    const bool area = text.areaWidth > 0 && text.areaHeight > 0;
+    glLoadIdentity();
+    glOrtho(area ? 0 : viewport[0], area ? text.areaWidth : viewport[2], area ? 0 : viewport[1],
+            area ? text.areaHeight : viewport[3], -1, 1);
+}
+
+// The state every glyph is drawn in, inside the text's pushed attributes.
+static void enableGlyphDrawing()
+{
+    glDisable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+// Glyph points go through the scale, then the caller's model-view, then (x, y):
+// makes that the model-view matrix. Leaves one more matrix pushed.
+static void pushTextModelView(float x, float y, float scale)
+{
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glScalef(scale, scale, 1);
+    GLfloat modelView[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+    glLoadIdentity();
+    glTranslatef(x, y, 0);
+    glMultMatrixf(modelView);
+}
+
+// The text's lists with the blank ones replaced by their two pen moves, so that
+// no empty quad is drawn; runs of other lists still go through one glCallLists.
+static void callGlyphLists(uint32_t listBase, const unsigned char* bytes, size_t length)
+{
+    const GlyphNotes* notes = glyphNotesOf(listBase);
+    if (!notes) {
+        glCallLists(GLsizei(length), GL_UNSIGNED_BYTE, bytes);
+        return;
+    }
+    size_t runStart = 0;
+    uint32_t lastTexture = 0;
+    bool lastBlank = false;
+    for (size_t i = 0; i <= length; i++) {
+        const bool blank = i < length && notes->kind[bytes[i]] == GLYPH_BLANK;
+        if (i == length || blank) {
+            if (i > runStart) glCallLists(GLsizei(i - runStart), GL_UNSIGNED_BYTE, bytes + runStart);
+            runStart = i + 1;
+        }
+        if (i == length) break;
+        const unsigned char code = bytes[i];
+        if (notes->kind[code] == GLYPH_NOT_MADE) continue;
+        if (blank) {
+            glTranslatef(notes->left[code], 0, 0);
+            glTranslatef(notes->advance[code], 0, 0);
+        }
+        lastTexture = notes->texture[code];
+        lastBlank = blank;
+    }
+    // The texture of the last character stays bound, as its list leaves it.
+    if (lastBlank) glBindTexture(GL_TEXTURE_2D, lastTexture);
+}
+
+// A text in the viewport's own pixel grid (or the text area's), whatever the
+// caller's projection; afterwards blending is off and the matrix mode is
+// GL_MODELVIEW, everything else as before.
+static void drawText(const DrawCommand& text, const char* bytes)
+{
+    glPushAttrib(GL_TRANSFORM_BIT);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    loadTextProjection(text, viewport);
+    glPopAttrib();
+
+    glPushAttrib(GL_LIST_BIT | GL_CURRENT_BIT | GL_ENABLE_BIT | GL_TRANSFORM_BIT);
+    enableGlyphDrawing();
+    glListBase(text.glName);
+    pushTextModelView(text.x, text.y, text.scale);
+    glPushMatrix();
+    callGlyphLists(text.glName, reinterpret_cast<const unsigned char*>(bytes), text.textLength);
+    glPopMatrix();
+    glPopAttrib();
+
+    glPushAttrib(GL_TRANSFORM_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glPopAttrib();
+
+    glDisable(GL_BLEND);
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
+
+// Draws the commands; applyColour sets each one's colour (a list's), otherwise
+// the current GL colour applies (the routines' immediate drawing). `text` holds
+// the bytes the text commands point into.
+static void drawCommands(const DrawCommand* commands, int count, const char* text, bool applyColour)
+{
+    bool colourSet = false;
+    float red = 0, green = 0, blue = 0;
+    for (int i = 0; i < count; i++) {
+        const DrawCommand& command = commands[i];
+        if (applyColour && (command.kind == DRAW_QUAD || command.kind == DRAW_TEXT) &&
+            (!colourSet || command.red != red || command.green != green || command.blue != blue)) {
+            red = command.red;
+            green = command.green;
+            blue = command.blue;
+            glColor3f(red, green, blue);
+            colourSet = true;
+        }
+        switch (command.kind) {
+        case DRAW_CLEAR:
+            glClear(GL_COLOR_BUFFER_BIT);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            break;
+        case DRAW_BLEND:
+            setBlend(command.blend);
+            break;
+        case DRAW_QUAD:
+            if (command.batch == 0) {
+                drawQuad(command);
+            } else {
+                int end = i + 1;
+                while (end < count && commands[end].kind == DRAW_QUAD && commands[end].batch == command.batch) end++;
+                drawBatch(commands + i, end - i);
+                i = end - 1;
+            }
+            break;
+        case DRAW_TEXT:
+            drawText(command, text + command.textStart);
+            break;
+        }
+    }
+}
+
+void drawDrawList(const DrawList& list) { drawCommands(list.commands, list.count, list.text, true); }
