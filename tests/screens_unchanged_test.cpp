@@ -25,6 +25,7 @@
 #include "ground/state/settings.h"
 #include "ground/state/view_size.h"
 #include "platform/system_null.h"
+#include "screens/main_menu.h"
 
 namespace {
 
@@ -182,6 +183,11 @@ TEST_F(Unchanged, GamesFromStartToLossAndBackShowEveryChange)
     // In play a score changes with the board; a score that changes alone must
     // still be shown.
     runFrame(session, "player 1's score alone changes", [] { players[0].score += 100; });
+    // Its text keeps its length and place: only its bytes tell the pictures apart.
+    runFrame(session, "player 1's score set to 123", [] { players[0].score = 123; });
+    const int drawnBeforeScore = session.drawn;
+    runFrame(session, "player 1's score set to 456", [] { players[0].score = 456; });
+    EXPECT_EQ(session.drawn, drawnBeforeScore + 1) << "a new score of as many digits was not drawn";
     const int drawnBeforeBlink = session.drawn;
     runFrames(session, 140, "a lost player's blink");
     EXPECT_GE(session.drawn - drawnBeforeBlink, 4) << "the blink was not shown changing";
@@ -190,6 +196,70 @@ TEST_F(Unchanged, GamesFromStartToLossAndBackShowEveryChange)
     tapKey(session, KEY_ESCAPE, "Escape back to the menu");
     EXPECT_FALSE(inGame);
     runFrames(session, 3, "menu again");
+    EXPECT_EQ(session.mismatches, 0);
+}
+
+// A change of what the menu shows that no input makes, between two frames of a
+// menu left alone. New things the menu shows get a row here.
+struct MenuChange {
+    const char* what;
+    void (*change)();
+    void (*undo)();
+};
+
+const MenuChange MENU_CHANGES[] = {
+    {"a key line is rewritten (a seat given to the computer)",
+     [] { keyHelpLabels[1] = "  J2 : ordinateur"; },
+     [] { keyHelpLabels[1] = "  Touches J2 : Y G H J B"; }},
+    {"a key line keeps its letters in another order: the same length and width",
+     [] { keyHelpLabels[0] = "  Touches J 1 : Z Q S X D"; },
+     [] { keyHelpLabels[0] = "  Touches J 1 : Z Q S D X"; }},
+    {"the speed changes without a click", [] { speedLevel = 2; }, [] { speedLevel = 1; }},
+};
+
+TEST_F(Unchanged, MenuChangesThatNoInputMakesAreShown)
+{
+    for (const MenuChange& row : MENU_CHANGES) {
+        Session session;
+        runFrames(session, 3, std::string("menu before: ") + row.what);
+        const int drawnBefore = session.drawn;
+        runFrame(session, row.what, row.change);
+        EXPECT_EQ(session.drawn, drawnBefore + 1) << row.what << ": not drawn";
+        runFrames(session, 3, std::string("menu after: ") + row.what);
+        runFrame(session, std::string("undone: ") + row.what, row.undo);
+        EXPECT_EQ(session.drawn, drawnBefore + 2) << row.what << ": its undoing not drawn";
+        EXPECT_EQ(session.mismatches, 0) << row.what;
+    }
+}
+
+TEST_F(Unchanged, PauseAndItsEndShowEveryChange)
+{
+    Session session;
+    runFrames(session, 2, "menu");
+    click(session, 300, 400, "3 JOUEURS");
+    ASSERT_TRUE(inGame);
+    runFrame(session, "pointer off the return button", [] { pointAt(100, 700); });
+    tapKey(session, KEY_Q, "player 1 left");
+    runFrames(session, 10, "pieces fall");
+    tapKey(session, KEY_P, "P pauses");
+    ASSERT_TRUE(gamePaused);
+    const int drawnPaused = session.drawn;
+    // Keys of the players and the falls' time do nothing while paused.
+    tapKey(session, KEY_S, "player 1 hard drop, paused");
+    tapKey(session, KEY_H, "player 2 hard drop, paused");
+    runFrames(session, 90, "paused");
+    EXPECT_EQ(session.drawn, drawnPaused) << "a paused game is drawn again";
+    runFrame(session, "pointer onto the return button, paused", [] { pointAt(850, 668); });
+    runFrame(session, "pointer off it, paused", [] { pointAt(100, 700); });
+    tapKey(session, KEY_P, "P again ends the pause");
+    EXPECT_FALSE(gamePaused);
+    tapKey(session, KEY_S, "player 1 hard drop after the pause");
+    runFrames(session, 40, "pieces fall after the pause");
+    // Paused again and left by Escape: the menu comes back, unpaused.
+    tapKey(session, KEY_P, "P pauses again");
+    tapKey(session, KEY_ESCAPE, "Escape from the pause");
+    EXPECT_FALSE(inGame);
+    runFrames(session, 3, "menu after the pause");
     EXPECT_EQ(session.mismatches, 0);
 }
 
