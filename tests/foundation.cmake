@@ -12,6 +12,11 @@ target_compile_definitions(foundation_media_test PRIVATE TEST_DATA="${VORLAK_TES
 add_test(NAME foundation.media COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gtest $<TARGET_FILE:foundation_media_test>
   WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 
+# The draw list as data: no display.
+add_executable(foundation_draw_list_test foundation_draw_list_test.cpp)
+target_link_libraries(foundation_draw_list_test PRIVATE vorlak_pictures GTest::gtest_main)
+add_test(NAME foundation.draw_list COMMAND foundation_draw_list_test)
+
 # The real X11 keyboard layer, typed into with xdotool.
 add_executable(foundation_keyboard_test foundation_keyboard_test.cpp)
 target_link_libraries(foundation_keyboard_test PRIVATE vorlak_platform_x11 GLUT::GLUT GTest::gtest_main)
