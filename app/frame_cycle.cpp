@@ -126,7 +126,8 @@ void drawScreen()
 {
     if (frameView.gameShown) {
         drawSpriteCorner(textureSlots[SLOT_BACKGROUND_1], 0, 0, 1, 1);
-        std::string backLabel = "    Echap : retour";
+        static std::string backLabel;  // reused: no frame allocates
+        backLabel = "    Echap : retour";
         drawMenuButton(BACK_BUTTON_X, windowHeight - BACK_BUTTON_BELOW_TOP, backLabel, BUTTON_BACK);
         if (frameView.paused)
             drawPausedPlayers(players, playerCount);

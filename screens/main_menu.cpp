@@ -117,8 +117,10 @@ void drawMainMenu()
     drawSpriteCorner(textureSlots[SLOT_BACKGROUND_2], 0, 0, 1, 1);
     int keyLine = 0;
     for (const MenuEntry& entry : MENU_ENTRIES) {
-        // Fresh every frame: the speed word never piles up.
-        std::string label = entry.label ? entry.label : keyHelpLabels[keyLine++];
+        // Fresh every frame, so the speed word never piles up; one string
+        // reused, so no frame allocates.
+        static std::string label;
+        label = entry.label ? entry.label : keyHelpLabels[keyLine++];
         drawMenuButton(entry.x, entry.y, label, entry.kind);
     }
 }
