@@ -21,6 +21,7 @@
 #include "media/pictures/texture.h"
 #include "platform/freed_memory.h"
 #include "platform/system.h"
+#include "platform/window_present.h"
 #include "screens/game_screen.h"
 #include "screens/main_menu.h"
 
@@ -47,6 +48,7 @@ void startFramePacing()
 }
 
 int64_t framesDrawn = 0;
+int64_t framesShownInPart = 0;
 
 void paceFrame(bool swapped)
 {
@@ -122,12 +124,19 @@ void updateScreen()
     if (!inGame) gamePaused = false;
 }
 
+// Regions of the draw list for the parts that change on their own; the game's
+// boards are PLAYER_FIRST_REGION on, the menu's buttons MENU_FIRST_REGION on.
+static const int TITLE_REGION = 1;
+static const int BACK_BUTTON_REGION = 2;
+
 void drawScreen()
 {
+    setDrawRegion(0);
     if (frameView.gameShown) {
         drawSpriteCorner(textureSlots[SLOT_BACKGROUND_1], 0, 0, 1, 1);
         static std::string backLabel;  // reused: no frame allocates
         backLabel = "    Echap : retour";
+        setDrawRegion(BACK_BUTTON_REGION);
         drawMenuButton(BACK_BUTTON_X, windowHeight - BACK_BUTTON_BELOW_TOP, backLabel, BUTTON_BACK);
         if (frameView.paused)
             drawPausedPlayers(players, playerCount);
@@ -136,6 +145,7 @@ void drawScreen()
     } else {
         drawMainMenu();
     }
+    setDrawRegion(TITLE_REGION);
     float titleX = float(frameView.titleInGame ? windowWidth / 2 - TITLE_LEFT_SHIFT_IN_GAME : windowWidth / 2);
     drawSpriteCentered(textureSlots[SLOT_TITLE], titleX, float(windowHeight - TITLE_BELOW_TOP), TITLE_SCALE_X,
                        TITLE_SCALE_Y);
@@ -147,6 +157,7 @@ static DrawList drawLists[2];
 static DrawList* frameList = &drawLists[0];
 static DrawList* shownList = &drawLists[1];
 static bool redrawAsked = true;
+static bool wholePictureDue = true;  // this frame's picture must be drawn whole (frameNeedsDrawing)
 
 void fillFramePicture(DrawList& list)
 {
@@ -169,7 +180,20 @@ void updateFrame()
 
 bool frameNeedsDrawing()
 {
-    return redrawAsked || platformTakeRedrawRequest() || !sameDrawList(*frameList, *shownList);
+    wholePictureDue = redrawAsked || platformTakeRedrawRequest();
+    return wholePictureDue || !sameDrawList(*frameList, *shownList);
+}
+
+bool drawFramePictureChanges()
+{
+    static DrawDamage damage;
+    if (wholePictureDue || !windowCanPresentRectangles() || !findDrawDamage(*frameList, *shownList, damage))
+        return false;
+    drawDrawListInside(*frameList, damage);
+    for (int i = 0; i < damage.count; i++)
+        presentWindowRectangle(damage.x[i], damage.y[i], damage.width[i], damage.height[i]);
+    std::swap(frameList, shownList);
+    return true;
 }
 
 void askForRedraw() { redrawAsked = true; }
@@ -187,9 +211,9 @@ void drawFrame()
     drawFramePicture();
 }
 
-void presentFrame(bool drawn)
+void presentFrame(bool drawn, bool shownInPart)
 {
-    if (drawn) {
+    if (drawn && !shownInPart) {
         glutSwapBuffers();
         // Start-up ends with the first frame shown. The pictures' decoding, the
         // fonts' rasterising and the renderer's compiling of the first frame's
@@ -203,9 +227,10 @@ void presentFrame(bool drawn)
             // so that the window shows as soon as before.
             startGamepads();
         }
-        framesDrawn++;
     }
-    paceFrame(drawn);
+    if (drawn) framesDrawn++;
+    if (shownInPart) framesShownInPart++;
+    paceFrame(drawn && !shownInPart);
     glutPostRedisplay();
 }
 
@@ -213,6 +238,7 @@ void displayFrame()
 {
     updateFrame();
     const bool drawn = frameNeedsDrawing();
-    if (drawn) drawFramePicture();
-    presentFrame(drawn);
+    const bool shownInPart = drawn && drawFramePictureChanges();
+    if (drawn && !shownInPart) drawFramePicture();
+    presentFrame(drawn, shownInPart);
 }

@@ -9,8 +9,9 @@
 
 #include "media/drawing/draw_list.h"
 
-// The display callback: updateFrame, then drawFramePicture and the swap when
-// frameNeedsDrawing, then presentFrame's wait and the next redisplay request.
+// The display callback: updateFrame; when frameNeedsDrawing, the changed parts
+// alone (drawFramePictureChanges) or else drawFramePicture and the swap; then
+// presentFrame's wait and the next redisplay request.
 void displayFrame();
 // Clock, keyboard, mouse and sounds, then updateScreen, then fillFramePicture
 // into the frame's list.
@@ -23,13 +24,21 @@ bool frameNeedsDrawing();
 void askForRedraw();
 // Draws the frame's list into the back buffer; it becomes the list on screen.
 void drawFramePicture();
+// When the window shows the previous list and can show rectangles of the back
+// buffer (windowCanPresentRectangles), and the damage between the two lists is
+// small (findDrawDamage): redraws the damaged rectangles alone, shows them on
+// the window, makes the frame's list the one on screen and returns true.
+// Otherwise does nothing and returns false: the picture is drawn whole (after
+// an expose, a map, a resize or a switch of full screen, and at the start).
+bool drawFramePictureChanges();
 // The frame's whole picture into the list: a clear, then drawScreen.
 void fillFramePicture(DrawList& list);
 // updateFrame then drawFramePicture, always: the picture is left in the back
 // buffer, so a headless caller can read it back.
 void drawFrame();
-// The swap when the frame was drawn, the frame wait, the next redisplay request.
-void presentFrame(bool drawn);
+// The swap when the frame was drawn whole, the frame wait, the next redisplay
+// request. A frame shown in part waits as one not drawn: no swap held it back.
+void presentFrame(bool drawn, bool shownInPart);
 // The screen's part of a frame before any drawing, in the order the screen has
 // always taken it: the game (a click on the return button, every active
 // player's play step) or the menu (a click on any button), then Escape.
@@ -38,8 +47,9 @@ void updateScreen();
 // game (background, return button, every active player) or the main menu, then
 // the title banner. Changes nothing of the game.
 void drawScreen();
-// Frames swapped since start.
+// Frames drawn and shown since start, and of them those shown in part.
 extern int64_t framesDrawn;
+extern int64_t framesShownInPart;
 
 // Frame pacing: vertical sync where the display offers it, otherwise a wait so
 // that frames start at least MIN_FRAME_INTERVAL_MS apart. The environment

@@ -9,6 +9,7 @@
 #include "ground/state/frame_clock.h"
 #include "game/piece_catalogue.h"
 #include "game/play_step.h"
+#include "media/drawing/draw_list.h"
 #include "media/fonts/glyph_font.h"
 #include "ground/helpers/number_text.h"
 #include "media/pictures/sprite.h"
@@ -128,20 +129,31 @@ static void drawGameOver(Player& player)
     if (gameOverTextShown(player)) drawBoardText(player, "Perdu !!!");
 }
 
+// One step of every player's drawing, each in the player's region.
+static void drawEachPlayer(Player* players, int count, void (*step)(Player&))
+{
+    for (int i = 0; i < count; i++) {
+        setDrawRegion(PLAYER_FIRST_REGION + i);
+        step(players[i]);
+    }
+}
+
+static void drawFallingPieceStep(Player& player) { drawFallingPiece(player); }
+
 // Each step for every player before the next step; later steps are drawn over
 // earlier ones.
 void drawPlayers(Player* players, int count)
 {
-    for (int i = 0; i < count; i++) drawTerrain(players[i]);
-    for (int i = 0; i < count; i++) drawFallingPiece(players[i]);
-    for (int i = 0; i < count; i++) batchBoardCells(players[i]);
+    drawEachPlayer(players, count, drawTerrain);
+    drawEachPlayer(players, count, drawFallingPieceStep);
+    drawEachPlayer(players, count, batchBoardCells);
     drawSpriteBatch();
-    for (int i = 0; i < count; i++) drawScorePanel(players[i]);
-    for (int i = 0; i < count; i++) drawScore(players[i]);
-    for (int i = 0; i < count; i++) drawNextPanel(players[i]);
-    for (int i = 0; i < count; i++) drawNextCaption(players[i]);
-    for (int i = 0; i < count; i++) drawPreview(players[i]);
-    for (int i = 0; i < count; i++) drawGameOver(players[i]);
+    drawEachPlayer(players, count, drawScorePanel);
+    drawEachPlayer(players, count, drawScore);
+    drawEachPlayer(players, count, drawNextPanel);
+    drawEachPlayer(players, count, drawNextCaption);
+    drawEachPlayer(players, count, drawPreview);
+    drawEachPlayer(players, count, drawGameOver);
 }
 
 void drawPlayer(Player& player) { drawPlayers(&player, 1); }
@@ -149,6 +161,7 @@ void drawPlayer(Player& player) { drawPlayers(&player, 1); }
 void drawPausedPlayers(Player* players, int count)
 {
     for (int i = 0; i < count; i++) {
+        setDrawRegion(PLAYER_FIRST_REGION + i);
         drawTerrain(players[i]);
         drawBoardText(players[i], "PAUSE");
     }

@@ -5,6 +5,8 @@
 #include "game/player.h"
 
 const int CELL_PIXELS = 20;  // one board cell on screen
+// Player i's board and panels are region PLAYER_FIRST_REGION + i of the draw list.
+const int PLAYER_FIRST_REGION = 3;
 
 // One cell picture at a board position; nothing for EMPTY_CELL.
 void drawCell(const Player& player, int column, int row, int kind);

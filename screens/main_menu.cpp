@@ -106,6 +106,7 @@ static const MenuEntry MENU_ENTRIES[] = {
     {"QUITTER", 500, 100, BUTTON_QUIT},
 };
 static_assert(sizeof MENU_ENTRIES / sizeof MENU_ENTRIES[0] == MENU_ENTRY_COUNT, "menu table size");
+static_assert(MENU_FIRST_REGION + MENU_ENTRY_COUNT <= DRAW_REGION_COUNT, "a draw-list region for every button");
 
 void updateMainMenu()
 {
@@ -116,7 +117,9 @@ void drawMainMenu()
 {
     drawSpriteCorner(textureSlots[SLOT_BACKGROUND_2], 0, 0, 1, 1);
     int keyLine = 0;
+    int region = MENU_FIRST_REGION;
     for (const MenuEntry& entry : MENU_ENTRIES) {
+        setDrawRegion(region++);
         // Fresh every frame, so the speed word never piles up; one string
         // reused, so no frame allocates.
         static std::string label;

@@ -17,6 +17,10 @@ const int BUTTON_BACK = 6;           // back to the menu from a game
 const int BACK_BUTTON_X = 850;
 const int BACK_BUTTON_BELOW_TOP = 100;
 
+// The menu's buttons, in their order, are regions MENU_FIRST_REGION on of the
+// draw list; its background is the whole picture's.
+const int MENU_FIRST_REGION = 8;
+
 // The menu's lines of the players' keys, "  Touches J 1 : Z Q S D X" and so on:
 // the built-in keys unless the player's own keys replaced them at start-up.
 extern std::string keyHelpLabels[3];

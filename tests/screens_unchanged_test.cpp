@@ -69,6 +69,7 @@ struct Session {
     int frames = 0;       // frames run
     int drawn = 0;        // of them, frames drawn
     int mismatches = 0;   // frames whose window differed from their full drawing
+    int inPart = 0;       // of the frames drawn, those that redrew and showed only what changed
 };
 
 // One frame of the game's own cycle after `input`, then the check: the front
@@ -77,10 +78,11 @@ void runFrame(Session& session, const std::string& what, const std::function<voi
 {
     input();
     nullAdvanceMs(16);
-    const int64_t drawnBefore = framesDrawn;
+    const int64_t drawnBefore = framesDrawn, inPartBefore = framesShownInPart;
     displayFrame();
     session.frames++;
     session.drawn += int(framesDrawn - drawnBefore);
+    session.inPart += int(framesShownInPart - inPartBefore);
     const std::vector<uint8_t> shown = readWindow();
     static DrawList fullList;
     fillFramePicture(fullList);
@@ -160,6 +162,7 @@ TEST_F(Unchanged, MenuHoverAndClicksShowEveryChangeAndNothingElse)
     runFrames(session, 5, "menu after the clicks");
     EXPECT_EQ(speedLevel, 0);
     EXPECT_EQ(session.mismatches, 0);
+    EXPECT_GT(session.inPart, 0) << "the hovered buttons were drawn whole";
     EXPECT_LT(session.drawn, session.frames / 2);
 }
 
@@ -197,6 +200,7 @@ TEST_F(Unchanged, GamesFromStartToLossAndBackShowEveryChange)
     EXPECT_FALSE(inGame);
     runFrames(session, 3, "menu again");
     EXPECT_EQ(session.mismatches, 0);
+    EXPECT_GT(session.inPart, session.drawn / 2) << "the boards' changes were drawn whole";
 }
 
 // A change of what the menu shows that no input makes, between two frames of a
@@ -261,6 +265,7 @@ TEST_F(Unchanged, PauseAndItsEndShowEveryChange)
     EXPECT_FALSE(inGame);
     runFrames(session, 3, "menu after the pause");
     EXPECT_EQ(session.mismatches, 0);
+    EXPECT_GT(session.inPart, 0);
 }
 
 TEST_F(Unchanged, ResizeAndExposeDrawAgain)
@@ -275,7 +280,9 @@ TEST_F(Unchanged, ResizeAndExposeDrawAgain)
     XClearWindow(display, window);
     XSetWindowBackground(display, window, 0);
     XSync(display, False);
+    const int inPartBefore = session.inPart;
     runFrame(session, "an expose", [] { nullRedrawRequested = true; });
+    EXPECT_EQ(session.inPart, inPartBefore) << "an expose was answered by a part of the picture";
     runFrame(session, "a resize to 800 x 600", [] { onReshape(800, 600); });
     runFrames(session, 3, "at 800 x 600");
     runFrame(session, "back to 1024 x 768", [] { onReshape(1024, 768); });

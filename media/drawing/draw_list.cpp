@@ -1,11 +1,14 @@
 // Draw lists: filling in place, comparing byte for byte, and drawing. Sections:
-// the open list and filling; comparing; the glyph notes; drawing quads, batches
-// and texts; the routines' immediate drawing while no list is open.
+// the open list and filling (with the routines' immediate drawing while no list
+// is open); comparing; the glyph notes; drawing quads, batches and texts; the
+// boxes commands cover and the damage between two lists.
 #include "media/drawing/draw_list.h"
 
 #include <GL/gl.h>
 
-#include <cstdio>   // Required for: fprintf() (a full list)
+#include <algorithm>  // Required for: min(), max()
+#include <cmath>      // Required for: floor(), ceil()
+#include <cstdio>     // Required for: fprintf() (a full list)
 #include <cstring>  // Required for: memcmp(), memcpy()
 
 #include "media/pictures/sprite.h"   // Required for: SPRITE_BATCH_CAPACITY
@@ -22,7 +25,9 @@ const int LOOSE_BATCH_CAPACITY = SPRITE_BATCH_CAPACITY;
 static DrawCommand looseBatch[LOOSE_BATCH_CAPACITY];
 static int looseBatchCount = 0;
 
-static void drawCommands(const DrawCommand* commands, int count, const char* text, bool applyColour);
+struct Clip;
+static void drawCommands(const DrawCommand* commands, int count, const char* text, bool applyColour,
+                         const Clip* clip = nullptr);
 
 void beginDrawList(DrawList& list)
 {
@@ -31,6 +36,7 @@ void beginDrawList(DrawList& list)
     list.overflowed = false;
     list.batchNumber = 1;
     list.red = list.green = list.blue = 1;
+    list.region = 0;
     openList = &list;
     batchHasQuads = false;
 }
@@ -42,6 +48,11 @@ void endDrawList()
 }
 
 DrawList* openDrawList() { return openList; }
+
+void setDrawRegion(int region)
+{
+    if (openList) openList->region = region > 0 && region < DRAW_REGION_COUNT ? uint32_t(region) : 0;
+}
 
 static void reportFullList(const char* what)
 {
@@ -70,6 +81,7 @@ static DrawCommand* newCommand(DrawCommandKind kind)
     command->red = list.red;
     command->green = list.green;
     command->blue = list.blue;
+    command->region = list.region;
     return command;
 }
 
@@ -93,7 +105,7 @@ void clearPicture()
         return;
     }
     DrawCommand* added = newCommand(DRAW_CLEAR);
-    if (added) *added = command;  // a clear has no colour
+    if (added) *added = command;  // a clear has no colour and belongs to the whole picture
 }
 
 void addBlend(bool on)
@@ -106,7 +118,9 @@ void addBlend(bool on)
         return;
     }
     DrawCommand* added = newCommand(DRAW_BLEND);
-    if (added) *added = command;  // nor has a switch of blending
+    if (!added) return;
+    command.region = added->region;
+    *added = command;  // a switch of blending has no colour
 }
 
 void addQuad(uint32_t glName, bool blend, float left, float right, float bottom, float top, bool batch)
@@ -134,6 +148,7 @@ void addQuad(uint32_t glName, bool blend, float left, float right, float bottom,
     quad.red = added->red;
     quad.green = added->green;
     quad.blue = added->blue;
+    quad.region = added->region;
     if (batch) {
         quad.batch = openList->batchNumber;
         batchHasQuads = true;
@@ -191,6 +206,7 @@ void addText(uint32_t listBase, float x, float y, const char* bytes, uint32_t le
     text.red = added->red;
     text.green = added->green;
     text.blue = added->blue;
+    text.region = added->region;
     text.textStart = uint32_t(list.textLength);
     if (length > 0) std::memcpy(list.text + list.textLength, bytes, length);
     list.textLength += int(length);
@@ -214,6 +230,7 @@ struct GlyphNotes {
     float left[256];
     float advance[256];
     uint32_t texture[256];
+    float width[256], bottom[256], top[256];  // the glyph's quad, from the pen moved by left
 };
 
 // Notes of this many fonts are kept; the lists of any further font are called
@@ -221,11 +238,15 @@ struct GlyphNotes {
 const int GLYPH_NOTES_COUNT = 16;
 static GlyphNotes glyphNotes[GLYPH_NOTES_COUNT];
 
-void noteGlyphList(uint32_t listBase, uint8_t code, GlyphKind kind, float left, float advance, uint32_t texture)
+void noteGlyphList(uint32_t listBase, uint8_t code, GlyphKind kind, float left, float advance, uint32_t texture,
+                   float width, float bottom, float top)
 {
     for (GlyphNotes& notes : glyphNotes) {
         if (notes.listBase != listBase && notes.listBase != 0) continue;
-        if (notes.listBase == 0) notes = GlyphNotes{listBase, {}, {}, {}, {}};
+        if (notes.listBase == 0) notes = GlyphNotes{listBase, {}, {}, {}, {}, {}, {}, {}};
+        notes.width[code] = width;
+        notes.bottom[code] = bottom;
+        notes.top[code] = top;
         notes.kind[code] = kind;
         notes.left[code] = left;
         notes.advance[code] = advance;
@@ -295,9 +316,14 @@ static void drawBatchGroup(const DrawCommand* quads, int count, int first, bool*
     glEnd();
 }
 
-static void drawBatch(const DrawCommand* quads, int count)
+static bool outsideClip(const DrawCommand& command, const char* text, const Clip* clip);
+
+static void drawBatch(const DrawCommand* quads, int count, const Clip* clip)
 {
     bool drawn[DRAW_LIST_CAPACITY > LOOSE_BATCH_CAPACITY ? DRAW_LIST_CAPACITY : LOOSE_BATCH_CAPACITY] = {};
+    // Quads outside the clip are left out as if already drawn.
+    if (clip)
+        for (int i = 0; i < count; i++) drawn[i] = outsideClip(quads[i], nullptr, clip);
     for (int i = 0; i < count; i++)
         if (!drawn[i] && quads[i].glName == NO_TEXTURE) drawBatchGroup(quads, count, i, drawn);
     for (int i = 0; i < count; i++)
@@ -406,7 +432,8 @@ static void drawText(const DrawCommand& text, const char* bytes)
 // Draws the commands; applyColour sets each one's colour (a list's), otherwise
 // the current GL colour applies (the routines' immediate drawing). `text` holds
 // the bytes the text commands point into.
-static void drawCommands(const DrawCommand* commands, int count, const char* text, bool applyColour)
+static void drawCommands(const DrawCommand* commands, int count, const char* text, bool applyColour,
+                         const Clip* clip)
 {
     bool colourSet = false;
     float red = 0, green = 0, blue = 0;
@@ -431,19 +458,244 @@ static void drawCommands(const DrawCommand* commands, int count, const char* tex
             break;
         case DRAW_QUAD:
             if (command.batch == 0) {
-                drawQuad(command);
+                if (!outsideClip(command, nullptr, clip)) drawQuad(command);
             } else {
                 int end = i + 1;
                 while (end < count && commands[end].kind == DRAW_QUAD && commands[end].batch == command.batch) end++;
-                drawBatch(commands + i, end - i);
+                drawBatch(commands + i, end - i, clip);
                 i = end - 1;
             }
             break;
         case DRAW_TEXT:
-            drawText(command, text + command.textStart);
+            if (!outsideClip(command, text + command.textStart, clip)) drawText(command, text + command.textStart);
             break;
         }
     }
 }
 
 void drawDrawList(const DrawList& list) { drawCommands(list.commands, list.count, list.text, true); }
+
+// [SECTION] Boxes and damage
+
+// Window pixels of a coordinate: pixel = unit * scale + offset, across and up.
+struct PixelMap {
+    double scaleX, offsetX, scaleY, offsetY;
+};
+
+// The projection and viewport the lists are drawn with, as the maps of the
+// quads' and the texts' units.
+struct Mapping {
+    GLint viewport[4];
+    PixelMap quads;
+};
+
+// A rectangle of window pixels to draw in, and how to find commands' boxes.
+struct Clip {
+    int x, y, width, height;
+    const Mapping* mapping;
+};
+
+struct Box {
+    double left, bottom, right, top;  // window pixels; empty when left > right
+};
+
+static PixelMap orthoMap(double left, double right, double bottom, double top, const GLint viewport[4])
+{
+    PixelMap map;
+    map.scaleX = viewport[2] / (right - left);
+    map.offsetX = viewport[0] - left * map.scaleX;
+    map.scaleY = viewport[3] / (top - bottom);
+    map.offsetY = viewport[1] - bottom * map.scaleY;
+    return map;
+}
+
+// False when the projection is not a plain 2D one (turned, perspective).
+static bool readMapping(Mapping& mapping)
+{
+    glGetIntegerv(GL_VIEWPORT, mapping.viewport);
+    GLfloat m[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, m);
+    if (m[1] != 0 || m[4] != 0 || m[3] != 0 || m[7] != 0 || m[15] != 1 || m[0] == 0 || m[5] == 0) return false;
+    // ndc = m[0] x + m[12]; pixel = vx + (ndc + 1) vw / 2.
+    mapping.quads.scaleX = m[0] * mapping.viewport[2] / 2.0;
+    mapping.quads.offsetX = mapping.viewport[0] + (m[12] + 1.0) * mapping.viewport[2] / 2.0;
+    mapping.quads.scaleY = m[5] * mapping.viewport[3] / 2.0;
+    mapping.quads.offsetY = mapping.viewport[1] + (m[13] + 1.0) * mapping.viewport[3] / 2.0;
+    return true;
+}
+
+static void extendBox(Box& box, const PixelMap& map, double x0, double y0, double x1, double y1)
+{
+    const double ax = x0 * map.scaleX + map.offsetX, bx = x1 * map.scaleX + map.offsetX;
+    const double ay = y0 * map.scaleY + map.offsetY, by = y1 * map.scaleY + map.offsetY;
+    if (box.left > box.right) box = Box{ax, ay, ax, ay};
+    box.left = std::min(box.left, std::min(ax, bx));
+    box.right = std::max(box.right, std::max(ax, bx));
+    box.bottom = std::min(box.bottom, std::min(ay, by));
+    box.top = std::max(box.top, std::max(ay, by));
+}
+
+// Adds the pixels the command draws to the box; false when they cannot be told.
+// `text` holds the bytes of a text command.
+static bool addCommandBox(const DrawCommand& command, const char* text, const Mapping& mapping, Box& box)
+{
+    if (command.kind == DRAW_QUAD) {
+        extendBox(box, mapping.quads, command.left, command.bottom, command.right, command.top);
+        return true;
+    }
+    if (command.kind != DRAW_TEXT) return true;  // a clear or a blend switch draws nothing of its own
+    const GlyphNotes* notes = glyphNotesOf(command.glName);
+    if (!notes || !(command.areaWidth > 0 && command.areaHeight > 0)) return false;
+    const PixelMap map = orthoMap(0, command.areaWidth, 0, command.areaHeight, mapping.viewport);
+    // Pen moves as the lists make them, in the glyphs' own units.
+    double pen = 0;
+    for (uint32_t i = 0; i < command.textLength; i++) {
+        const unsigned char code = static_cast<unsigned char>(text[i]);
+        if (notes->kind[code] == GLYPH_NOT_MADE) continue;
+        pen += notes->left[code];
+        if (notes->kind[code] == GLYPH_INKED)
+            extendBox(box, map, command.x + command.scale * pen, command.y + command.scale * notes->bottom[code],
+                      command.x + command.scale * (pen + notes->width[code]),
+                      command.y + command.scale * notes->top[code]);
+        pen += notes->advance[code];
+    }
+    return true;
+}
+
+static bool outsideClip(const DrawCommand& command, const char* text, const Clip* clip)
+{
+    if (!clip) return false;
+    Box box = {1, 0, 0, 0};
+    if (!addCommandBox(command, text, *clip->mapping, box)) return false;
+    if (box.left > box.right) return true;  // draws nothing
+    return box.right < clip->x - 1 || box.left > clip->x + clip->width + 1 || box.top < clip->y - 1 ||
+           box.bottom > clip->y + clip->height + 1;
+}
+
+// The commands of each region in order: indices[start[r]] to indices[start[r + 1]].
+struct RegionOrder {
+    int start[DRAW_REGION_COUNT + 1];
+    uint16_t indices[DRAW_LIST_CAPACITY];
+};
+
+static void orderByRegion(const DrawList& list, RegionOrder& order)
+{
+    int counts[DRAW_REGION_COUNT] = {};
+    for (int i = 0; i < list.count; i++) counts[list.commands[i].region]++;
+    order.start[0] = 0;
+    for (int r = 0; r < DRAW_REGION_COUNT; r++) order.start[r + 1] = order.start[r] + counts[r];
+    int next[DRAW_REGION_COUNT];
+    for (int r = 0; r < DRAW_REGION_COUNT; r++) next[r] = order.start[r];
+    for (int i = 0; i < list.count; i++) order.indices[next[list.commands[i].region]++] = uint16_t(i);
+}
+
+// Equal commands wherever their texts lie in their lists.
+static bool sameCommand(const DrawList& a, int i, const DrawList& b, int j)
+{
+    DrawCommand x = a.commands[i], y = b.commands[j];
+    x.textStart = y.textStart = 0;
+    if (std::memcmp(&x, &y, sizeof x) != 0) return false;
+    return x.kind != DRAW_TEXT ||
+           std::memcmp(a.text + a.commands[i].textStart, b.text + b.commands[j].textStart, x.textLength) == 0;
+}
+
+static bool regionDiffers(const DrawList& a, const RegionOrder& orderA, const DrawList& b, const RegionOrder& orderB,
+                          int region)
+{
+    const int countA = orderA.start[region + 1] - orderA.start[region];
+    if (countA != orderB.start[region + 1] - orderB.start[region]) return true;
+    for (int k = 0; k < countA; k++)
+        if (!sameCommand(a, orderA.indices[orderA.start[region] + k], b, orderB.indices[orderB.start[region] + k]))
+            return true;
+    return false;
+}
+
+static bool addRegionBox(const DrawList& list, const RegionOrder& order, int region, const Mapping& mapping, Box& box)
+{
+    for (int k = order.start[region]; k < order.start[region + 1]; k++) {
+        const DrawCommand& command = list.commands[order.indices[k]];
+        if (!addCommandBox(command, list.text + command.textStart, mapping, box)) return false;
+    }
+    return true;
+}
+
+static bool rectanglesMeet(const DrawDamage& d, int i, int j)
+{
+    return d.x[i] <= d.x[j] + d.width[j] && d.x[j] <= d.x[i] + d.width[i] && d.y[i] <= d.y[j] + d.height[j] &&
+           d.y[j] <= d.y[i] + d.height[i];
+}
+
+static void mergeRectangles(DrawDamage& d)
+{
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (int i = 0; i < d.count && !merged; i++)
+            for (int j = i + 1; j < d.count && !merged; j++) {
+                if (!rectanglesMeet(d, i, j)) continue;
+                const int left = std::min(d.x[i], d.x[j]), bottom = std::min(d.y[i], d.y[j]);
+                const int right = std::max(d.x[i] + d.width[i], d.x[j] + d.width[j]);
+                const int top = std::max(d.y[i] + d.height[i], d.y[j] + d.height[j]);
+                d.x[i] = left;
+                d.y[i] = bottom;
+                d.width[i] = right - left;
+                d.height[i] = top - bottom;
+                d.count--;
+                d.x[j] = d.x[d.count];
+                d.y[j] = d.y[d.count];
+                d.width[j] = d.width[d.count];
+                d.height[j] = d.height[d.count];
+                merged = true;
+            }
+    }
+}
+
+bool findDrawDamage(const DrawList& now, const DrawList& shown, DrawDamage& damage)
+{
+    damage.count = 0;
+    if (now.overflowed || shown.overflowed) return false;
+    Mapping mapping;
+    if (!readMapping(mapping)) return false;
+    static RegionOrder orderNow, orderShown;
+    orderByRegion(now, orderNow);
+    orderByRegion(shown, orderShown);
+    const int* viewport = mapping.viewport;
+    for (int region = 0; region < DRAW_REGION_COUNT; region++) {
+        if (!regionDiffers(now, orderNow, shown, orderShown, region)) continue;
+        if (region == 0) return false;
+        Box box = {1, 0, 0, 0};
+        if (!addRegionBox(now, orderNow, region, mapping, box) || !addRegionBox(shown, orderShown, region, mapping, box))
+            return false;
+        if (box.left > box.right) continue;
+        // Whole pixels around the box, a pixel more for linear filtering, inside the viewport.
+        const int left = std::max(int(std::floor(box.left)) - 1, int(viewport[0]));
+        const int bottom = std::max(int(std::floor(box.bottom)) - 1, int(viewport[1]));
+        const int right = std::min(int(std::ceil(box.right)) + 1, int(viewport[0] + viewport[2]));
+        const int top = std::min(int(std::ceil(box.top)) + 1, int(viewport[1] + viewport[3]));
+        if (right <= left || top <= bottom) continue;
+        damage.x[damage.count] = left;
+        damage.y[damage.count] = bottom;
+        damage.width[damage.count] = right - left;
+        damage.height[damage.count] = top - bottom;
+        damage.count++;
+    }
+    mergeRectangles(damage);
+    int64_t area = 0;
+    for (int i = 0; i < damage.count; i++) area += int64_t(damage.width[i]) * damage.height[i];
+    return area * 4 <= int64_t(viewport[2]) * viewport[3] * 3;
+}
+
+void drawDrawListInside(const DrawList& list, const DrawDamage& damage)
+{
+    Mapping mapping;
+    if (!readMapping(mapping)) {
+        drawDrawList(list);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    for (int i = 0; i < damage.count; i++) {
+        const Clip clip = {damage.x[i], damage.y[i], damage.width[i], damage.height[i], &mapping};
+        glScissor(clip.x, clip.y, clip.width, clip.height);
+        drawCommands(list.commands, list.count, list.text, true, &clip);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}

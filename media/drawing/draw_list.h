@@ -28,21 +28,28 @@ struct DrawCommand {
     float x, y, scale;               // text: pen start (left end of the baseline) and glyph scale
     float areaWidth, areaHeight;     // text: the text area (textAreaWidth, textAreaHeight) when added
     uint32_t textStart, textLength;  // text: its bytes in the list's text
+    uint32_t region;                 // the part of the picture it belongs to (setDrawRegion)
 };
-static_assert(sizeof(DrawCommand) == 64, "DrawCommand has no padding: lists are compared byte for byte");
+static_assert(sizeof(DrawCommand) == 68, "DrawCommand has no padding: lists are compared byte for byte");
+
+// Parts of a picture that change on their own (a board and its panels, the
+// title, a button): region 0 is the whole picture (backgrounds), any change of
+// which redraws all of it; regions 1 to DRAW_REGION_COUNT - 1 are the screens'.
+const int DRAW_REGION_COUNT = 32;
 
 struct DrawList {
     int count;                              // commands in use
     int textLength;                         // bytes of `text` in use
     bool overflowed;                        // a command or text did not fit and was left out
     uint16_t batchNumber;                   // the batch new batched quads join
+    uint32_t region;                        // region of the commands added next
     float red, green, blue;                 // colour of the commands added next
     DrawCommand commands[DRAW_LIST_CAPACITY];
     char text[DRAW_TEXT_CAPACITY];
 };
 
 // Empties the list and opens it: the routines add to it until endDrawList. The
-// colour starts white.
+// colour starts white, the region 0.
 void beginDrawList(DrawList& list);
 // Ends the open list's sprite batch and closes the list; the routines draw at
 // once again.
@@ -62,6 +69,28 @@ void drawDrawList(const DrawList& list);
 // The colour later quads and texts are drawn in: the open list's, or the current
 // GL colour when no list is open.
 void setDrawColour(float red, float green, float blue);
+
+// The region the commands added next belong to; one outside 1 to
+// DRAW_REGION_COUNT - 1 means 0. No effect while no list is open.
+void setDrawRegion(int region);
+
+// The rectangles of window pixels (from the lower left corner) whose picture
+// differs between two lists: for every region whose commands differ, the boxes
+// its commands cover in either list, grown by a pixel of filtering, overlapping
+// ones merged.
+struct DrawDamage {
+    int count;
+    int x[DRAW_REGION_COUNT], y[DRAW_REGION_COUNT], width[DRAW_REGION_COUNT], height[DRAW_REGION_COUNT];
+};
+// Finds the damage from `shown` to `now` for the current viewport and projection
+// (the ones the lists are drawn with). False when the whole picture is better
+// drawn anew: region 0 differs, a list overflowed, a text's box cannot be told
+// (a font without notes, no text area), or the damage covers more than three
+// quarters of the viewport.
+bool findDrawDamage(const DrawList& now, const DrawList& shown, DrawDamage& damage);
+// Draws the list again inside the damage's rectangles only (scissored), skipping
+// the quads and texts that lie outside them; the picture outside is left as it is.
+void drawDrawListInside(const DrawList& list, const DrawDamage& damage);
 
 // Adds a clear of the colour buffer and a reset of the model-view matrix.
 void clearPicture();
@@ -88,6 +117,8 @@ void addText(uint32_t listBase, float x, float y, const char* bytes, uint32_t le
 // (only its pen moves count), or a glyph with ink. A made list binds its texture,
 // moves the pen by left, draws its quad, then moves the pen by advance.
 enum GlyphKind : uint8_t { GLYPH_NOT_MADE, GLYPH_BLANK, GLYPH_INKED };
-// Notes the list listBase + code; texts drawn through notes of their font skip
-// the quads of blank glyphs and only move the pen.
-void noteGlyphList(uint32_t listBase, uint8_t code, GlyphKind kind, float left, float advance, uint32_t texture);
+// Notes the list listBase + code, whose quad spans 0 to width across and bottom
+// to top; texts drawn through notes of their font skip the quads of blank glyphs
+// and only move the pen, and the box a text covers can be told.
+void noteGlyphList(uint32_t listBase, uint8_t code, GlyphKind kind, float left, float advance, uint32_t texture,
+                   float width, float bottom, float top);

@@ -215,7 +215,7 @@ static float makeGlyph(const RasterGlyph& raster, uint8_t code, uint32_t listBas
     bool ink = false;
     for (size_t i = 1; i < raster.texels.size() && !ink; i += 2) ink = raster.texels[i] != 0;
     noteGlyphList(listBase, code, ink ? GLYPH_INKED : GLYPH_BLANK, float(raster.left), float(raster.adv),
-                  glyphTextures[code]);
+                  glyphTextures[code], float(raster.width), float(raster.top) - float(raster.rows), float(raster.top));
 
     const float widthPx = static_cast<float>(raster.width);
     const float rowsPx = static_cast<float>(raster.rows);
