@@ -1,8 +1,11 @@
-// Frames that would look the same are not drawn: scripted sessions through every
-// screen on the real displayFrame (updateFrame, the drawing only when the state
-// changed, the swap), and at every frame the window's front buffer compared with
-// a full drawing of that frame's state made for the comparison, pixel for pixel.
-// Under Xvfb with the game's pictures and fonts, on the null platform.
+// Frames that would look the same are not drawn, and frames that change are
+// drawn whole or only where they change: scripted sessions through every screen
+// on the real displayFrame (updateFrame, the drawing only when the draw list
+// changed, in part where the server can show rectangles, the swap otherwise),
+// and at every frame the window compared with a full drawing of that frame's
+// state made for the comparison, pixel for pixel: a part left stale fails. Under
+// Xvfb (which has GLX_MESA_copy_sub_buffer) with the game's pictures and fonts,
+// on the null platform.
 #include <gtest/gtest.h>
 
 #include <GL/freeglut.h>
