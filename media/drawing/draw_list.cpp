@@ -610,12 +610,32 @@ static bool regionDiffers(const DrawList& a, const RegionOrder& orderA, const Dr
     return false;
 }
 
-static bool addRegionBox(const DrawList& list, const RegionOrder& order, int region, const Mapping& mapping, Box& box)
+static bool addIndexedBox(const DrawList& list, int index, const Mapping& mapping, Box& box)
 {
-    for (int k = order.start[region]; k < order.start[region + 1]; k++) {
-        const DrawCommand& command = list.commands[order.indices[k]];
-        if (!addCommandBox(command, list.text + command.textStart, mapping, box)) return false;
+    const DrawCommand& command = list.commands[index];
+    return addCommandBox(command, list.text + command.textStart, mapping, box);
+}
+
+// The pixels a region's change can touch: with as many commands in both lists,
+// in the same order, those of the pairs that differ; otherwise all of the
+// region's commands in either list. False when a box cannot be told.
+static bool addChangeBox(const DrawList& a, const RegionOrder& orderA, const DrawList& b, const RegionOrder& orderB,
+                         int region, const Mapping& mapping, Box& box)
+{
+    const int firstA = orderA.start[region], countA = orderA.start[region + 1] - firstA;
+    const int firstB = orderB.start[region], countB = orderB.start[region + 1] - firstB;
+    if (countA == countB) {
+        for (int k = 0; k < countA; k++) {
+            const int i = orderA.indices[firstA + k], j = orderB.indices[firstB + k];
+            if (sameCommand(a, i, b, j)) continue;
+            if (!addIndexedBox(a, i, mapping, box) || !addIndexedBox(b, j, mapping, box)) return false;
+        }
+        return true;
     }
+    for (int k = 0; k < countA; k++)
+        if (!addIndexedBox(a, orderA.indices[firstA + k], mapping, box)) return false;
+    for (int k = 0; k < countB; k++)
+        if (!addIndexedBox(b, orderB.indices[firstB + k], mapping, box)) return false;
     return true;
 }
 
@@ -663,8 +683,7 @@ bool findDrawDamage(const DrawList& now, const DrawList& shown, DrawDamage& dama
         if (!regionDiffers(now, orderNow, shown, orderShown, region)) continue;
         if (region == 0) return false;
         Box box = {1, 0, 0, 0};
-        if (!addRegionBox(now, orderNow, region, mapping, box) || !addRegionBox(shown, orderShown, region, mapping, box))
-            return false;
+        if (!addChangeBox(now, orderNow, shown, orderShown, region, mapping, box)) return false;
         if (box.left > box.right) continue;
         // Whole pixels around the box, a pixel more for linear filtering, inside the viewport.
         const int left = std::max(int(std::floor(box.left)) - 1, int(viewport[0]));

@@ -76,8 +76,10 @@ void setDrawRegion(int region);
 
 // The rectangles of window pixels (from the lower left corner) whose picture
 // differs between two lists: for every region whose commands differ, the boxes
-// its commands cover in either list, grown by a pixel of filtering, overlapping
-// ones merged.
+// of the commands that differ when the region has as many in both lists (in one
+// order: a region's commands never change places with another's), else of all
+// its commands in either list; grown by a pixel of filtering, overlapping ones
+// merged.
 struct DrawDamage {
     int count;
     int x[DRAW_REGION_COUNT], y[DRAW_REGION_COUNT], width[DRAW_REGION_COUNT], height[DRAW_REGION_COUNT];
