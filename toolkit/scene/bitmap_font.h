@@ -79,9 +79,12 @@ void clearBitmapFonts();
 
 /// Loads "<name>.txt" and "<name>.bmp" into the font (needs a GL context). Ends
 /// the program through fatalError with "<name>.txt non trouvé" or "<name>.bmp
-/// non trouvé" when a file is missing, the description tested first. Glyphs the
-/// description does not list keep their boxes; a previous sheet texture is
-/// deleted. Returns true.
+/// non trouvé" when a file is missing, the description tested first; with
+/// "<name>.txt" when the description is there but cannot be read; with one of
+/// the BMP reader's messages (media/pictures/bmp.h, texture.h) for a sheet that
+/// cannot be loaded. Glyphs the description does not list keep their boxes; a
+/// previous sheet texture is deleted. Returns true; false after a handler that
+/// returns (ground/helpers/fatal_error.h), with the font as it was.
 bool loadBitmapFont(BitmapFont& font, const std::string& name);
 /// Reads the blocks of a description into the font's glyphs and maxima (the
 /// first half of loadBitmapFont, no files, no GL). A glyph line that ends the
