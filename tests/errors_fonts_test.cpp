@@ -43,7 +43,7 @@ bool loadKeepsRecord(const std::string& path)
     GlyphFont& font = fonts[FONT_COUNT - 1];
     bool refused = !loadGlyphFont(font, path, 21);
     return refused && !font.loaded && !font.glyphsBuilt && font.ftLibrary == nullptr && font.ftFace == nullptr &&
-           font.glyphTextures == nullptr && font.advance['A'] == 0;
+           font.glyphTextures == nullptr && font.advance[int('A')] == 0;
 }
 
 TEST_F(FontFailures, EveryFailureReturnsFalseWithNothingLoaded)

@@ -24,9 +24,9 @@ class SceneBitmapFailures : public returning::InTempFolder {};
 BitmapFont heldFont()
 {
     BitmapFont font;
-    font.glyphs['A'].leftColumn = 5;
-    font.glyphs['A'].rightColumn = 25;
-    font.glyphs['A'].bottomRow = 50;
+    font.glyphs[int('A')].leftColumn = 5;
+    font.glyphs[int('A')].rightColumn = 25;
+    font.glyphs[int('A')].bottomRow = 50;
     font.sheetWidth = 64;
     font.sheetHeight = 32;
     font.maxGlyphWidth = 20;
@@ -35,8 +35,8 @@ BitmapFont heldFont()
 }
 bool held(const BitmapFont& font)
 {
-    const GlyphBox& a = font.glyphs['A'];
-    const GlyphBox& b = font.glyphs['B'];
+    const GlyphBox& a = font.glyphs[int('A')];
+    const GlyphBox& b = font.glyphs[int('B')];
     return a.leftColumn == 5 && a.rightColumn == 25 && a.bottomRow == 50 && b.leftColumn == 0 &&
            font.sheetWidth == 64 && font.sheetHeight == 32 && font.maxGlyphWidth == 20 && font.sheetTexture == 77 &&
            font.maxLineHeight == 0;
