@@ -127,8 +127,8 @@ float drawBitmapTextCentred(BitmapFont& font, float x, float y, float z, float s
 void drawBitmapTextEcho(BitmapFont& font, float x, float y, float z, float sizeX, float sizeY,
                         const std::string& text, float style, float echoAlpha, float dx, float dy);
 /// Draws in window pixels (windowWidth x windowHeight of ground/state/view_size.h,
-/// y up, base line at y; the game's window sets those two, any other program
-/// sets them itself) at the sheet's size in the sheet's own colours, under the
+/// y up, base line at y; the game's window and the toolkit's native window set
+/// those two, a program with a window of its own sets them itself) at the sheet's size in the sheet's own colours, under the
 /// current model-view matrix. Leaves the matrices and the noted state as they were, the viewport
 /// at the whole window and alpha testing off. Returns the pen travel.
 float drawBitmapTextPixels(BitmapFont& font, float x, float y, const std::string& text);
