@@ -337,6 +337,28 @@ TEST_F(NativeWindowTest, WheelNotchesAdd120EachWay)
     mouseWheel = 0;
 }
 
+// One call begins a frame: the window's messages come in, then this frame's
+// clock, keys and mouse are read from them.
+TEST_F(NativeWindowTest, BeginningAFrameTakesInMessagesClockKeysAndMouse)
+{
+    movePointer(100, 100);
+    beginNativeWindowFrame();
+    const float startMs = nowMs;
+    // Straight to the server, without the pumping the xdotool helper does.
+    run("xdotool mousemove --window " + windowText(nativeWindow.window) + " 300 200 keydown x mousedown 1 2>&1");
+    sleepMs(300);
+    beginNativeWindowFrame();
+    EXPECT_EQ(mouseState.x, 300);
+    EXPECT_EQ(mouseState.y, 768 - 200);
+    EXPECT_EQ(mouseState.leftFrames, 1);
+    EXPECT_EQ(keyCounters[KEY_X], 1);
+    EXPECT_GE(nowMs, startMs + 250);
+    xdotool("keyup x mouseup 1");
+    beginNativeWindowFrame();
+    EXPECT_EQ(keyCounters[KEY_X], 0);
+    EXPECT_EQ(mouseState.leftFrames, 0);
+}
+
 TEST_F(NativeWindowTest, KeysOfTheWindowReachUpdateKeyboard)
 {
     updateKeyboard(frameClock);
