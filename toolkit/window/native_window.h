@@ -22,6 +22,7 @@
 #include <string>
 
 #include "ground/state/input.h"
+#include "ground/state/view_size.h"  // viewWidth, viewHeight, windowWidth, windowHeight: the window keeps them
 #include "platform/native_window_x11.h"
 
 /// The program's native window: its X window, display connection, GL context and full-screen state.
