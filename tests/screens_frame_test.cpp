@@ -268,22 +268,30 @@ TEST_F(Screens, HeldEscapeLeavesTheGameOnlyAndASecondPressEndsTheProgram)
     nullReleaseKey(27);
 }
 
+// The preview always shows the next kind in its first rotation, whichever way
+// the falling piece is turned: the bar stands upright in column 7 of the panel.
 TEST_F(Screens, PreviewShowsTheUprightBar)
 {
     clickAt(300, 600);
     Player& player = players[0];
     player.nextKind = 0;
-    frame();
-    Rgb cyan = pixelAt(player.originX + 180 + 10, player.originY + 410 + 10);
-    Rgb beside = pixelAt(player.originX + 200 + 10, player.originY + 410 + 10);
-    EXPECT_GT(cyan.g + cyan.b - 2 * cyan.r, 150) << "no cyan bar cell at x offset 180";
-    EXPECT_NE(beside.g, cyan.g);
-    for (int yOffset : {430, 450, 470}) {
-        Rgb p = pixelAt(player.originX + 180 + 10, player.originY + yOffset + 10);
-        EXPECT_EQ(p.g, cyan.g) << "y offset " << yOffset;
-        EXPECT_EQ(p.b, cyan.b) << "y offset " << yOffset;
+    for (int rotation : {0, 1}) {
+        SCOPED_TRACE("falling piece in rotation " + std::to_string(rotation));
+        player.kind = 0;
+        player.rotation = rotation;
+        frame();
+        Rgb cyan = pixelAt(player.originX + 180 + 10, player.originY + 410 + 10);
+        Rgb beside = pixelAt(player.originX + 200 + 10, player.originY + 410 + 10);
+        EXPECT_GT(cyan.g + cyan.b - 2 * cyan.r, 150) << "no cyan bar cell at x offset 180";
+        EXPECT_NE(beside.g, cyan.g);
+        for (int yOffset : {430, 450, 470}) {
+            Rgb p = pixelAt(player.originX + 180 + 10, player.originY + yOffset + 10);
+            EXPECT_EQ(p.g, cyan.g) << "y offset " << yOffset;
+            EXPECT_EQ(p.b, cyan.b) << "y offset " << yOffset;
+        }
+        EXPECT_EQ(player.column, SPAWN_COLUMN);  // the record is put back
+        EXPECT_EQ(player.rotation, rotation);
     }
-    EXPECT_EQ(player.column, SPAWN_COLUMN);  // the record is put back
 }
 
 TEST_F(Screens, TextStretchesWithTheButtonsInAResizedWindow)
@@ -361,6 +369,22 @@ TEST_F(Screens, PauseStopsEveryBoardAndItsFallTimer)
     frame(60);
     EXPECT_EQ(players[0].row, rows[0] - 1) << "the fall timer did not take up where it stopped";
     EXPECT_EQ(players[1].row, rows[1] - 1);
+}
+
+// P held down for many frames pauses once; only a new press resumes.
+TEST_F(Screens, HeldPPausesOnce)
+{
+    clickAt(300, 600);
+    nullPressKey(KEY_P);
+    for (int i = 0; i < 40; i++) {
+        frame();
+        ASSERT_TRUE(gamePaused) << "frame " << i << " of P held down";
+    }
+    nullReleaseKey(KEY_P);
+    frame();
+    EXPECT_TRUE(gamePaused) << "releasing P resumed";
+    tapKey(KEY_P);
+    EXPECT_FALSE(gamePaused);
 }
 
 // Escape from a paused game leads to the menu; the next game starts unpaused.
