@@ -371,6 +371,60 @@ TEST_F(Screens, PauseStopsEveryBoardAndItsFallTimer)
     EXPECT_EQ(players[1].row, rows[1] - 1);
 }
 
+// The picture's box and the pointer's way through it, for screens and windows
+// of other shapes than the picture's 4:3: in full screen the largest 4:3 box,
+// centred between black bars; in a window of any shape the whole window,
+// stretched. A point a tenth across and a quarter down the box is logical
+// (102, 576) whatever the size.
+TEST_F(Screens, PictureBoxAndPointerAtOtherShapes)
+{
+    struct Case {
+        const char* name;
+        bool fullScreen;
+        int widthPx, heightPx;
+        int boxX, boxY, boxWidth, boxHeight;  // y from the bottom, as glViewport
+    };
+    const Case cases[] = {
+        {"full screen 5:4", true, 1280, 1024, 0, 32, 1280, 960},
+        {"full screen 16:10", true, 1920, 1200, 160, 0, 1600, 1200},
+        {"full screen 16:9", true, 1920, 1080, 240, 0, 1440, 1080},
+        {"full screen 4:3", true, 1024, 768, 0, 0, 1024, 768},
+        {"full screen, the odd spare row above", true, 1280, 1025, 0, 32, 1280, 960},
+        {"full screen, the odd spare column right", true, 1921, 1080, 240, 0, 1440, 1080},
+        {"window of 1280 x 600, stretched", false, 1280, 600, 0, 0, 1280, 600},
+        {"window of 600 x 900, stretched", false, 600, 900, 0, 0, 600, 900},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fullScreenOn = c.fullScreen;
+        onReshape(c.widthPx, c.heightPx);
+        EXPECT_EQ(pictureBoxX, c.boxX);
+        EXPECT_EQ(pictureBoxY, c.boxY);
+        EXPECT_EQ(pictureBoxWidth, c.boxWidth);
+        EXPECT_EQ(pictureBoxHeight, c.boxHeight);
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(viewport[0], c.boxX);
+        EXPECT_EQ(viewport[1], c.boxY);
+        EXPECT_EQ(viewport[2], c.boxWidth);
+        EXPECT_EQ(viewport[3], c.boxHeight);
+        // Window pixels from the top, as the pointer's callbacks take them.
+        const int boxTop = c.heightPx - c.boxY - c.boxHeight;
+        onMouseMove(c.boxX + c.boxWidth / 10, boxTop + c.boxHeight / 4);
+        EXPECT_NEAR(mouseState.reportedX, 102, 1);
+        EXPECT_NEAR(mouseState.reportedY, 576, 1);
+        // The box's corners are the logical area's, to the pixel.
+        onMouseMove(c.boxX, boxTop);
+        EXPECT_EQ(mouseState.reportedX, 0);
+        EXPECT_EQ(mouseState.reportedY, 768) << "the box's top-left pixel";
+        onMouseMove(c.boxX, boxTop + c.boxHeight);
+        EXPECT_EQ(mouseState.reportedX, 0);
+        EXPECT_EQ(mouseState.reportedY, 0) << "the row below the box's bottom-left pixel";
+    }
+    fullScreenOn = false;
+    onReshape(1024, 768);
+}
+
 // P held down for many frames pauses once; only a new press resumes.
 TEST_F(Screens, HeldPPausesOnce)
 {
