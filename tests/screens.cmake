@@ -91,3 +91,8 @@ foreach(manager openbox forgetful)
     COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/with_window_manager.sh --wm ${wm}
             ${CMAKE_SOURCE_DIR}/tests/screens_leave_full_screen_test.sh $<TARGET_FILE:vorlak> ${CMAKE_BINARY_DIR}/Images)
 endforeach()
+
+# The installed launcher hands the game its arguments.
+add_test(NAME screens.launcher_arguments
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/screens_launcher_arguments_test.sh
+          ${CMAKE_BINARY_DIR})
