@@ -6,6 +6,7 @@
 add_executable(errors_fatal_test errors_fatal_test.cpp)
 target_link_libraries(errors_fatal_test PRIVATE vorlak_ground_helpers GTest::gtest_main)
 add_test(NAME errors.fatal COMMAND errors_fatal_test WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+set_tests_properties(errors.fatal PROPERTIES TIMEOUT ${VORLAK_UNIT_TEST_TIMEOUT_S})
 
 # Each family's test, and what it links.
 set(VORLAK_ERROR_TESTS
@@ -22,7 +23,7 @@ foreach(entry ${VORLAK_ERROR_TESTS})
   add_executable(errors_${family}_test errors_${family}_test.cpp)
   target_link_libraries(errors_${family}_test PRIVATE ${libraries} GTest::gtest_main)
   add_test(NAME errors.${family} COMMAND errors_${family}_test)
-  set_tests_properties(errors.${family} PROPERTIES TIMEOUT 120)
+  set_tests_properties(errors.${family} PROPERTIES TIMEOUT ${VORLAK_UNIT_TEST_TIMEOUT_S})
 endforeach()
 # The fonts' truncated copy is made from a staged font.
 add_dependencies(errors_fonts_test stage_fonts)
