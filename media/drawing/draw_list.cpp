@@ -255,6 +255,12 @@ void noteGlyphList(uint32_t listBase, uint8_t code, GlyphKind kind, float left, 
     }
 }
 
+void forgetGlyphLists(uint32_t listBase)
+{
+    for (GlyphNotes& notes : glyphNotes)
+        if (notes.listBase == listBase) notes.listBase = 0;
+}
+
 // The notes of the lists from listBase, or nullptr when none were taken.
 static const GlyphNotes* glyphNotesOf(uint32_t listBase)
 {

@@ -124,3 +124,5 @@ enum GlyphKind : uint8_t { GLYPH_NOT_MADE, GLYPH_BLANK, GLYPH_INKED };
 // and only move the pen, and the box a text covers can be told.
 void noteGlyphList(uint32_t listBase, uint8_t code, GlyphKind kind, float left, float advance, uint32_t texture,
                    float width, float bottom, float top);
+// Forgets the notes of the lists from listBase: new lists are made there.
+void forgetGlyphLists(uint32_t listBase);

@@ -137,6 +137,7 @@ void buildGlyphs(GlyphFont& font)
 {
     font.glyphsBuilt = true;
     font.listBase = glGenLists(GLYPH_LIST_COUNT);
+    forgetGlyphLists(font.listBase);  // lists of a font that went may come back under this number
     font.glyphTextures = new uint32_t[GLYPH_TEXTURE_COUNT];
     glGenTextures(GLYPH_TEXTURE_COUNT, font.glyphTextures);
     for (int code = GLYPH_FIRST_CODE; code <= GLYPH_LAST_CODE; ++code) {
