@@ -153,8 +153,11 @@ function(vorlak_install_toolkit)
   # What a library's headers bring in is required outright, shared or static:
   # the window's header holds the state's records, the scene's the numeric's.
   set(requiresField "Requires")
+  # Every library of the package, for the ABI check (scripts/update-abi).
+  add_custom_target(vorlak_toolkit_libraries)
   foreach(entry ${VORLAK_PACKAGE_LIBRARIES})
     vorlak_package_entry("${entry}" library)
+    add_dependencies(vorlak_toolkit_libraries ${library_target})
     string(REPLACE "_" "-" fileName "vorlak-${library_name}")
     set_target_properties(${library_target} PROPERTIES EXPORT_NAME ${library_name} OUTPUT_NAME ${fileName}
       VERSION ${PROJECT_VERSION} SOVERSION ${VORLAK_SOVERSION})
