@@ -5,6 +5,7 @@
 #        consumer_test.sh examples SOURCE_DIR WORK_DIR [CMAKE_ARGS...]
 #        consumer_test.sh headers SOURCE_DIR WORK_DIR
 #        consumer_test.sh components|uninstall BUILD_DIR WORK_DIR SOURCE_DIR
+#        consumer_test.sh docs SOURCE_DIR WORK_DIR MARKDOWN_FILE [PREFIX [CMAKE_ARGS...]] (under tests/with_xvfb.sh)
 # install puts the build into WORK_DIR/root/usr/local. package and pkg-config
 # configure and build examples/consumer in a clean folder, finding the toolkit by
 # its CMake package or its pkg-config files, run it under Xvfb and check a few
@@ -16,6 +17,8 @@
 # the toolkit's files only in the one, none in the other, and both together are
 # the plain install. uninstall installs into a scratch root and removes it again
 # with scripts/uninstall: no file and no folder is left below the prefix.
+# docs builds and runs the code blocks of a Markdown file as they stand (see
+# the mode's own comment below).
 set -u
 fail() { echo "FAIL: $*" >&2; exit 1; }
 mode=$1 where=$2 work=$3
@@ -152,6 +155,177 @@ uninstall)
     [ -z "$left" ] || fail "left after the uninstall: $(echo $left | head -c 400)"
     [ -d "$root/usr/local" ] || fail "the uninstall removed the prefix itself"
     echo "ok: $(wc -l <"$work/manifest.txt") files installed and removed, no folder left below the prefix"
+    ;;
+docs)
+    # The fenced blocks of MARKDOWN_FILE, in their order, in a scratch home
+    # ($HOME/.local is PREFIX when one is given, a DESTDIR install): a ```cmake
+    # block is the CMakeLists.txt of $HOME/NAME (NAME from its project()), each
+    # ```cpp block after it a source of that project, named by its first line
+    # ("// hello.cpp: ..."), and a ```sh block runs as it stands with bash -e,
+    # in a copy of the source folder made of links. Any other fenced block, or
+    # an indented one in a file that has a shell block, fails: every block shown
+    # must be built. Then each program is built again, with and without its
+    # drawBitmapText calls, run under the X server of with_xvfb.sh, captured
+    # and ended with Escape: the two pictures must differ (its text is drawn),
+    # it must end with status 0 and leave no ERROR.txt.
+    file=$1 givenPrefix=${2:-}
+    shift $(($# < 2 ? $# : 2))
+    # The rest: CMake arguments for the test's own builds of the programs.
+    buildArguments=("$@")
+    name=$(basename "$file" .md)
+    rm -rf "$work"
+    mkdir -p "$work/home" "$work/blocks" "$work/source"
+    export HOME=$work/home
+    unset PKG_CONFIG_PATH CMAKE_PREFIX_PATH
+    [ -n "$givenPrefix" ] && ln -s "$givenPrefix" "$HOME/.local"
+    for entry in "$where"/* "$where"/.[!.]*; do
+        case $(basename "$entry") in build | .git) continue ;; esac
+        [ -e "$entry" ] && ln -s "$entry" "$work/source/"
+    done
+    # Blocks as block-NNN.LANGUAGE; an unlabelled or unclosed fence is an error.
+    awk -v out="$work/blocks" '
+        /^```/ {
+            if (inside) { inside = 0; close(target); next }
+            language = substr($0, 4); gsub(/[ \t]/, "", language)
+            if (language == "") { print "line " NR ": a fenced block without a language"; bad = 1; language = "none" }
+            count++; target = sprintf("%s/block-%03d.%s", out, count, language); inside = 1
+            printf "" > target
+            next
+        }
+        inside { print > target; next }
+        /^(    |\t)/ && previousBlank { indented = indented " " NR }
+        { previousBlank = ($0 ~ /^[ \t]*$/) }
+        END {
+            if (inside) { print "an unclosed fenced block"; bad = 1 }
+            if (indented != "") print "indented lines at" indented > (out "/indented")
+            exit bad
+        }' "$file" >"$work/blocks.log" || fail "$name: $(cat "$work/blocks.log")"
+    mapfile -t blocks < <(find "$work/blocks" -name 'block-*' | sort)
+    [ ${#blocks[@]} -gt 0 ] || fail "$name has no fenced code block"
+    if [ -f "$work/blocks/indented" ] && ls "$work/blocks"/block-*.sh >/dev/null 2>&1; then
+        fail "$name: $(cat "$work/blocks/indented"): an indented code block, which no test builds; fence it as cmake, cpp or sh"
+    fi
+
+    # Until the toolkit's window begins a frame in one call (and keeps its
+    # logical size with the drawable), programs get a stand-in for that call;
+    # programs that need the error handler or the close flag, which such a
+    # toolkit does not have, are left out and the test reports itself skipped.
+    standIn=""
+    if ! grep -q 'beginNativeWindowFrame' "$where/toolkit/window/native_window.h"; then
+        standIn=$work/stand_in.h
+        cat >"$standIn" <<'STANDIN'
+// Stand-in of the docs test for a toolkit without beginNativeWindowFrame.
+#include <vorlak/state/frame_clock.h>
+#include <vorlak/state/input.h>
+#include <vorlak/state/view_size.h>
+#include <vorlak/window/native_window.h>
+static void beginNativeWindowFrame()
+{
+    pumpNativeWindowMessages();
+    updateFrameClock(frameClock);
+    updateKeyboard(frameClock);
+    updateMouse(mouseState);
+    windowWidth = int(viewWidth);
+    windowHeight = int(viewHeight);
+}
+STANDIN
+        echo "note: the toolkit has no beginNativeWindowFrame: the programs get the test's stand-in"
+    fi
+    missing=()
+    for call in setFatalErrorHandler setNativeWindowCloseHandled nativeWindowCloseRequested; do
+        grep -q -r "$call" "$where/toolkit/window/native_window.h" "$where/ground/helpers/fatal_error.h" || missing+=("$call")
+    done
+
+    project="" programs=() skipped=()
+    for block in "${blocks[@]}"; do
+        language=${block##*.}
+        case $language in
+        cmake)
+            project=$(grep -o -m1 -E 'project\( *[A-Za-z0-9_]+' "$block" | sed -E 's/project\( *//')
+            [ -n "$project" ] || fail "$name: $(basename "$block"): a cmake block without project(NAME ...)"
+            mkdir -p "$HOME/$project"
+            cp "$block" "$HOME/$project/CMakeLists.txt"
+            ;;
+        cpp)
+            [ -n "$project" ] || fail "$name: $(basename "$block"): a cpp block before any cmake block"
+            source=$(head -1 "$block" | grep -o -E '^// *[A-Za-z0-9_]+\.cpp' | sed -E 's|^// *||')
+            [ -n "$source" ] || fail "$name: $(basename "$block"): a cpp block whose first line does not name its file (// NAME.cpp: ...)"
+            program=$(grep -o -E "add_executable\( *[A-Za-z0-9_]+ +$source *\)" "$HOME/$project/CMakeLists.txt" |
+                sed -E 's/add_executable\( *([A-Za-z0-9_]+).*/\1/')
+            [ -n "$program" ] || fail "$name: $source is no program of the CMakeLists.txt of $project before it"
+            needs=""
+            for call in "${missing[@]}"; do grep -q -w "$call" "$block" && needs="$needs $call"; done
+            if [ -n "$needs" ]; then
+                skipped+=("$source (the toolkit has no$needs)")
+                rm -rf "${HOME:?}/$project"
+                project=""
+                continue
+            fi
+            { [ -n "$standIn" ] && grep -q -w beginNativeWindowFrame "$block" && cat "$standIn"; cat "$block"; } >"$HOME/$project/$source"
+            programs+=("$project|$program|$source")
+            ;;
+        sh)
+            (cd "$work/source" && CMAKE_BUILD_PARALLEL_LEVEL=4 bash -e "$block") >"$block.log" 2>&1 ||
+                fail "$name: the shell block $(basename "$block") failed: $(tail -15 "$block.log")"
+            echo "ok: $name: shell block $(basename "$block") ran"
+            ;;
+        *) fail "$name: $(basename "$block"): a \`\`\`$language block, which no test builds (cmake, cpp or sh)" ;;
+        esac
+    done
+    [ -e "$HOME/.local/lib/cmake/Vorlak/VorlakConfig.cmake" ] || fail "$name: no toolkit in $HOME/.local"
+
+    # Builds a project's folder into BUILD; true when it built.
+    buildProject() {
+        cmake -S "$1" -B "$2" -DCMAKE_PREFIX_PATH="$HOME/.local" "${buildArguments[@]}" >"$2.log" 2>&1 &&
+            cmake --build "$2" >>"$2.log" 2>&1
+    }
+    # Starts PROGRAM in a fresh folder, captures its window titled TITLE into
+    # SHOT, ends it with Escape; fails unless it ends with status 0 and leaves no ERROR.txt.
+    runProgram() {
+        local program=$1 title=$2 shot=$3 folder=$3.run pid window status
+        mkdir -p "$folder"
+        (cd "$folder" && exec "$program" >"$folder/output" 2>&1) &
+        pid=$!
+        window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -1)
+        [ -n "$window" ] || { kill $pid 2>/dev/null; fail "$name: $(basename "$program") shows no window \"$title\": $(cat "$folder/output")"; }
+        sleep 1
+        import -window "$window" "$shot" || { kill $pid; fail "$name: no screenshot of $(basename "$program")"; }
+        xdotool mousemove --window "$window" 10 10
+        sleep 0.2
+        xdotool key Escape
+        for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+        kill -0 $pid 2>/dev/null && { kill $pid; fail "$name: $(basename "$program") did not end on Escape"; }
+        wait $pid
+        status=$?
+        [ $status -eq 0 ] || fail "$name: $(basename "$program") ended with status $status: $(cat "$folder/output")"
+        [ ! -e "$folder/ERROR.txt" ] || fail "$name: $(basename "$program") left ERROR.txt: $(cat "$folder/ERROR.txt")"
+    }
+    for entry in "${programs[@]}"; do
+        IFS='|' read -r project program source <<<"$entry"
+        title=$(grep -o -m1 -E 'createNativeWindow\("[^"]*"' "$HOME/$project/$source" | sed -E 's/createNativeWindow\("//; s/"$//')
+        [ -n "$title" ] || fail "$name: $source opens no native window"
+        plain=$HOME/$project.test-build
+        rm -rf "$HOME/$project-without-text"
+        cp -r "$HOME/$project" "$HOME/$project-without-text"
+        rm -rf "$HOME/$project-without-text/build"
+        grep -v -E 'drawBitmapText[A-Za-z]*\(' "$HOME/$project/$source" >"$HOME/$project-without-text/$source"
+        cmp -s "$HOME/$project/$source" "$HOME/$project-without-text/$source" && fail "$name: $source draws no text, so the test cannot see it drawn"
+        buildProject "$HOME/$project" "$plain" || fail "$name: $project does not build: $(tail -20 "$plain.log")"
+        buildProject "$HOME/$project-without-text" "$plain-without-text" ||
+            fail "$name: $project without its text calls does not build: $(tail -20 "$plain-without-text.log")"
+        runProgram "$plain/$program" "$title" "$work/$program.png"
+        runProgram "$plain-without-text/$program" "$title" "$work/$program-without-text.png"
+        differing=$(compare -metric AE "$work/$program.png" "$work/$program-without-text.png" null: 2>&1 | cut -d' ' -f1)
+        [ "${differing%%.*}" -ge 100 ] 2>/dev/null ||
+            fail "$name: $program draws no text: its picture and the one without text calls differ in ${differing} pixels ($work/$program.png)"
+        echo "ok: $name: $program built, ran and drew its text ($differing pixels differ without it)"
+    done
+    [ ${#programs[@]} -gt 0 ] || [ ${#skipped[@]} -gt 0 ] || fail "$name shows no program"
+    if [ ${#skipped[@]} -gt 0 ]; then
+        printf 'skipped: %s\n' "${skipped[@]}"
+        exit 77
+    fi
+    echo "ok: $name: ${#blocks[@]} code blocks, ${#programs[@]} programs"
     ;;
 *) fail "unknown mode $mode" ;;
 esac
