@@ -288,8 +288,14 @@ STANDIN
         pid=$!
         window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -1)
         [ -n "$window" ] || { kill $pid 2>/dev/null; fail "$name: $(basename "$program") shows no window \"$title\": $(cat "$folder/output")"; }
-        sleep 1
-        import -window "$window" "$shot" || { kill $pid; fail "$name: no screenshot of $(basename "$program")"; }
+        # The picture once two captures a quarter of a second apart agree.
+        local previous=$folder/previous.png tries
+        for tries in $(seq 1 40); do
+            sleep 0.25
+            import -window "$window" "$shot" || { kill $pid; fail "$name: no screenshot of $(basename "$program")"; }
+            [ -f "$previous" ] && [ "$(compare -metric AE "$shot" "$previous" null: 2>&1 | cut -d' ' -f1)" = 0 ] && break
+            cp "$shot" "$previous"
+        done
         xdotool mousemove --window "$window" 10 10
         sleep 0.2
         xdotool key Escape
