@@ -9,5 +9,4 @@ if(NOT VORLAK_SANITIZE AND NOT VORLAK_FUZZ)
   endif()
   add_test(NAME abi.shared_libraries COMMAND ${CMAKE_SOURCE_DIR}/tests/abi_test.sh ${CMAKE_SOURCE_DIR}
     ${CMAKE_CURRENT_BINARY_DIR}/abi)
-  set_tests_properties(abi.shared_libraries PROPERTIES TIMEOUT 900)
 endif()

@@ -206,37 +206,7 @@ docs)
         fail "$name: $(cat "$work/blocks/indented"): an indented code block, which no test builds; fence it as cmake, cpp or sh"
     fi
 
-    # Until the toolkit's window begins a frame in one call (and keeps its
-    # logical size with the drawable), programs get a stand-in for that call;
-    # programs that need the error handler or the close flag, which such a
-    # toolkit does not have, are left out and the test reports itself skipped.
-    standIn=""
-    if ! grep -q 'beginNativeWindowFrame' "$where/toolkit/window/native_window.h"; then
-        standIn=$work/stand_in.h
-        cat >"$standIn" <<'STANDIN'
-// Stand-in of the docs test for a toolkit without beginNativeWindowFrame.
-#include <vorlak/state/frame_clock.h>
-#include <vorlak/state/input.h>
-#include <vorlak/state/view_size.h>
-#include <vorlak/window/native_window.h>
-static void beginNativeWindowFrame()
-{
-    pumpNativeWindowMessages();
-    updateFrameClock(frameClock);
-    updateKeyboard(frameClock);
-    updateMouse(mouseState);
-    windowWidth = int(viewWidth);
-    windowHeight = int(viewHeight);
-}
-STANDIN
-        echo "note: the toolkit has no beginNativeWindowFrame: the programs get the test's stand-in"
-    fi
-    missing=()
-    for call in setFatalErrorHandler setNativeWindowCloseHandled nativeWindowCloseRequested; do
-        grep -q -r "$call" "$where/toolkit/window/native_window.h" "$where/ground/helpers/fatal_error.h" || missing+=("$call")
-    done
-
-    project="" programs=() skipped=()
+    project="" programs=()
     for block in "${blocks[@]}"; do
         language=${block##*.}
         case $language in
@@ -253,15 +223,7 @@ STANDIN
             program=$(grep -o -E "add_executable\( *[A-Za-z0-9_]+ +$source *\)" "$HOME/$project/CMakeLists.txt" |
                 sed -E 's/add_executable\( *([A-Za-z0-9_]+).*/\1/')
             [ -n "$program" ] || fail "$name: $source is no program of the CMakeLists.txt of $project before it"
-            needs=""
-            for call in "${missing[@]}"; do grep -q -w "$call" "$block" && needs="$needs $call"; done
-            if [ -n "$needs" ]; then
-                skipped+=("$source (the toolkit has no$needs)")
-                rm -rf "${HOME:?}/$project"
-                project=""
-                continue
-            fi
-            { [ -n "$standIn" ] && grep -q -w beginNativeWindowFrame "$block" && cat "$standIn"; cat "$block"; } >"$HOME/$project/$source"
+            cp "$block" "$HOME/$project/$source"
             programs+=("$project|$program|$source")
             ;;
         sh)
@@ -326,11 +288,7 @@ STANDIN
             fail "$name: $program draws no text: its picture and the one without text calls differ in ${differing} pixels ($work/$program.png)"
         echo "ok: $name: $program built, ran and drew its text ($differing pixels differ without it)"
     done
-    [ ${#programs[@]} -gt 0 ] || [ ${#skipped[@]} -gt 0 ] || fail "$name shows no program"
-    if [ ${#skipped[@]} -gt 0 ]; then
-        printf 'skipped: %s\n' "${skipped[@]}"
-        exit 77
-    fi
+    [ ${#programs[@]} -gt 0 ] || fail "$name shows no program"
     echo "ok: $name: ${#blocks[@]} code blocks, ${#programs[@]} programs"
     ;;
 *) fail "unknown mode $mode" ;;

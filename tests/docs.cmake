@@ -11,9 +11,8 @@ add_test(NAME docs.readme COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE
 set_tests_properties(docs.readme PROPERTIES FIXTURES_REQUIRED vorlak_installed)
 add_test(NAME docs.toolkit COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/consumer_test.sh docs
   ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/docs-toolkit ${CMAKE_SOURCE_DIR}/docs/toolkit.md)
-set_tests_properties(docs.toolkit PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
 # The keys.conf samples of the README and docs/keys.md, read by the game's reader.
 add_executable(docs_keys_test docs_keys_test.cpp)
 target_link_libraries(docs_keys_test PRIVATE vorlak_app vorlak_platform_null GTest::gtest_main)
 target_compile_definitions(docs_keys_test PRIVATE VORLAK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-gtest_discover_tests(docs_keys_test TEST_PREFIX "docs." DISCOVERY_MODE PRE_TEST)
+gtest_discover_tests(docs_keys_test TEST_PREFIX "docs." PROPERTIES TIMEOUT ${VORLAK_UNIT_TEST_TIMEOUT_S} DISCOVERY_MODE PRE_TEST)
