@@ -15,7 +15,8 @@
 # <linux/input.h> and <X11/Xlib.h>, and finds no game name in any of them.
 # components installs the toolkit alone and the game alone into scratch roots:
 # the toolkit's files only in the one, none in the other, and both together are
-# the plain install. uninstall installs into a scratch root and removes it again
+# the plain install. uninstall installs into scratch roots, all and the toolkit
+# alone, and removes each again
 # with scripts/uninstall: no file and no folder is left below the prefix.
 # docs builds and runs the code blocks of a Markdown file as they stand (see
 # the mode's own comment below).
@@ -142,19 +143,29 @@ components)
 uninstall)
     sourceDir=$1
     rm -rf "$work"
-    mkdir -p "$work"
-    root=$work/root
-    DESTDIR=$root cmake --install "$where" --prefix /usr/local >"$work/install.log" 2>&1 || fail "install: $(tail -5 "$work/install.log")"
-    cp "$where/install_manifest.txt" "$work/manifest.txt"
-    # The build's manifest belongs to whichever install ran last: remove only this one.
-    cmp -s <(sed "s|^|$root|" "$work/manifest.txt" | sort) <(find "$root" ! -type d | sort) ||
-        fail "the build's manifest is not this install's (another install meanwhile?)"
-    [ -n "$(find "$root/usr/local" -mindepth 2 -type d)" ] || fail "the install made no folders"
-    DESTDIR=$root "$sourceDir/scripts/uninstall" "$work/manifest.txt" >"$work/uninstall.log" 2>&1 || fail "uninstall: $(cat "$work/uninstall.log")"
-    left=$(cd "$root/usr/local" && find . -mindepth 1)
-    [ -z "$left" ] || fail "left after the uninstall: $(echo $left | head -c 400)"
-    [ -d "$root/usr/local" ] || fail "the uninstall removed the prefix itself"
-    echo "ok: $(wc -l <"$work/manifest.txt") files installed and removed, no folder left below the prefix"
+    # The plain install, then the toolkit alone, each removed with its own manifest.
+    for component in all toolkit; do
+        root=$work/$component
+        mkdir -p "$root"
+        if [ $component = all ]; then
+            manifest=install_manifest.txt
+            DESTDIR=$root cmake --install "$where" --prefix /usr/local >"$work/$component.log" 2>&1
+        else
+            manifest=install_manifest_$component.txt
+            DESTDIR=$root cmake --install "$where" --prefix /usr/local --component $component >"$work/$component.log" 2>&1
+        fi || fail "install of $component: $(tail -5 "$work/$component.log")"
+        cp "$where/$manifest" "$work/$manifest"
+        # The build's manifest belongs to whichever install ran last: remove only this one.
+        cmp -s <(sed "s|^|$root|" "$work/$manifest" | sort) <(find "$root" ! -type d | sort) ||
+            fail "the build's $manifest is not this install's (another install meanwhile?)"
+        [ -n "$(find "$root/usr/local" -mindepth 2 -type d)" ] || fail "the install of $component made no folders"
+        DESTDIR=$root "$sourceDir/scripts/uninstall" "$work/$manifest" >"$work/uninstall-$component.log" 2>&1 ||
+            fail "uninstall of $component: $(cat "$work/uninstall-$component.log")"
+        left=$(cd "$root/usr/local" && find . -mindepth 1)
+        [ -z "$left" ] || fail "left after the uninstall of $component: $(echo $left | head -c 400)"
+        [ -d "$root/usr/local" ] || fail "the uninstall of $component removed the prefix itself"
+        echo "ok: $component: $(wc -l <"$work/$manifest") files installed and removed, no folder left below the prefix"
+    done
     ;;
 docs)
     # The fenced blocks of MARKDOWN_FILE, in their order, in a scratch home
