@@ -187,44 +187,58 @@ static int placePiece(SearchBoard& board, const PieceShape& s, int column, int r
     return removed;
 }
 
-// The weighted board features: row and column transitions, holes and wells.
-static double boardValue(const SearchBoard& board)
+// Row and column transitions, holes and wells of a board.
+static ComputerBoardFeatures boardFeatures(const SearchBoard& board)
 {
+    ComputerBoardFeatures features = {0, 0, 0, 0};
     int top = BOARD_ROWS;
     while (top > 0 && board.rows[top - 1] == 0) top--;
-    int rowTransitions = 0, columnTransitions = 0, holes = 0, wells = 0;
     RowBits below = FULL_ROW;  // the floor counts as filled
     for (int r = 0; r < top; r++) {
         RowBits bits = board.rows[r];
         // The walls count as filled: bit 0 and bit 11 around the ten cells.
         unsigned walled = (unsigned(bits) << 1) | 1u | (1u << (BOARD_COLUMNS + 1));
-        rowTransitions += __builtin_popcount((walled ^ (walled >> 1)) & ((1u << (BOARD_COLUMNS + 1)) - 1));
-        columnTransitions += __builtin_popcount(unsigned(bits ^ below));
+        features.rowTransitions += __builtin_popcount((walled ^ (walled >> 1)) & ((1u << (BOARD_COLUMNS + 1)) - 1));
+        features.columnTransitions += __builtin_popcount(unsigned(bits ^ below));
         below = bits;
     }
-    if (top > 0) columnTransitions += __builtin_popcount(unsigned(board.rows[top - 1]));  // into the empty top
-    // Holes: empty cells under a filled one; wells: empty cells with both
-    // neighbours filled, a run of d of them down a column counting 1 + 2 + ... + d.
+    if (top > 0) features.columnTransitions += __builtin_popcount(unsigned(board.rows[top - 1]));  // into the empty top
+    // From the top down: a hole is an empty cell under a filled one; a well cell
+    // is an empty cell open to the top with both neighbours filled, and a run of
+    // d of them down a column counts 1 + 2 + ... + d.
     RowBits covered = 0;
     int wellDepth[BOARD_COLUMNS] = {};
     for (int r = top - 1; r >= 0; r--) {
         RowBits bits = board.rows[r];
-        holes += __builtin_popcount(unsigned(~bits & covered & FULL_ROW));
-        covered = RowBits(covered | bits);
+        features.holes += __builtin_popcount(unsigned(~bits & covered & FULL_ROW));
         unsigned leftFilled = (unsigned(bits) << 1) | 1u;
         unsigned rightFilled = (unsigned(bits) >> 1) | (1u << (BOARD_COLUMNS - 1));
-        unsigned wellBits = ~unsigned(bits) & leftFilled & rightFilled & FULL_ROW;
+        unsigned wellBits = ~unsigned(bits) & ~unsigned(covered) & leftFilled & rightFilled & FULL_ROW;
+        covered = RowBits(covered | bits);
         for (int c = 0; c < BOARD_COLUMNS; c++) {
             if (wellBits & (1u << c)) {
                 wellDepth[c]++;
-                wells += wellDepth[c];
+                features.wells += wellDepth[c];
             } else {
                 wellDepth[c] = 0;
             }
         }
     }
-    return WEIGHT_ROW_TRANSITIONS * rowTransitions + WEIGHT_COLUMN_TRANSITIONS * columnTransitions +
-           WEIGHT_HOLES * holes + WEIGHT_WELLS * wells;
+    return features;
+}
+
+static double boardValue(const SearchBoard& board)
+{
+    const ComputerBoardFeatures f = boardFeatures(board);
+    return WEIGHT_ROW_TRANSITIONS * f.rowTransitions + WEIGHT_COLUMN_TRANSITIONS * f.columnTransitions +
+           WEIGHT_HOLES * f.holes + WEIGHT_WELLS * f.wells;
+}
+
+ComputerBoardFeatures computerBoardFeatures(const Player& player)
+{
+    SearchBoard board;
+    boardOfPlayer(player, board);
+    return boardFeatures(board);
 }
 
 static bool spawnFits(const SearchBoard& board, int kind)
@@ -355,31 +369,24 @@ static double randomFraction(uint64_t& state)
     return double(nextRandom(state) >> 11) * (1.0 / 9007199254740992.0);
 }
 
-// The deal the seats' generators were last seeded from.
-static bool seatsSeeded = false;
-static unsigned seatsSeed = 0;
-
-static void seedSeats()
+// A seat's generator starts from the deal and the seat's number.
+static void seedSeat(ComputerSeat& seat, int index)
 {
-    for (int i = 0; i < PLAYER_COUNT_MAX; i++) {
-        computerSeats[i].randomState = (uint64_t(dealSeed) << 8) ^ uint64_t(i + 1) * 0xD1B54A32D192ED03ull;
-        nextRandom(computerSeats[i].randomState);
-    }
-    seatsSeed = dealSeed;
-    seatsSeeded = true;
+    seat.randomState = (uint64_t(dealSeed) << 8) ^ uint64_t(index + 1) * 0xD1B54A32D192ED03ull;
+    nextRandom(seat.randomState);
+    seat.seededFrom = dealSeed;
 }
 
 void setComputerSeat(int index, bool playing, int level)
 {
     if (index < 0 || index >= PLAYER_COUNT_MAX) return;
     ComputerSeat& seat = computerSeats[index];
-    uint64_t randomState = seat.randomState;
     seat = ComputerSeat{};
-    seat.randomState = randomState;
     seat.playing = playing;
     seat.level = level >= 0 && level < COMPUTER_LEVELS ? level : COMPUTER_NORMAL;
     seat.lastClockMs = -1;
     seat.pressedRole = -1;
+    seedSeat(seat, index);
 }
 
 bool anyComputerSeat()
@@ -487,10 +494,10 @@ static void chooseKeys(ComputerSeat& seat, const Player& player, bool down[KEYS_
 
 void pressComputerKeys(float clockMs)
 {
-    if (!seatsSeeded || seatsSeed != dealSeed) seedSeats();
     for (int i = 0; i < PLAYER_COUNT_MAX; i++) {
         ComputerSeat& seat = computerSeats[i];
         if (!seat.playing) continue;
+        if (seat.seededFrom != dealSeed) seedSeat(seat, i);  // the deal was chosen after the seat
         double stepMs = seat.lastClockMs < 0 ? 0 : double(clockMs) - seat.lastClockMs;
         if (stepMs < 0) stepMs = 0;
         if (stepMs > MAX_STEP_MS) stepMs = MAX_STEP_MS;

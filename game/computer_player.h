@@ -49,6 +49,7 @@ struct ComputerSeat {
     double reactAtMs;    // first press for the current piece, not before
     double nextPressAtMs;
     uint64_t randomState;  // the seat's own generator
+    unsigned seededFrom;   // the dealSeed it was seeded from
 };
 
 // The three seats, index 0 for player 1. A seat is the computer's from start-up
@@ -57,7 +58,8 @@ struct ComputerSeat {
 extern ComputerSeat computerSeats[PLAYER_COUNT_MAX];
 
 // Gives the seat of the index (0 to 2) to the computer at the level, or back to
-// a person with playing false.
+// a person with playing false. The seat starts afresh: no key held, no plan, its
+// generator seeded from dealSeed (and again whenever dealSeed changes).
 void setComputerSeat(int index, bool playing, int level);
 // True when any seat is the computer's.
 bool anyComputerSeat();
@@ -72,3 +74,17 @@ void pressComputerKeys(float clockMs);
 // and every column it can reach from where it is on a copy of the board; with
 // withNextPiece, each is scored by the best place of the next kind after it.
 ComputerPlacement chooseComputerPlacement(const Player& player, bool withNextPiece);
+
+// What the evaluation counts on a board (the falling piece left out): filled and
+// empty cells side by side along the rows (the walls filled, rows above the
+// highest filled cell left out) and up the columns (the floor filled, empty above
+// the highest row), empty cells under a filled one, and well cells (empty, open
+// to the top, both neighbours filled), a run of d down a column counting
+// 1 + 2 + ... + d.
+struct ComputerBoardFeatures {
+    int rowTransitions;
+    int columnTransitions;
+    int holes;
+    int wells;
+};
+ComputerBoardFeatures computerBoardFeatures(const Player& player);
