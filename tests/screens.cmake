@@ -74,3 +74,8 @@ add_executable(screens_cells_test screens_cells_test.cpp)
 target_link_libraries(screens_cells_test PRIVATE PkgConfig::SDL2_IMAGE GTest::gtest_main)
 target_compile_definitions(screens_cells_test PRIVATE VORLAK_IMAGES="${CMAKE_SOURCE_DIR}/Images")
 add_test(NAME screens.cells COMMAND screens_cells_test)
+
+# Computer players on the real binary: --computer plays with no key pressed.
+add_test(NAME screens.computer
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/screens_computer_test.sh
+          $<TARGET_FILE:vorlak> ${CMAKE_BINARY_DIR}/Images ${CMAKE_BINARY_DIR}/screenshots)
