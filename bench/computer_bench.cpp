@@ -102,7 +102,7 @@ int main(int argumentCount, char** arguments)
 {
     int onlyLevel = -1, onlySpeed = -1;
     long games = 10, rowLimit = 20000;
-    for (int i = 1; i < argumentCount; i++) {
+    for (int i = 1; i < argumentCount; i += 2) {  // every option takes a value
         const std::string option = arguments[i];
         const char* value = i + 1 < argumentCount ? arguments[i + 1] : "";
         bool good = i + 1 < argumentCount;
@@ -123,7 +123,6 @@ int main(int argumentCount, char** arguments)
                          arguments[i]);
             return 2;
         }
-        i++;
     }
     std::printf("computer alone on one seat, 60 frames a second, seeds 1 to %ld, games stopped at %ld rows\n", games,
                 rowLimit);

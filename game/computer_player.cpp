@@ -389,13 +389,6 @@ void setComputerSeat(int index, bool playing, int level)
     seedSeat(seat, index);
 }
 
-bool anyComputerSeat()
-{
-    for (const ComputerSeat& seat : computerSeats)
-        if (seat.playing) return true;
-    return false;
-}
-
 static int32_t keyOfRole(const Player& player, int role)
 {
     switch (role) {

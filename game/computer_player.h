@@ -61,8 +61,6 @@ extern ComputerSeat computerSeats[PLAYER_COUNT_MAX];
 // a person with playing false. The seat starts afresh: no key held, no plan, its
 // generator seeded from dealSeed (and again whenever dealSeed changes).
 void setComputerSeat(int index, bool playing, int level);
-// True when any seat is the computer's.
-bool anyComputerSeat();
 
 // The computer's part of a frame: for every active seat it plays, unless the
 // game is paused, not shown or over for that seat, presses and releases the
