@@ -41,16 +41,17 @@ struct ComputerLevelTraits {
     bool readsNextPiece;   // scores each place by the best place of the next kind after it
     bool hardDrops;        // hard drop; else it holds the soft drop until the piece locks
 };
-static const ComputerLevelTraits LEVEL_TRAITS[COMPUTER_LEVELS] = {
+static const ComputerLevelTraits LEVEL_TRAITS[] = {
     {450, 900, 220, 20, false, false},  // easy
     {150, 350, 100, 7, false, true},    // normal
     {0, 0, 0, 0, true, true},           // hard: acts in the frame it sees the piece, taps every other frame
 };
+static_assert(sizeof LEVEL_TRAITS / sizeof LEVEL_TRAITS[0] == COMPUTER_LEVELS, "one line of traits per level");
 
 // Refused moves tolerated for one piece before it is dropped where it is.
 static const int MAX_REPLANS = 3;
-// A call's step of play time, at most: a seat left in the menu or paused comes
-// back where it stopped.
+// A call's step of play time, at most: back from the menu, a seat takes up
+// where it stopped (paused frames add nothing at all).
 static const double MAX_STEP_MS = 100;
 
 // The evaluation's weights.
