@@ -20,7 +20,7 @@ bottomRows() { import -window "$1" -crop 200x80+$2+$((768 - 120)) +repage "$shot
 same() { [ "$(compare -metric AE "$shots/computer-$1.png" "$shots/computer-$2.png" null: 2>&1 | cut -d' ' -f1)" = 0 ]; }
 
 # Starts the game with the options, clicks the player button at height y, and
-# takes each board's bottom rows at 1 s and at 8 s as NAME-X-early and -late.
+# takes each board's bottom rows at 0.5 s and at 5 s as NAME-X-early and -late.
 play() {
     local name=$1 y=$2
     shift 2
@@ -35,9 +35,9 @@ play() {
     xdotool mousemove --window "$window" 300 $((768 - y)) mousedown 1
     sleep 0.1
     xdotool mouseup 1
-    sleep 1
+    sleep 0.5
     for x in $boards; do bottomRows "$window" $x "$name-$x-early"; done
-    sleep 7
+    sleep 4.5
     for x in $boards; do bottomRows "$window" $x "$name-$x-late"; done
     kill $pid
     wait $pid 2>/dev/null
@@ -45,14 +45,14 @@ play() {
 }
 
 play person 600 300
-same person-300-early person-300-late || fail "without a key the first piece reached the bottom rows in 8 s"
+same person-300-early person-300-late || fail "without a key the first piece reached the bottom rows in 5 s"
 echo "ok: without --computer and without a key, the bottom rows stay empty"
 play one 600 300 --computer 1
-same one-300-early one-300-late && fail "vorlak --computer 1: no piece reached the bottom rows in 8 s"
+same one-300-early one-300-late && fail "vorlak --computer 1: no piece reached the bottom rows in 5 s"
 echo "ok: vorlak --computer 1 plays \"1 JOUEUR\" with no key pressed"
 play three 400 "30 380 730" --computer 1:easy,2,3:hard
 for x in 30 380 730; do
-    same three-$x-early three-$x-late && fail "--computer 1:easy,2,3:hard: the board at x $x did not move in 8 s"
+    same three-$x-early three-$x-late && fail "--computer 1:easy,2,3:hard: the board at x $x did not move in 5 s"
 done
 [ -s "$work/three.err" ] && grep -v -i "sound\|audio\|openal\|alsa" "$work/three.err" && fail "messages on standard error"
 echo "ok: three computer seats play \"3 JOUEURS\""
