@@ -64,8 +64,9 @@ void setComputerSeat(int index, bool playing, int level);
 
 // The computer's part of a frame: for every active seat it plays, unless the
 // game is paused, not shown or over for that seat, presses and releases the
-// seat's keys in keyCounters. clockMs is the game's clock (nowMs). It touches no
-// other key, and nothing at all where it does not play.
+// seat's keys in keyCounters; its counts replace what the keyboard and the pads
+// gave those five keys. clockMs is the game's clock (nowMs). It touches no other
+// key, and nothing at all where it does not play.
 void pressComputerKeys(float clockMs);
 
 // The best place for the player's falling piece, found by trying every rotation
