@@ -303,6 +303,59 @@ TEST_F(NativeWindowTest, ButtonsSetTheirOwnFlagOnly)
     }
 }
 
+// The messages the pump sent, as a program's message handler sees them.
+struct SeenMessage {
+    uint32_t message;
+    uintptr_t wParam;
+};
+std::vector<SeenMessage> seenMessages;
+void noteMessage(NativeWindowId, uint32_t message, uintptr_t wParam, intptr_t) { seenMessages.push_back({message, wParam}); }
+
+// The MK_ flags of each button and move message: after a press its button is
+// held, after a release it is not, a move carries what is held, and each
+// button sets its own flag only.
+TEST_F(NativeWindowTest, ButtonAndMoveMessagesCarryTheHeldButtons)
+{
+    movePointer(500, 400);
+    const NativeWindowMessageHandler before = setNativeWindowMessageHandler(noteMessage);
+    EXPECT_EQ(before, nullptr);
+    struct Case {
+        int button;
+        uint32_t down, up;
+        uintptr_t flag;
+    };
+    const Case cases[] = {{1, WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON},
+                          {2, WM_MBUTTONDOWN, WM_MBUTTONUP, MK_MBUTTON},
+                          {3, WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON}};
+    const uintptr_t buttons = MK_LBUTTON | MK_MBUTTON | MK_RBUTTON;
+    const auto last = [](uint32_t message) {
+        for (auto m = seenMessages.rbegin(); m != seenMessages.rend(); ++m)
+            if (m->message == message) return int64_t(m->wParam);
+        return int64_t(-1);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("button " + std::to_string(c.button));
+        seenMessages.clear();
+        xdotool("mousedown " + std::to_string(c.button));
+        EXPECT_EQ(last(c.down) & int64_t(buttons), int64_t(c.flag)) << "the press's flags";
+        xdotool("mousemove --window " + windowText(nativeWindow.window) + " 520 410");
+        EXPECT_EQ(last(WM_MOUSEMOVE) & int64_t(buttons), int64_t(c.flag)) << "a move while held";
+        xdotool("mouseup " + std::to_string(c.button));
+        EXPECT_EQ(last(c.up) & int64_t(buttons), 0) << "the release's flags";
+        xdotool("mousemove --window " + windowText(nativeWindow.window) + " 500 400");
+        EXPECT_EQ(last(WM_MOUSEMOVE) & int64_t(buttons), 0) << "a move with nothing held";
+    }
+    // Two held at once: the second press carries both.
+    seenMessages.clear();
+    xdotool("mousedown 1");
+    xdotool("mousedown 3");
+    EXPECT_EQ(last(WM_RBUTTONDOWN) & int64_t(buttons), int64_t(MK_LBUTTON | MK_RBUTTON));
+    xdotool("mouseup 3");
+    EXPECT_EQ(last(WM_RBUTTONUP) & int64_t(buttons), int64_t(MK_LBUTTON));
+    xdotool("mouseup 1");
+    EXPECT_EQ(setNativeWindowMessageHandler(nullptr), noteMessage);
+}
+
 // A click whose press and release both arrive between two frames reads as a
 // press for one frame, then up.
 TEST_F(NativeWindowTest, AClickBetweenTwoFramesReadsOneFrame)

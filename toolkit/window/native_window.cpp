@@ -252,6 +252,22 @@ void setNativeWindowCloseHandled(bool programHandles) { closeHandledByProgram = 
 
 bool nativeWindowCloseRequested() { return closeRequested; }
 
+static NativeWindowMessageHandler programMessageHandler = nullptr;  // null: none
+
+NativeWindowMessageHandler setNativeWindowMessageHandler(NativeWindowMessageHandler handler)
+{
+    NativeWindowMessageHandler previous = programMessageHandler;
+    programMessageHandler = handler;
+    return previous;
+}
+
+// One message of the pump: the program's handler sees it first, then the window's own.
+static void sendMessage(NativeWindowId window, uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    if (programMessageHandler) programMessageHandler(window, message, wParam, lParam);
+    nativeWindowProc(window, message, wParam, lParam);
+}
+
 intptr_t nativeWindowProc(NativeWindowId window, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
     (void)window;
@@ -314,16 +330,16 @@ static bool dispatchButton(const NativeEvent& event)
     flags = down ? (flags | buttonFlag(event.button)) : (flags & ~buttonFlag(event.button));
     intptr_t clientPoint = packWords(event.x, event.y);
     switch (event.button) {
-    case 1: nativeWindowProc(event.window, down ? WM_LBUTTONDOWN : WM_LBUTTONUP, flags, clientPoint); return true;
-    case 2: nativeWindowProc(event.window, down ? WM_MBUTTONDOWN : WM_MBUTTONUP, flags, clientPoint); return true;
-    case 3: nativeWindowProc(event.window, down ? WM_RBUTTONDOWN : WM_RBUTTONUP, flags, clientPoint); return true;
+    case 1: sendMessage(event.window, down ? WM_LBUTTONDOWN : WM_LBUTTONUP, flags, clientPoint); return true;
+    case 2: sendMessage(event.window, down ? WM_MBUTTONDOWN : WM_MBUTTONUP, flags, clientPoint); return true;
+    case 3: sendMessage(event.window, down ? WM_RBUTTONDOWN : WM_RBUTTONUP, flags, clientPoint); return true;
     case 4:
     case 5: {
         // The wheel is a press of button 4 (away from the user) or 5; its release says nothing.
         if (!down) return false;
         int delta = event.button == 4 ? WHEEL_DELTA : -WHEEL_DELTA;
         uintptr_t wParam = uintptr_t(uint32_t(packWords(int(flags), delta)));
-        nativeWindowProc(event.window, WM_MOUSEWHEEL, wParam, packWords(event.rootX, event.rootY));
+        sendMessage(event.window, WM_MOUSEWHEEL, wParam, packWords(event.rootX, event.rootY));
         return true;
     }
     default: return false;  // horizontal wheel and side buttons
@@ -351,22 +367,22 @@ int pumpNativeWindowMessages()
         case NATIVE_EVENT_DESTROYED:
             // Read as a close; nothing of the window comes after it.
             forgetLostWindow();
-            nativeWindowProc(event.window, WM_CLOSE, 0, 0);
+            sendMessage(event.window, WM_CLOSE, 0, 0);
             return sent + 1;
         case NATIVE_EVENT_SIZE:
             // A move alone is no new size, and must not reset the caller's viewport.
             if (event.widthPx == reportedWidth && event.heightPx == reportedHeight) break;
             reportedWidth = event.widthPx;
             reportedHeight = event.heightPx;
-            nativeWindowProc(event.window, WM_SIZE, 0, packWords(event.widthPx, event.heightPx));
+            sendMessage(event.window, WM_SIZE, 0, packWords(event.widthPx, event.heightPx));
             sent++;
             break;
         case NATIVE_EVENT_CLOSE:
-            nativeWindowProc(event.window, WM_CLOSE, 0, 0);
+            sendMessage(event.window, WM_CLOSE, 0, 0);
             sent++;
             break;
         case NATIVE_EVENT_MOTION:
-            nativeWindowProc(event.window, WM_MOUSEMOVE, heldFlags(event), packWords(event.x, event.y));
+            sendMessage(event.window, WM_MOUSEMOVE, heldFlags(event), packWords(event.x, event.y));
             sent++;
             break;
         case NATIVE_EVENT_BUTTON_DOWN:

@@ -124,6 +124,14 @@ void setNativeWindowCloseHandled(bool programHandles);
 /// calls draw nothing). Read it each frame, as the condition of the frame loop.
 bool nativeWindowCloseRequested();
 
+/// A program's own view of the window's messages: called with each message the
+/// pump sends, before nativeWindowProc handles it (which it still does).
+using NativeWindowMessageHandler = void (*)(NativeWindowId window, uint32_t message, uintptr_t wParam,
+                                            intptr_t lParam);
+/// Installs the program's message handler (null: none, the start value) and
+/// returns the previous one.
+NativeWindowMessageHandler setNativeWindowMessageHandler(NativeWindowMessageHandler handler);
+
 /// Turns every pending event of the window into nativeWindowProc calls; returns
 /// how many messages it sent. WM_SIZE goes out only when the client size differs
 /// from the one the server reported last (or had at creation): a move is none.
