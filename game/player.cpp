@@ -44,7 +44,13 @@ static int32_t randomKind()
     return std::rand() % PIECE_KINDS;
 }
 
-void seedPieces(unsigned seed) { std::srand(seed); }
+unsigned dealSeed = UNSEEDED_PIECES_SEED;
+
+void seedPieces(unsigned seed)
+{
+    dealSeed = seed;
+    std::srand(seed);
+}
 
 float speedFallIntervalMs()
 {

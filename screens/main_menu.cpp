@@ -7,11 +7,13 @@
 
 #include "ground/state/input.h"
 #include "ground/state/settings.h"
+#include "game/computer_player.h"
 #include "game/player.h"
 #include "media/drawing/draw_list.h"
 #include "media/fonts/glyph_font.h"
 #include "media/pictures/sprite.h"
 #include "media/pictures/texture.h"
+#include "screens/media_slots.h"
 
 const char* const SPEED_WORDS[3] = {"lent", "normal", "rapide"};
 std::string keyHelpLabels[3] = {"  Touches J 1 : Z Q S D X", "  Touches J2 : Y G H J B", "  Touches J3 : 8 4 5 6 2"};
@@ -123,7 +125,14 @@ void drawMainMenu()
         // Fresh every frame, so the speed word never piles up; one string
         // reused, so no frame allocates.
         static std::string label;
-        label = entry.label ? entry.label : keyHelpLabels[keyLine++];
+        label = entry.label ? entry.label : keyHelpLabels[keyLine];
+        // A seat the computer plays says so in place of its keys.
+        if (!entry.label && computerSeats[keyLine].playing) {
+            label = "J";
+            label += std::to_string(keyLine + 1);
+            label += " : ordinateur";
+        }
+        if (!entry.label) keyLine++;
         drawMenuButton(entry.x, entry.y, label, entry.kind);
     }
 }

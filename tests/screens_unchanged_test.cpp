@@ -21,6 +21,7 @@
 #include "app/frame_cycle.h"
 #include "app/startup.h"
 #include "app/window.h"
+#include "game/computer_player.h"
 #include "game/player.h"
 #include "ground/state/frame_clock.h"
 #include "ground/state/input.h"
@@ -215,9 +216,11 @@ struct MenuChange {
 };
 
 const MenuChange MENU_CHANGES[] = {
-    {"a key line is rewritten (a seat given to the computer)",
-     [] { keyHelpLabels[1] = "  J2 : ordinateur"; },
-     [] { keyHelpLabels[1] = "  Touches J2 : Y G H J B"; }},
+    {"seat 2 given to the computer: its key line says so",
+     [] { setComputerSeat(1, true, COMPUTER_NORMAL); },
+     [] { setComputerSeat(1, false, COMPUTER_NORMAL); }},
+    {"seat 3 given to the computer", [] { setComputerSeat(2, true, COMPUTER_HARD); },
+     [] { setComputerSeat(2, false, COMPUTER_HARD); }},
     {"a key line keeps its letters in another order: the same length and width",
      [] { keyHelpLabels[0] = "  Touches J 1 : Z Q S X D"; },
      [] { keyHelpLabels[0] = "  Touches J 1 : Z Q S D X"; }},
@@ -269,6 +272,23 @@ TEST_F(Unchanged, PauseAndItsEndShowEveryChange)
     runFrames(session, 3, "menu after the pause");
     EXPECT_EQ(session.mismatches, 0);
     EXPECT_GT(session.inPart, 0);
+}
+
+TEST_F(Unchanged, AGameWithTheComputerShowsEveryChange)
+{
+    setComputerSeat(1, true, COMPUTER_HARD);
+    Session session;
+    runFrames(session, 2, "menu with a computer seat");
+    click(session, 300, 500, "2 JOUEURS");
+    ASSERT_TRUE(inGame);
+    runFrame(session, "pointer off the return button", [] { pointAt(100, 700); });
+    const int drawnBefore = session.drawn;
+    runFrames(session, 240, "the computer plays seat 2");
+    EXPECT_GT(session.drawn - drawnBefore, 20) << "the computer's moves were not shown";
+    tapKey(session, KEY_ESCAPE, "Escape back to the menu");
+    setComputerSeat(1, false, COMPUTER_HARD);
+    runFrames(session, 2, "menu with the seat back");
+    EXPECT_EQ(session.mismatches, 0);
 }
 
 TEST_F(Unchanged, ResizeAndExposeDrawAgain)
