@@ -47,8 +47,6 @@ void endDrawList()
     openList = nullptr;
 }
 
-DrawList* openDrawList() { return openList; }
-
 void setDrawRegion(int region)
 {
     if (openList) openList->region = region > 0 && region < DRAW_REGION_COUNT ? uint32_t(region) : 0;

@@ -1,8 +1,9 @@
 // A picture as data: a draw list is a flat, fixed array of commands (clear,
 // blend, textured quad, text) with the bytes of its texts, filled in place by the
 // sprite and text routines and drawn by drawDrawList, the one place where they
-// turn into OpenGL. Two lists that compare equal draw the same picture. While no
-// list is open the routines draw each command at once, as a list of one.
+// turn into OpenGL. Two lists that compare equal draw the same picture; where
+// they differ, findDrawDamage tells the rectangles to draw again. While no list
+// is open the routines draw each command at once, as a list of one.
 #pragma once
 #include <cstdint>
 
@@ -54,8 +55,6 @@ void beginDrawList(DrawList& list);
 // Ends the open list's sprite batch and closes the list; the routines draw at
 // once again.
 void endDrawList();
-// The open list, or nullptr.
-DrawList* openDrawList();
 
 // True when both lists hold the same commands and texts, neither overflowed:
 // then they draw the same picture.
