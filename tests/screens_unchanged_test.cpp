@@ -13,7 +13,8 @@
 #include <GL/glx.h>
 #include <X11/Xutil.h>  // Required for: XGetPixel()
 
-#include <cstdlib>  // Required for: srand()
+#include <algorithm>  // Required for: min(), max()
+#include <cstdlib>    // Required for: srand()
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "app/startup.h"
 #include "app/window.h"
 #include "game/computer_player.h"
+#include "game/piece_catalogue.h"
 #include "game/player.h"
 #include "ground/state/frame_clock.h"
 #include "ground/state/input.h"
@@ -289,6 +291,44 @@ TEST_F(Unchanged, AGameWithTheComputerShowsEveryChange)
     setComputerSeat(1, false, COMPUTER_HARD);
     runFrames(session, 2, "menu with the seat back");
     EXPECT_EQ(session.mismatches, 0);
+}
+
+// The damage of a piece that falls one row on an empty board: one rectangle
+// around the piece's old and new cells, a pixel or two wider, and nothing else
+// of the board or its panels.
+TEST_F(Unchanged, APieceFallingOneRowIsRedrawnAloneWhereItWasAndIs)
+{
+    Session session;
+    runFrames(session, 2, "menu");
+    click(session, 300, 600, "1 JOUEUR");
+    ASSERT_TRUE(inGame);
+    runFrame(session, "pointer off the return button", [] { pointAt(100, 700); });
+    Player& player = players[0];
+    static DrawList before, after;
+    fillFramePicture(before);
+    player.row--;
+    fillFramePicture(after);
+    player.row++;
+    int left = 1 << 30, right = -(1 << 30), bottom = 1 << 30, top = -(1 << 30);
+    for (int i = 0; i < 4; i++) {
+        const int x = player.originX + 20 * pieceCellColumn(player.kind, player.rotation, i, player.column);
+        const int y = player.originY + 20 * pieceCellRow(player.kind, player.rotation, i, player.row);
+        left = std::min(left, x);
+        right = std::max(right, x + 20);
+        bottom = std::min(bottom, y - 20);  // a row lower after the fall
+        top = std::max(top, y + 20);
+    }
+    DrawDamage damage;
+    ASSERT_TRUE(findDrawDamage(after, before, damage)) << "a falling piece redraws the whole picture";
+    ASSERT_EQ(damage.count, 1);
+    EXPECT_LE(damage.x[0], left);
+    EXPECT_GE(damage.x[0], left - 2);
+    EXPECT_GE(damage.x[0] + damage.width[0], right);
+    EXPECT_LE(damage.x[0] + damage.width[0], right + 2);
+    EXPECT_LE(damage.y[0], bottom);
+    EXPECT_GE(damage.y[0], bottom - 2);
+    EXPECT_GE(damage.y[0] + damage.height[0], top);
+    EXPECT_LE(damage.y[0] + damage.height[0], top + 2);
 }
 
 TEST_F(Unchanged, ResizeAndExposeDrawAgain)
