@@ -752,8 +752,9 @@ static const char DEMO_HELP[] =
     "H help on and off; T tunnel fade; F11 full screen; B window frame; P saves the\n"
     "camera to camera.node, L loads it; Escape quits.\n";
 
-// -1 to go on, else the exit status: 0 after the help or the version, 2 after
-// one line on standard error for a bad argument.
+// -1 to go on, else the exit status: 0 after the help or the version, 1 when
+// standard output cannot take them, 2 after one line on standard error for a
+// bad argument.
 static int readDemoOptions(int argumentCount, const char* const* arguments)
 {
     static const ProgramOption options[] = {{"--help", nullptr}, {"--version", nullptr}};
@@ -764,9 +765,8 @@ static int readDemoOptions(int argumentCount, const char* const* arguments)
         return 2;
     }
     for (const GivenOption& option : given) {
-        if (option.option == 0) std::fputs(DEMO_HELP, stdout);
-        else std::printf("vorlak-scene-demo %s\n", VORLAK_VERSION);
-        return 0;
+        if (option.option == 0) return printProgramText("vorlak-scene-demo", DEMO_HELP);
+        return printProgramText("vorlak-scene-demo", std::string("vorlak-scene-demo ") + VORLAK_VERSION + "\n");
     }
     return -1;
 }
