@@ -226,7 +226,8 @@ bool readKeySettingsFile(const std::string& path, KeySettings& settings)
     bool tooLarge = sizeBytes > KEY_SETTINGS_MAX_BYTES;
     if (!tooLarge) {
         if (!readWholeFile(file, path)) {
-            settings.problems.push_back(shownPath + ": " + printableText(fileProblem(path)) +
+            const std::string problem = fileProblem(path);
+            settings.problems.push_back(shownPath + ": " + printableText(problem.empty() ? "cannot be read" : problem) +
                                         "; the built-in keys are used");
             return false;
         }
