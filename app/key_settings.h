@@ -27,7 +27,8 @@ bool isReservedKey(int32_t code);
 struct KeySettings {
     int32_t keySets[PLAYER_COUNT_MAX][KEYS_PER_PLAYER];  // in PLAYER_KEY_SETS order
     bool lettersByPosition;
-    std::vector<std::string> problems;  // "PATH:LINE: what is wrong", in line order, printable
+    std::vector<std::string> problems;  // "PATH:LINE: what is wrong" in line order, then "PATH: N more
+                                        // problems not shown" past KEY_PROBLEMS_SHOWN; printable
 };
 
 // The text as printable ASCII for a terminal: bytes 0x20 to 0x7E as they are,
