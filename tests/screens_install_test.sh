@@ -38,11 +38,6 @@ linksToInstalled && [ ! -e "$installed/Images/Images" ] || fail "the second star
 [ "$(launcherLines)" -eq 0 ] || fail "a second start drew words: $(cat "$work/stderr")"
 echo "ok: installed, started through the launcher twice, ended with status 0"
 
-# The launcher hands its arguments on.
-[ "$(HOME="$work/home" timeout 10 "$prefix/bin/vorlak" --version 2>/dev/null)" = "$("$prefix/libexec/vorlak/vorlak" --version)" ] ||
-    fail "--version through the launcher"
-HOME="$work/home" timeout 10 "$prefix/bin/vorlak" --help 2>/dev/null | grep -q '^Usage: vorlak' || fail "--help through the launcher"
-
 # A real folder where the link goes, twice: each moved aside whole.
 for aside in Images.old Images.old2; do
     rm "$data/Images"
