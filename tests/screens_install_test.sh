@@ -33,8 +33,11 @@ linksToInstalled() { [ -L "$data/Images" ] && [ "$(readlink -f "$data/Images")" 
 startAndQuit
 linksToInstalled || fail "no data folder in the user's home"
 [ "$(launcherLines)" -eq 0 ] || fail "a fresh home drew words: $(cat "$work/stderr")"
+linkInode=$(stat -c %i "$data/Images")
 startAndQuit
 linksToInstalled && [ ! -e "$installed/Images/Images" ] || fail "the second start did not keep the link as it was"
+# Left as it is, so a data folder that has become read-only still serves.
+[ "$(stat -c %i "$data/Images")" = "$linkInode" ] || fail "the second start made the link anew"
 [ "$(launcherLines)" -eq 0 ] || fail "a second start drew words: $(cat "$work/stderr")"
 echo "ok: installed, started through the launcher twice, ended with status 0"
 
