@@ -1,6 +1,7 @@
-// The fatal exit. A failure must never read as success: the status is 1.
+// The fatal exit. A failure must never read as success: the default's status is 1.
 #include "ground/helpers/fatal_error.h"
 
+#include <atomic>   // Required for: std::atomic
 #include <cerrno>   // Required for: errno
 #include <cstdio>   // Required for: fopen(), fwrite(), fprintf()
 #include <cstdlib>  // Required for: exit()
@@ -8,8 +9,17 @@
 #include <filesystem>  // Required for: current_path()
 #include <system_error>
 
+// The program's handler; null while the default is in force.
+static std::atomic<FatalErrorHandler> installedHandler{nullptr};
+
+FatalErrorHandler setFatalErrorHandler(FatalErrorHandler handler) { return installedHandler.exchange(handler); }
+
 void fatalErrorExplained(const std::string& message, const std::string& explanation)
 {
+    if (FatalErrorHandler handler = installedHandler.load()) {
+        handler(message.c_str());
+        return;
+    }
     FILE* file = std::fopen("ERROR.txt", "w");
     int reason = file ? 0 : errno;  // why ERROR.txt was not written; 0 when it was
     if (file) {
