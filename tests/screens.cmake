@@ -74,3 +74,16 @@ add_executable(screens_cells_test screens_cells_test.cpp)
 target_link_libraries(screens_cells_test PRIVATE PkgConfig::SDL2_IMAGE GTest::gtest_main)
 target_compile_definitions(screens_cells_test PRIVATE VORLAK_IMAGES="${CMAKE_SOURCE_DIR}/Images")
 add_test(NAME screens.cells COMMAND screens_cells_test)
+
+# Full screen on screens of other shapes: the letterboxed three-player screen
+# (a golden picture at 1280 x 1024) and sprite edges that fall between pixels.
+add_executable(screens_letterbox_test screens_letterbox_test.cpp)
+target_link_libraries(screens_letterbox_test PRIVATE vorlak_app vorlak_platform_null vorlak_test_golden)
+add_dependencies(screens_letterbox_test stage_images stage_fonts)
+foreach(size 1280x1024 1920x1080 1920x1200)
+  add_test(NAME screens.letterbox_${size}
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gtest $<TARGET_FILE:screens_letterbox_test>
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(screens.letterbox_${size} PROPERTIES LABELS golden
+    ENVIRONMENT "VORLAK_XVFB_SCREEN=${size}x24;VORLAK_SCREENSHOTS=${CMAKE_BINARY_DIR}/screenshots")
+endforeach()

@@ -237,3 +237,10 @@ void loadTextureSlot(TextureSlot slot, const std::string& fileName, bool bmpBlen
                    std::to_string(TEXTURE_SLOT_COUNT - 1) + " (loading " + fileName + ")");
     loadTexture(textureSlots[slot], fileName, bmpBlend);
 }
+
+void clampTextureToEdges(uint32_t glName)
+{
+    glBindTexture(GL_TEXTURE_2D, glName);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}

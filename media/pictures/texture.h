@@ -59,3 +59,7 @@ void checkTextureSize(const std::string& fileName, int64_t width, int64_t height
 void releasePictureDecoder();
 // loadTexture on textureSlots[slot]; a slot outside 0..499 is fatal.
 void loadTextureSlot(TextureSlot slot, const std::string& fileName, bool bmpBlend);
+// The texture samples its edge texels outside 0..1 instead of repeating the
+// picture: for pictures drawn as whole sprites, whose quad edges may fall on a
+// pixel's middle once the picture is scaled to a screen of another size.
+void clampTextureToEdges(uint32_t glName);
