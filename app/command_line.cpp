@@ -5,15 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "app/score_keeping.h"
 #include "game/player.h"
 #include "ground/helpers/program_options.h"
 
-enum GameOptionIndex { OPTION_FULL_SCREEN, OPTION_SEED, OPTION_HELP, OPTION_VERSION, GAME_OPTION_COUNT };
+enum GameOptionIndex { OPTION_FULL_SCREEN, OPTION_SEED, OPTION_HELP, OPTION_VERSION, OPTION_SCORES, GAME_OPTION_COUNT };
 static const ProgramOption GAME_OPTIONS[] = {
     {"--fullscreen", nullptr},
     {"--seed", "N"},
     {"--help", nullptr},
     {"--version", nullptr},
+    {"--scores", nullptr},
 };
 static_assert(sizeof GAME_OPTIONS / sizeof GAME_OPTIONS[0] == GAME_OPTION_COUNT, "one entry per option");
 
@@ -29,6 +31,7 @@ static const char GAME_HELP[] =
     "                dealt at every launch before it was seeded\n"
     "  --help        print this help and exit\n"
     "  --version     print the version and exit\n"
+    "  --scores      print the best scores and exit (T shows them in the menu)\n"
     "\n"
     "Keys (turn, hard drop, left, right, soft drop):\n"
     "  player 1  Z S Q D X\n"
@@ -65,6 +68,7 @@ int readGameOptions(int argumentCount, const char* const* arguments, GameOptions
         }
         case OPTION_HELP: std::fputs(GAME_HELP, stdout); return 0;
         case OPTION_VERSION: std::printf("vorlak %s\n", VORLAK_VERSION); return 0;
+        case OPTION_SCORES: return printBestScores();
         }
     }
     if (problem.empty()) return -1;

@@ -11,6 +11,7 @@
 #include "ground/state/key_names.h"
 #include "platform/system.h"
 #include "screens/main_menu.h"
+#include "screens/scores_view.h"
 #include "toolkit/files/config_file.h"
 #include "toolkit/files/file_routines.h"
 #include "toolkit/files/text_routines.h"
@@ -21,6 +22,7 @@ static const char* const ROLE_WORDS[KEYS_PER_PLAYER] = {"turn", "left", "hard dr
 static_assert(ROLE_ROTATE == 0 && ROLE_LEFT == 1 && ROLE_DROP == 2 && ROLE_RIGHT == 3 && ROLE_SOFT_DROP == 4,
               "ROLE_NAMES follow PlayerKeyRole");
 static const char POSITION_SETTING[] = "keys_by_position";
+static const char SCORES_SETTING[] = "scores";  // the menu key that shows the best scores
 
 bool isReservedKey(int32_t code) { return code == KEY_ESCAPE || code == KEY_P || code == KEY_F11; }
 
@@ -96,6 +98,7 @@ void readKeySettings(const std::string& path, const std::string& text, KeySettin
 {
     std::memcpy(settings.keySets, PLAYER_KEY_SETS, sizeof settings.keySets);
     settings.lettersByPosition = false;
+    settings.scoresKey = KEY_T;
     settings.problems.clear();
     EntryLines lines{};
     LineProblems problems;
@@ -124,6 +127,17 @@ void readKeySettings(const std::string& path, const std::string& text, KeySettin
                 settings.lettersByPosition = value == "yes";
             else
                 addProblem(problems, lineNumber, std::string(POSITION_SETTING) + " is yes or no, not '" + value + "'");
+            continue;
+        }
+        if (key == SCORES_SETTING) {
+            const int32_t code = keyCodeOfName(value);
+            const std::string keeps = std::string("; ") + SCORES_SETTING + " keeps " + keyLabel(settings.scoresKey);
+            if (code == KEY_NONE)
+                addProblem(problems, lineNumber, "unknown key name '" + value + "' (X11 names: a, KP_4, Left, space)" + keeps);
+            else if (isReservedKey(code))
+                addProblem(problems, lineNumber, "key " + keyLabel(code) + " belongs to the game (Escape, P, F11)" + keeps);
+            else
+                settings.scoresKey = code;
             continue;
         }
         int player = 0, role = 0;
@@ -189,4 +203,5 @@ void loadKeySettings()
         if (changed) keyHelpLabels[player] = keyHelpLine(player, settings.keySets[player]);
     }
     platformReadLettersByPosition(settings.lettersByPosition);
+    scoresViewKey = settings.scoresKey;
 }

@@ -5,6 +5,7 @@
 //                              soft_drop; X11 key names ("a", "KP_4", "Left")
 //   keys_by_position = yes     letters read by their place on a French
 //                              keyboard, whatever the layout (yes or no)
+//   scores = T                 the menu key that shows the best scores
 // "//" starts a comment. A bad line gets one line on standard error naming the
 // file, the line and the problem, and its entry keeps its key; the game starts
 // anyway. No file: the built-in keys, and nothing said.
@@ -21,6 +22,7 @@ bool isReservedKey(int32_t code);
 struct KeySettings {
     int32_t keySets[PLAYER_COUNT_MAX][KEYS_PER_PLAYER];  // in PLAYER_KEY_SETS order
     bool lettersByPosition;
+    int32_t scoresKey;  // "scores = T": the menu key that shows the best scores
     std::vector<std::string> problems;  // "PATH:LINE: what is wrong", in line order
 };
 

@@ -2,6 +2,7 @@
 
 #include "ground/state/input.h"
 #include "app/key_settings.h"
+#include "app/score_keeping.h"
 #include "app/window.h"
 #include "media/fonts/glyph_font.h"
 #include "media/sound/sound.h"
@@ -92,6 +93,7 @@ static void findImagesFolder()
 void runGame(bool fullScreen)
 {
     loadKeySettings();
+    loadBestScores();
     findImagesFolder();
     openWindow(1024, 768, "04-Vorlak");
     if (fullScreen) switchFullScreen();
