@@ -40,16 +40,16 @@ std::string readScoresFile(const std::string& path, BestScores& scores)
 // The last problem told, so that reading the same broken file again says nothing more.
 static std::string toldProblem;
 
-static void tellProblem(const std::string& path, const std::string& problem, const char* consequence)
+static void tellProblem(const std::string& path, const std::string& problem, const std::string& consequence)
 {
     const std::string told = path + ": " + problem;
     if (told == toldProblem) return;
     toldProblem = told;
-    std::fprintf(stderr, "Vorlak: %s; %s\n", told.c_str(), consequence);
+    std::fprintf(stderr, "Vorlak: %s; %s\n", told.c_str(), consequence.c_str());
 }
 
-static const char KEPT_ASIDE_LATER[] =
-    "its readable entries are kept, and it is moved aside to scores.bad before new scores are written";
+static const char KEPT_ASIDE[] = "its readable entries are kept, and it is moved aside to scores.bad as new scores are written";
+static const char NOT_KEPT[] = "this game's scores are not kept";
 
 void loadBestScores()
 {
@@ -57,7 +57,7 @@ void loadBestScores()
     const std::string path = bestScoresPath();
     if (path.empty()) return;
     const std::string problem = readScoresFile(path, bestScores);
-    if (!problem.empty()) tellProblem(path, problem, KEPT_ASIDE_LATER);
+    if (!problem.empty()) tellProblem(path, problem, KEPT_ASIDE);
 }
 
 std::string scoreDateNow()
@@ -74,14 +74,12 @@ void keepScores(const Player* seats, int count, int speedLevel, const std::strin
 {
     const std::string path = bestScoresPath();
     if (path.empty()) {
-        tellProblem("the scores", "no folder to keep them in (neither XDG_DATA_HOME nor HOME is set)",
-                    "they are not kept");
+        tellProblem("the scores", "no folder to keep them in (neither XDG_DATA_HOME nor HOME is set)", NOT_KEPT);
         return;
     }
     BestScores fresh;
     clearBestScores(fresh);
     const std::string problem = readScoresFile(path, fresh);
-    if (!problem.empty()) tellProblem(path, problem, KEPT_ASIDE_LATER);
     for (int seat = 0; seat < count; seat++)
         addBestScore(fresh, count, speedLevel, {seats[seat].score, date, seat + 1, seatIsComputer[seat]});
     bestScores = fresh;
@@ -95,11 +93,13 @@ void keepScores(const Player* seats, int count, int speedLevel, const std::strin
         }
     }
     if (failure.empty()) failure = platformWriteKeptFile(path, bestScoresText(fresh));
-    if (!failure.empty()) {
-        tellProblem(path, failure, "this game's scores are not kept");
-        return;
+    // One line: the file's problem (unless told already) or what kept the write from being done.
+    if (failure.empty()) {
+        if (!problem.empty()) tellProblem(path, problem, KEPT_ASIDE);
+        toldProblem.clear();
+    } else {
+        tellProblem(path, problem.empty() ? failure : problem + "; " + failure, NOT_KEPT);
     }
-    toldProblem.clear();
 }
 
 // A game started and its scores not yet kept.

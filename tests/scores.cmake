@@ -1,0 +1,9 @@
+# Best scores: the tables and their lines headless, the scores file on the disk
+# in a scratch data folder, and --scores after a game of the real binary.
+add_executable(scores_tables_test scores_tables_test.cpp)
+target_link_libraries(scores_tables_test PRIVATE vorlak_game vorlak_ground_state vorlak_platform_null GTest::gtest_main)
+gtest_discover_tests(scores_tables_test TEST_PREFIX "scores.")
+
+add_executable(scores_file_test scores_file_test.cpp)
+target_link_libraries(scores_file_test PRIVATE vorlak_app vorlak_platform_null GTest::gtest_main)
+gtest_discover_tests(scores_file_test TEST_PREFIX "scores." DISCOVERY_MODE PRE_TEST)
