@@ -7,3 +7,7 @@ gtest_discover_tests(scores_tables_test TEST_PREFIX "scores.")
 add_executable(scores_file_test scores_file_test.cpp)
 target_link_libraries(scores_file_test PRIVATE vorlak_app vorlak_platform_null GTest::gtest_main)
 gtest_discover_tests(scores_file_test TEST_PREFIX "scores." DISCOVERY_MODE PRE_TEST)
+
+add_test(NAME scores.end_to_end
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/scores_end_to_end_test.sh
+          $<TARGET_FILE:vorlak> ${CMAKE_BINARY_DIR}/Images ${CMAKE_BINARY_DIR}/screenshots)
