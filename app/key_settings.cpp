@@ -173,12 +173,23 @@ std::string keySettingsPath()
     return "";
 }
 
+// A key as the menu shows it: the letter the layout prints at the key's place
+// when letters are read by position, "pavé N" for keypad digit N (the menu
+// drops "pavé " from a line too wide for its button), else its label.
+static std::string keyMenuLabel(int32_t code)
+{
+    const std::string cap = platformLetterKeyCap(code);
+    if (!cap.empty()) return cap;
+    if (code >= KEY_NUMPAD_0 && code <= KEY_NUMPAD_9) return KEYPAD_WORD + keyLabel(code);
+    return keyLabel(code);
+}
+
 // The menu's line of a player's keys, in the menu's order: turn, left, hard
 // drop, right, soft drop; player 1's line has its blank before the number.
 static std::string keyHelpLine(int player, const int32_t keys[KEYS_PER_PLAYER])
 {
     std::string line = player == 0 ? "  Touches J 1 :" : "  Touches J" + std::to_string(player + 1) + " :";
-    for (int role = 0; role < KEYS_PER_PLAYER; role++) line += " " + keyLabel(keys[role]);
+    for (int role = 0; role < KEYS_PER_PLAYER; role++) line += " " + keyMenuLabel(keys[role]);
     return line;
 }
 
@@ -194,14 +205,14 @@ void loadKeySettings()
     KeySettings settings;
     readKeySettings(path, std::string(file.data.begin(), file.data.end()), settings);
     for (const std::string& problem : settings.problems) std::fprintf(stderr, "Vorlak: %s\n", problem.c_str());
+    platformReadLettersByPosition(settings.lettersByPosition);  // before the lines: they show the layout's letters
     for (int player = 0; player < PLAYER_COUNT_MAX; player++) {
         bool changed = false;
         for (int role = 0; role < KEYS_PER_PLAYER; role++) {
             changed = changed || settings.keySets[player][role] != PLAYER_KEY_SETS[player][role];
             playerKeySets[player][role] = settings.keySets[player][role];
         }
-        if (changed) keyHelpLabels[player] = keyHelpLine(player, settings.keySets[player]);
+        if (changed || settings.lettersByPosition) keyHelpLabels[player] = keyHelpLine(player, settings.keySets[player]);
     }
-    platformReadLettersByPosition(settings.lettersByPosition);
     scoresViewKey = settings.scoresKey;
 }

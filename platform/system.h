@@ -19,6 +19,13 @@ void platformReadKeyboard(uint8_t keyState[256]);
 // are read by their symbol. Call before or after platformAttachWindow.
 void platformReadLettersByPosition(bool byPosition);
 
+// With letters read by position: what the layout in use prints on the key that
+// reads as the letter code (on a US layout W for KEY_Z, the key right of Tab),
+// as one Latin-1 character, upper case. "" when letters are read by their
+// symbols, for a code that is no letter, a key the layout gives no Latin-1
+// character, or without a display.
+std::string platformLetterKeyCap(int32_t code);
+
 // Starts reading the keyboard of the window that is current for GL; call once the
 // window exists. Returns false, with one line on standard error, when it cannot.
 bool platformAttachWindow();

@@ -93,15 +93,15 @@ struct KeyRow {
 };
 static const KeyRow AZERTY_ROWS[] = {{"AD", "AZERTYUIOP"}, {"AC", "QSDFGHJKLM"}, {"AB", "WXCVBN"}};
 
-static void readLetterPositions()
+static void readLetterPositions(Display* display)
 {
     letterPositionsRead = true;
     for (int& letter : letterAtPosition) letter = 0;
-    XkbDescPtr keyboard = XkbGetMap(keyboardDisplay, 0, XkbUseCoreKbd);
+    XkbDescPtr keyboard = XkbGetMap(display, 0, XkbUseCoreKbd);
     if (!keyboard) return;
     int minCode = 0, maxCode = 0;
-    XDisplayKeycodes(keyboardDisplay, &minCode, &maxCode);  // the map asked for nothing: its range is 0
-    if (XkbGetNames(keyboardDisplay, XkbKeyNamesMask, keyboard) == Success && keyboard->names && keyboard->names->keys) {
+    XDisplayKeycodes(display, &minCode, &maxCode);  // the map asked for nothing: its range is 0
+    if (XkbGetNames(display, XkbKeyNamesMask, keyboard) == Success && keyboard->names && keyboard->names->keys) {
         for (int code = minCode; code <= maxCode && code < 256; code++) {
             const char* name = keyboard->names->keys[code].name;  // four bytes, not terminated
             for (const KeyRow& row : AZERTY_ROWS) {
@@ -125,7 +125,7 @@ void platformReadLettersByPosition(bool byPosition)
 static int virtualKeyOf(KeyCode keycode)
 {
     if (lettersByPosition) {
-        if (!letterPositionsRead) readLetterPositions();
+        if (!letterPositionsRead) readLetterPositions(keyboardDisplay);
         if (int letter = letterAtPosition[keycode]) return KEY_A + (letter - 'A');
     }
     KeySym level0 = XkbKeycodeToKeysym(keyboardDisplay, keycode, 0, 0);
@@ -139,6 +139,28 @@ static int virtualKeyOf(KeyCode keycode)
     for (const KeysymCode& entry : KEYSYM_TABLE)
         if (entry.keysym == level0) return entry.code;
     return 0;
+}
+
+static Display* holdDisplay();
+
+std::string platformLetterKeyCap(int32_t code)
+{
+    if (!lettersByPosition || code < KEY_A || code > KEY_Z) return "";
+    Display* display = holdDisplay();
+    if (!display) return "";
+    if (!letterPositionsRead) readLetterPositions(display);
+    int keycode = 0;
+    while (keycode < 256 && letterAtPosition[keycode] != 'A' + (code - KEY_A)) keycode++;
+    if (keycode == 256) return "";
+    // The symbol of the key's first level in the layout group in use now.
+    XkbStateRec state;
+    const int group = XkbGetState(display, XkbUseCoreKbd, &state) == Success ? state.group : 0;
+    const KeySym symbol = XkbKeycodeToKeysym(display, KeyCode(keycode), group, 0);
+    // Latin-1 keysyms are their Latin-1 codes.
+    if (symbol < 0x21 || symbol > 0xFF || (symbol >= 0x7F && symbol < 0xA1)) return "";
+    unsigned char cap = static_cast<unsigned char>(symbol);
+    if ((cap >= 'a' && cap <= 'z') || (cap >= 0xE0 && cap <= 0xFE && cap != 0xF7)) cap = static_cast<unsigned char>(cap - 0x20);
+    return std::string(1, static_cast<char>(cap));
 }
 
 static bool isDown(int code) { return (keyboardState[code] & 0x80) != 0; }
