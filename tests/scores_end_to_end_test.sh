@@ -7,7 +7,8 @@
 #     is then as before, and Escape closed the view without quitting;
 #  3. a FIFO where the scores file should be: one line on standard error naming
 #     it, the FIFO moved aside to scores.bad at the game's end, and the new file
-#     holds the game's score.
+#     holds the game's score;
+#  4. --scores with neither HOME nor XDG_DATA_HOME: status 1, one line.
 # Usage: scores_end_to_end_test.sh VORLAK_BINARY STAGED_IMAGES_DIR SCREENSHOT_DIR
 set -u
 binary=$1 images=$2 shots=$3
@@ -85,3 +86,11 @@ stop
 [ -f "$scores" ] && grep -q '^1 lent [0-9]* [0-9T:-]* 1 human$' "$scores" || fail "no new scores file: $(ls -la "$XDG_DATA_HOME/vorlak")"
 [ "$(grep -c "$scores" "$work/stderr")" -eq 1 ] || fail "the FIFO was told more than once: $(cat "$work/stderr")"
 echo "ok: a FIFO in the scores file's place is told, moved aside, and a new file written"
+
+# 4. No folder to look in: status 1 and one line.
+env -u HOME -u XDG_DATA_HOME "$binary" --scores >"$work/out" 2>"$work/err"
+status=$?
+[ $status -eq 1 ] || fail "--scores without a home: status $status, not 1"
+[ "$(wc -l <"$work/err")" -eq 1 ] || fail "--scores without a home: not one line: $(cat "$work/err")"
+[ -s "$work/out" ] && fail "--scores without a home prints: $(cat "$work/out")"
+echo "ok: --scores without a home folder ends with status 1 and one line"
