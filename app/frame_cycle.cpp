@@ -12,6 +12,7 @@
 #include "ground/state/key_codes.h"
 #include "ground/state/settings.h"
 #include "app/gamepad_input.h"
+#include "app/key_settings.h"
 #include "app/score_keeping.h"
 #include "app/window.h"
 #include "game/play_step.h"
@@ -158,6 +159,10 @@ void updateFrame()
     updateFrameClock(frameClock);
     updateGamepads();
     updateKeyboard(frameClock);
+    if (platformTakeLayoutChange()) {
+        refreshKeyHelpLabels();  // the menu shows the new layout's letters
+        askForRedraw();
+    }
     updateMouse(mouseState);
     updateSounds(soundSystem);
     updateScreen();

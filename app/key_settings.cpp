@@ -193,6 +193,16 @@ static std::string keyHelpLine(int player, const int32_t keys[KEYS_PER_PLAYER])
     return line;
 }
 
+// Letters are read by position: the key lines follow the layout in use.
+static bool linesShowLayoutLetters = false;
+
+void refreshKeyHelpLabels()
+{
+    if (!linesShowLayoutLetters) return;
+    for (int player = 0; player < PLAYER_COUNT_MAX; player++)
+        keyHelpLabels[player] = keyHelpLine(player, playerKeySets[player]);
+}
+
 void loadKeySettings()
 {
     const std::string path = keySettingsPath();
@@ -206,6 +216,7 @@ void loadKeySettings()
     readKeySettings(path, std::string(file.data.begin(), file.data.end()), settings);
     for (const std::string& problem : settings.problems) std::fprintf(stderr, "Vorlak: %s\n", problem.c_str());
     platformReadLettersByPosition(settings.lettersByPosition);  // before the lines: they show the layout's letters
+    linesShowLayoutLetters = settings.lettersByPosition;
     for (int player = 0; player < PLAYER_COUNT_MAX; player++) {
         bool changed = false;
         for (int role = 0; role < KEYS_PER_PLAYER; role++) {

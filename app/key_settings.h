@@ -35,3 +35,6 @@ std::string keySettingsPath();
 // standard error, and sets playerKeySets, the menu's key lines and the keyboard's
 // reading by position.
 void loadKeySettings();
+// With letters read by position, the key lines anew from the layout in use
+// (after a change of layout); otherwise nothing.
+void refreshKeyHelpLabels();

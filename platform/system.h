@@ -26,6 +26,12 @@ void platformReadLettersByPosition(bool byPosition);
 // character, or without a display.
 std::string platformLetterKeyCap(int32_t code);
 
+// True once after the keyboard's layout changed (setxkbmap, a new keyboard, a
+// switch to another layout group), when what platformLetterKeyCap answers may
+// have changed; read at each frame after the keyboard, whose reading takes in
+// the window system's events.
+bool platformTakeLayoutChange();
+
 // Starts reading the keyboard of the window that is current for GL; call once the
 // window exists. Returns false, with one line on standard error, when it cannot.
 bool platformAttachWindow();

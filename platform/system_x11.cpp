@@ -38,6 +38,8 @@ static bool keyboardWindowDestroyed = false; // its DestroyNotify has come
 static uint8_t keyboardState[256];          // bit 7 down, bit 0 toggled at each press
 static bool pressedSinceRead[256];          // a press came since the last platformReadKeyboard
 static bool redrawRequested = false;        // exposed, mapped or configured since the last take
+static int xkbEventBase = -1;               // the XKB extension's event number; -1 without it
+static bool layoutChanged = false;          // a new layout, keymap or group since the last take
 
 struct KeysymCode {
     KeySym keysym;
@@ -215,6 +217,14 @@ static void drainKeyboardEvents()
             if (keyboardLeftWithPointer(event.xcrossing)) releaseEveryKey();
         } else if (event.type == Expose || event.type == MapNotify || event.type == ConfigureNotify) {
             redrawRequested = true;
+        } else if (event.type == xkbEventBase) {
+            // A new keyboard may name its keys anew: the letters' places are read again.
+            const int kind = reinterpret_cast<const XkbAnyEvent&>(event).xkb_type;
+            if (kind == XkbNewKeyboardNotify || kind == XkbMapNotify) letterPositionsRead = false;
+            layoutChanged = true;
+        } else if (event.type == MappingNotify) {
+            XRefreshKeyboardMapping(&event.xmapping);
+            layoutChanged = true;
         } else if (event.type == DestroyNotify && event.xdestroywindow.window == keyboardWindow) {
             keyboardWindowDestroyed = true;
             releaseEveryKey();
@@ -262,6 +272,15 @@ bool platformAttachWindow()
     if (!supported)
         std::fprintf(stderr,
                      "Vorlak: the X server has no detectable auto-repeat; a held key may read as repeated presses.\n");
+    // Layout changes (setxkbmap, a switch of group) for the menu's key lines.
+    int opcode = 0, errorBase = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    if (XkbQueryExtension(keyboardDisplay, &opcode, &xkbEventBase, &errorBase, &major, &minor)) {
+        XkbSelectEvents(keyboardDisplay, XkbUseCoreKbd, XkbNewKeyboardNotifyMask | XkbMapNotifyMask,
+                        XkbNewKeyboardNotifyMask | XkbMapNotifyMask);
+        XkbSelectEventDetails(keyboardDisplay, XkbUseCoreKbd, XkbStateNotify, XkbGroupStateMask, XkbGroupStateMask);
+    } else {
+        xkbEventBase = -1;
+    }
     XSelectInput(keyboardDisplay, keyboardWindow,
                  KeyPressMask | KeyReleaseMask | FocusChangeMask | LeaveWindowMask | StructureNotifyMask | ExposureMask);
     XFlush(keyboardDisplay);
@@ -274,6 +293,13 @@ bool platformTakeRedrawRequest()
     const bool requested = redrawRequested;
     redrawRequested = false;
     return requested;
+}
+
+bool platformTakeLayoutChange()
+{
+    const bool changed = layoutChanged;
+    layoutChanged = false;
+    return changed;
 }
 
 bool platformWindowHasFocus()

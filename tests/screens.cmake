@@ -119,5 +119,5 @@ add_test(NAME screens.key_lines COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh -
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 set_tests_properties(screens.key_lines PROPERTIES ENVIRONMENT "VORLAK_SCREENSHOTS=${CMAKE_BINARY_DIR}/screenshots")
 add_executable(screens_key_letters_test screens_key_letters_test.cpp)
-target_link_libraries(screens_key_letters_test PRIVATE vorlak_app vorlak_platform_x11 GTest::gtest_main)
+target_link_libraries(screens_key_letters_test PRIVATE vorlak_app vorlak_platform_x11 X11::X11 GTest::gtest)
 add_test(NAME screens.key_letters COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gtest $<TARGET_FILE:screens_key_letters_test>)
