@@ -12,6 +12,7 @@
 #include "media/fonts/glyph_font.h"
 #include "media/pictures/sprite.h"
 #include "media/pictures/texture.h"
+#include "screens/main_menu.h"  // SPEED_WORDS
 
 int32_t scoresViewKey = KEY_T;
 bool scoresViewShown = false;
@@ -29,7 +30,6 @@ static const int PANEL_LAYERS = 3;
 static const float COLUMN_X[3] = {262, 532, 802};
 static const float SCORE_RIGHT = -12, SEAT_LEFT = 0, DATE_LEFT = 68;
 static const float FIRST_LINE_Y = 505, LINE_PITCH = 38, LINE_SCALE = 0.55f;
-static const char* const VIEW_SPEED_WORDS[3] = {"lent", "normal", "rapide"};
 static const char* const HEADINGS[3] = {"1 JOUEUR", "2 JOUEURS", "3 JOUEURS"};
 
 // Any key, any button, or a pad's click went down this frame.
@@ -77,7 +77,7 @@ void drawScoresView(const BestScores& scores, int speedLevel)
         drawSpriteCentered(textureSlots[SLOT_BAR_2], PANEL_X, PANEL_Y, PANEL_SCALE_X, PANEL_SCALE_Y);
     glColor3f(1, 1, 1);
     drawTextCentered(fonts[FONT_MENU], PANEL_X, TITLE_Y,
-                     std::string("MEILLEURS SCORES - ") + VIEW_SPEED_WORDS[speedLevel], TITLE_SCALE);
+                     std::string("MEILLEURS SCORES - ") + SPEED_WORDS[speedLevel], TITLE_SCALE);
     for (int column = 0; column < 3; column++) {
         const ScoreTable& table = scores.tables[column][speedLevel];
         drawTextCentered(fonts[FONT_MENU], COLUMN_X[column], HEADING_Y, HEADINGS[column], HEADING_SCALE);
