@@ -14,6 +14,7 @@ int main(int argumentCount, char** arguments)
     GameOptions options;
     const int status = readGameOptions(argumentCount, arguments, options);
     if (status >= 0) return status;
+    takeComputerSeats(options);
     runStaticStartUp();
     bestScoresKept = true;  // the game's own run: finished games' scores go to the scores file
     clearBitmapFonts();

@@ -58,9 +58,9 @@ static_assert(gamePicturesFillTheSlotsInOrder(), "GAME_PICTURES must fill slots 
 void loadGamePictures()
 {
     for (const GamePicture& picture : GAME_PICTURES) {
-        loadTextureSlot(picture.slot, picture.file, picture.bmpBlend);
         // Full screen scales every sprite: no edge may show the opposite edge's texels.
-        clampTextureToEdges(textureSlots[picture.slot].glName);
+        if (loadTextureSlot(picture.slot, picture.file, picture.bmpBlend))
+            clampTextureToEdges(textureSlots[picture.slot].glName);
     }
     releasePictureDecoder();  // no other picture is loaded after start-up
 }

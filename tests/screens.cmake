@@ -97,6 +97,11 @@ add_test(NAME screens.launcher_arguments
   COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/screens_launcher_arguments_test.sh
           ${CMAKE_BINARY_DIR})
 
+# Computer players on the real binary: --computer plays with no key pressed.
+add_test(NAME screens.computer
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/screens_computer_test.sh
+          $<TARGET_FILE:vorlak> ${CMAKE_BINARY_DIR}/Images ${CMAKE_BINARY_DIR}/screenshots)
+
 # Full screen on screens of other shapes: the letterboxed three-player screen
 # (a golden picture at 1280 x 1024) and sprite edges that fall between pixels.
 add_executable(screens_letterbox_test screens_letterbox_test.cpp)

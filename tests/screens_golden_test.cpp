@@ -18,6 +18,7 @@
 #include "app/window.h"
 #include "bench/bench_boards.h"
 #include "game/best_scores.h"
+#include "game/computer_player.h"
 #include "game/player.h"
 #include "platform/system_null.h"
 #include "screens/scores_view.h"
@@ -85,6 +86,13 @@ const Scene SCENES[] = {
          nullAdvanceMs(16);
          drawFrame();
          EXPECT_EQ(speedLevel, 2) << "the click on the speed button was not seen";
+     }},
+    {"menu-computer",
+     [] {
+         // Player 2's line tells that the computer plays that seat.
+         setComputerSeat(1, true, COMPUTER_NORMAL);
+         menuScene(900, 60);
+         setComputerSeat(1, false, COMPUTER_NORMAL);
      }},
     {"one-player", [] { boardsScene(1, false, 900, 60); }},
     {"two-players", [] { boardsScene(2, false, 900, 60); }},
