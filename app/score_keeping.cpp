@@ -8,11 +8,11 @@
 #include <cstdlib>  // Required for: getenv()
 #include <ctime>    // Required for: time(), localtime_r(), strftime()
 
+#include "game/computer_player.h"
 #include "ground/state/settings.h"
 #include "platform/kept_file.h"
 
 bool bestScoresKept = false;
-bool seatIsComputer[PLAYER_COUNT_MAX] = {false, false, false};
 
 static const char* const SPEED_WORDS_OF_REPORT[SPEED_LEVELS] = {"lent", "normal", "rapide"};
 static const char ASIDE_SUFFIX[] = ".bad";
@@ -81,7 +81,7 @@ void keepScores(const Player* seats, int count, int speedLevel, const std::strin
     clearBestScores(fresh);
     const std::string problem = readScoresFile(path, fresh);
     for (int seat = 0; seat < count; seat++)
-        addBestScore(fresh, count, speedLevel, {seats[seat].score, date, seat + 1, seatIsComputer[seat]});
+        addBestScore(fresh, count, speedLevel, {seats[seat].score, date, seat + 1, computerSeats[seat].playing});
     bestScores = fresh;
     const std::string folder = path.substr(0, path.rfind('/'));
     std::string failure = platformMakeKeptFolder(folder);

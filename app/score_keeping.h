@@ -15,9 +15,6 @@
 // on, so that programs that run the game's frames (the tests) keep nothing; off
 // while a record is replayed.
 extern bool bestScoresKept;
-// The computer plays seat i (player i + 1): its entries say "computer". All
-// false until whoever seats a computer sets them.
-extern bool seatIsComputer[PLAYER_COUNT_MAX];
 
 // A scores file is read up to this size; a larger one is a problem.
 constexpr size_t SCORES_FILE_MAX_BYTES = 64 * 1024;
@@ -31,7 +28,7 @@ std::string readScoresFile(const std::string& path, BestScores& scores);
 // At start-up: bestScores from the file, its problem on standard error.
 void loadBestScores();
 // Adds every seat of a game that has ended (count seats at speedLevel, dated
-// `date`) to the file's tables, read anew, and writes them back, moving a file
+// `date`; a seat whose computerSeats entry plays is the computer's) to the file's tables, read anew, and writes them back, moving a file
 // with a problem aside first; bestScores becomes the tables written. Every
 // problem goes to standard error, the same problem of the same file only once.
 void keepScores(const Player* seats, int count, int speedLevel, const std::string& date);

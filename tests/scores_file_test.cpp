@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/score_keeping.h"
+#include "game/computer_player.h"
 #include "game/player.h"
 #include "ground/state/settings.h"
 
@@ -280,9 +281,9 @@ TEST(ScoresFile, AComputerSeatIsMarkedAsSuch)
     Player seats[2] = {};
     seats[0].score = 10;
     seats[1].score = 20;
-    seatIsComputer[1] = true;
+    setComputerSeat(1, true, COMPUTER_NORMAL);
     keepScores(seats, 2, 1, DATE);
-    seatIsComputer[1] = false;
+    setComputerSeat(1, false, COMPUTER_NORMAL);
     EXPECT_EQ(readAll(folder.path),
               "2 normal 20 " + DATE + " 2 computer\n"
               "2 normal 10 " + DATE + " 1 human\n");
