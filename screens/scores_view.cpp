@@ -9,10 +9,12 @@
 
 #include "ground/state/input.h"
 #include "ground/state/key_codes.h"
+#include "ground/state/settings.h"
 #include "media/fonts/glyph_font.h"
 #include "media/pictures/sprite.h"
 #include "media/pictures/texture.h"
 #include "screens/main_menu.h"  // SPEED_WORDS
+#include "screens/media_slots.h"
 
 int32_t scoresViewKey = KEY_T;
 bool scoresViewShown = false;

@@ -22,6 +22,7 @@
 #include "ground/state/settings.h"
 #include "media/fonts/glyph_font.h"
 #include "media/pictures/texture.h"
+#include "screens/media_slots.h"
 #include "platform/system_null.h"
 #include "screens/main_menu.h"
 #include "tests/golden_picture.h"

@@ -27,6 +27,7 @@
 #include "ground/state/settings.h"
 #include "media/pictures/sprite.h"
 #include "media/pictures/texture.h"
+#include "screens/media_slots.h"
 #include "platform/system_null.h"
 #include "tests/golden_picture.h"
 
