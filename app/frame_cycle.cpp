@@ -12,6 +12,8 @@
 #include "ground/state/key_codes.h"
 #include "ground/state/settings.h"
 #include "app/gamepad_input.h"
+#include "app/key_settings.h"
+#include "app/score_keeping.h"
 #include "app/window.h"
 #include "game/computer_player.h"
 #include "game/play_step.h"
@@ -26,6 +28,7 @@
 #include "platform/window_present.h"
 #include "screens/game_screen.h"
 #include "screens/main_menu.h"
+#include "screens/scores_view.h"
 
 bool frameWaitOn = true;
 static bool frameWaitAllowed = true;       // false when the environment turns the wait off
@@ -103,6 +106,7 @@ static FrameView frameView = {false, false, false};
 void updateScreen()
 {
     frameView.gameShown = inGame;
+    bool scoresViewTakesInput = false;  // the best scores are over the menu: keys and clicks close them
     if (inGame) {
         // A click on the return button clears inGame: this frame's players still
         // run and are drawn.
@@ -113,11 +117,12 @@ void updateScreen()
         if (!gamePaused)
             for (int i = 0; i < playerCount; i++) updatePlayer(players[i]);
     } else {
-        updateMainMenu();
+        scoresViewTakesInput = updateScoresView();
+        if (!scoresViewTakesInput) updateMainMenu();
     }
     frameView.titleInGame = inGame;
     frameView.paused = gamePaused;
-    if (keyCounters[KEY_ESCAPE] == 1) {
+    if (keyCounters[KEY_ESCAPE] == 1 && !scoresViewTakesInput) {
         if (inGame)
             inGame = false;
         else
@@ -126,12 +131,15 @@ void updateScreen()
     if (keyCounters[KEY_F11] == 1) switchFullScreen();
     // A game left while paused is over: the next one starts unpaused.
     if (!inGame) gamePaused = false;
+    watchGameForScores(frameView.gameShown);
 }
 
 // Regions of the draw list for the parts that change on their own; the game's
 // boards are PLAYER_FIRST_REGION on, the menu's buttons MENU_FIRST_REGION on.
 static const int TITLE_REGION = 1;
 static const int BACK_BUTTON_REGION = 2;
+static const int SCORES_VIEW_REGION = 20;
+static_assert(SCORES_VIEW_REGION < DRAW_REGION_COUNT, "the scores view needs a region of the draw list");
 
 void drawScreen()
 {
@@ -148,6 +156,8 @@ void drawScreen()
             drawPlayers(players, playerCount);
     } else {
         drawMainMenu();
+        setDrawRegion(SCORES_VIEW_REGION);
+        if (scoresViewShown) drawScoresView(bestScores, speedLevel);
     }
     setDrawRegion(TITLE_REGION);
     float titleX = float(frameView.titleInGame ? windowWidth / 2 - TITLE_LEFT_SHIFT_IN_GAME : windowWidth / 2);
@@ -176,6 +186,8 @@ void updateFrame()
     updateFrameClock(frameClock);
     updateGamepads();
     updateKeyboard(frameClock);
+    // The menu shows the new layout's letters; the frame's list sees them.
+    if (platformTakeLayoutChange()) refreshKeyHelpLabels();
     updateMouse(mouseState);
     updateSounds(soundSystem);
     updateScreen();

@@ -32,6 +32,7 @@
 #include "ground/state/view_size.h"
 #include "platform/system_null.h"
 #include "screens/main_menu.h"
+#include "screens/scores_view.h"
 
 namespace {
 
@@ -227,6 +228,7 @@ const MenuChange MENU_CHANGES[] = {
      [] { keyHelpLabels[0] = "  Touches J 1 : Z Q S X D"; },
      [] { keyHelpLabels[0] = "  Touches J 1 : Z Q S D X"; }},
     {"the speed changes without a click", [] { speedLevel = 2; }, [] { speedLevel = 1; }},
+    {"the best scores shown", [] { scoresViewShown = true; }, [] { scoresViewShown = false; }},
 };
 
 TEST_F(Unchanged, MenuChangesThatNoInputMakesAreShown)
@@ -242,6 +244,34 @@ TEST_F(Unchanged, MenuChangesThatNoInputMakesAreShown)
         EXPECT_EQ(session.drawn, drawnBefore + 2) << row.what << ": its undoing not drawn";
         EXPECT_EQ(session.mismatches, 0) << row.what;
     }
+}
+
+// The best scores opened with T, a game ending that adds a score while they
+// are shown, a score of as many digits, then any key closing them.
+TEST_F(Unchanged, TheBestScoresViewShowsEveryChange)
+{
+    clearBestScores(bestScores);
+    Session session;
+    runFrames(session, 2, "menu");
+    tapKey(session, KEY_T, "T shows the best scores");
+    ASSERT_TRUE(scoresViewShown);
+    runFrames(session, 5, "best scores left alone");
+    const int drawnAlone = session.drawn;
+    runFrames(session, 30, "best scores left alone");
+    EXPECT_EQ(session.drawn, drawnAlone) << "the best scores are drawn again untouched";
+    runFrame(session, "a score added to the shown table", [] {
+        bestScores.tables[0][1].count = 1;
+        bestScores.tables[0][1].entries[0] = ScoreEntry{1200, "2027-01-03T14:08", 1, false};
+    });
+    runFrame(session, "the score replaced by one of as many digits",
+             [] { bestScores.tables[0][1].entries[0].score = 3400; });
+    EXPECT_EQ(session.drawn, drawnAlone + 2);
+    runFrame(session, "pointer over the buttons under the view", [] { pointAt(300, 400); });
+    tapKey(session, KEY_SPACE, "space closes the view");
+    EXPECT_FALSE(scoresViewShown);
+    runFrames(session, 3, "menu again");
+    clearBestScores(bestScores);
+    EXPECT_EQ(session.mismatches, 0);
 }
 
 TEST_F(Unchanged, PauseAndItsEndShowEveryChange)
