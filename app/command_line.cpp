@@ -8,10 +8,16 @@
 #include "game/player.h"
 #include "ground/helpers/program_options.h"
 
-enum GameOptionIndex { OPTION_FULL_SCREEN, OPTION_SEED, OPTION_HELP, OPTION_VERSION, GAME_OPTION_COUNT };
+enum GameOptionIndex {
+    OPTION_FULL_SCREEN, OPTION_SEED, OPTION_RECORD, OPTION_REPLAY, OPTION_FAST, OPTION_HELP, OPTION_VERSION,
+    GAME_OPTION_COUNT
+};
 static const ProgramOption GAME_OPTIONS[] = {
     {"--fullscreen", nullptr},
     {"--seed", "N"},
+    {"--record", "FILE"},
+    {"--replay", "FILE"},
+    {"--fast", nullptr},
     {"--help", nullptr},
     {"--version", nullptr},
 };
@@ -19,7 +25,8 @@ static_assert(sizeof GAME_OPTIONS / sizeof GAME_OPTIONS[0] == GAME_OPTION_COUNT,
 
 static_assert(UNSEEDED_PIECES_SEED == 1, "the help text names seed 1");
 static const char GAME_HELP[] =
-    "Usage: vorlak [--fullscreen] [--seed N]\n"
+    "Usage: vorlak [--fullscreen] [--seed N] [--record FILE]\n"
+    "       vorlak --replay FILE [--fast]\n"
     "A falling-block game for one to three players on one keyboard, and gamepads.\n"
     "\n"
     "Options:\n"
@@ -27,6 +34,10 @@ static const char GAME_HELP[] =
     "  --seed N      deal the pieces of seed N (0 to 4294967295) to replay a deal;\n"
     "                without it every launch deals anew; --seed 1 deals what the game\n"
     "                dealt at every launch before it was seeded\n"
+    "  --record FILE write the game's seed, settings and every frame's input to FILE\n"
+    "  --replay FILE play FILE back as it was played (Escape ends, P pauses)\n"
+    "  --fast        with --replay: play it at once with no window and print each\n"
+    "                game's scores, one line a game\n"
     "  --help        print this help and exit\n"
     "  --version     print the version and exit\n"
     "\n"
@@ -48,6 +59,16 @@ static const char GAME_HELP[] =
 
 const char* gameHelpText() { return GAME_HELP; }
 
+// Options that cannot go together, or one that needs another.
+static std::string optionConflict(const GameOptions& options)
+{
+    const bool replaying = !options.replayPath.empty();
+    if (options.fast && !replaying) return "--fast plays a replay: it needs --replay FILE";
+    if (replaying && !options.recordPath.empty()) return "--record and --replay cannot go together";
+    if (replaying && options.seedGiven) return "--seed cannot go with --replay: the replay holds its seed";
+    return "";
+}
+
 int readGameOptions(int argumentCount, const char* const* arguments, GameOptions& options)
 {
     std::vector<GivenOption> given;
@@ -63,10 +84,14 @@ int readGameOptions(int argumentCount, const char* const* arguments, GameOptions
             options.seed = unsigned(seed);
             break;
         }
+        case OPTION_RECORD: options.recordPath = given[i].value; break;
+        case OPTION_REPLAY: options.replayPath = given[i].value; break;
+        case OPTION_FAST: options.fast = true; break;
         case OPTION_HELP: std::fputs(GAME_HELP, stdout); return 0;
         case OPTION_VERSION: std::printf("vorlak %s\n", VORLAK_VERSION); return 0;
         }
     }
+    if (problem.empty()) problem = optionConflict(options);
     if (problem.empty()) return -1;
     std::fprintf(stderr, "vorlak: %s (vorlak --help lists the options)\n", problem.c_str());
     return 2;

@@ -1,11 +1,16 @@
-// The game's command line: --fullscreen, --seed N, --help and --version. The
-// help names the options, the keys and the settings file.
+// The game's command line: --fullscreen, --seed N, --record FILE, --replay
+// FILE, --fast, --help and --version. The help names the options, the keys and
+// the settings file.
 #pragma once
+#include <string>
 
 struct GameOptions {
     bool fullScreen = false;  // start in full screen
     bool seedGiven = false;   // --seed N was given
     unsigned seed = 0;        // its N
+    std::string recordPath;   // --record FILE: the game's input is written there
+    std::string replayPath;   // --replay FILE: the game is played from there
+    bool fast = false;        // --fast, with --replay: no window, the games' scores printed
 };
 
 // Reads the arguments into options. Returns -1 when the game is to start;

@@ -180,6 +180,13 @@ void loadKeySettings()
     KeySettings settings;
     readKeySettings(path, std::string(file.data.begin(), file.data.end()), settings);
     for (const std::string& problem : settings.problems) std::fprintf(stderr, "Vorlak: %s\n", problem.c_str());
+    useKeySettings(settings);
+}
+
+bool lettersReadByPosition = false;
+
+void useKeySettings(const KeySettings& settings)
+{
     for (int player = 0; player < PLAYER_COUNT_MAX; player++) {
         bool changed = false;
         for (int role = 0; role < KEYS_PER_PLAYER; role++) {
@@ -188,5 +195,6 @@ void loadKeySettings()
         }
         if (changed) keyHelpLabels[player] = keyHelpLine(player, settings.keySets[player]);
     }
+    lettersReadByPosition = settings.lettersByPosition;
     platformReadLettersByPosition(settings.lettersByPosition);
 }

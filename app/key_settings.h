@@ -33,3 +33,8 @@ std::string keySettingsPath();
 // standard error, and sets playerKeySets, the menu's key lines and the keyboard's
 // reading by position.
 void loadKeySettings();
+// Makes the settings' keys the game's: playerKeySets, the menu's key lines and
+// the keyboard's reading by position (loadKeySettings ends with it; a replay
+// gives the record's).
+void useKeySettings(const KeySettings& settings);
+extern bool lettersReadByPosition;  // as the last useKeySettings set it; false before

@@ -57,3 +57,21 @@ void updateFrameClock(FrameClock& clock)
     else if (clock.frameSeconds >= 0.1f)
         clock.frameSeconds = 0.1f;
 }
+
+void advanceFrameClock(FrameClock& clock, double readingMs)
+{
+    clock.previousFrameMs = nowMs;
+    nowMs = float(readingMs);
+    clock.framesInWindow++;
+    clock.lastSampleMs = float(readingMs);
+    if (clock.lastSampleMs - clock.fpsWindowStartMs >= 1000) {
+        clock.fps = float(clock.framesInWindow) / ((nowMs - clock.fpsWindowStartMs) / 1000);
+        clock.fpsWindowStartMs = float(readingMs);
+        clock.framesInWindow = 0;
+    }
+    clock.frameSeconds = (nowMs - clock.previousFrameMs) / 1000;
+    if (clock.frameSeconds <= 0)
+        clock.frameSeconds = 0.01f;
+    else if (clock.frameSeconds >= 0.1f)
+        clock.frameSeconds = 0.1f;
+}
