@@ -6,3 +6,10 @@
 add_test(NAME replay.window
   COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/replay_window_test.sh
           $<TARGET_FILE:vorlak> ${CMAKE_BINARY_DIR}/Images ${CMAKE_BINARY_DIR}/screenshots)
+
+# Recorded games replayed with no window to their boards and scores.
+add_executable(replay_games_test replay_games_test.cpp)
+target_link_libraries(replay_games_test PRIVATE vorlak_app vorlak_platform_null GTest::gtest_main)
+target_compile_definitions(replay_games_test PRIVATE VORLAK_TEST_DATA="${VORLAK_TEST_DATA}")
+add_dependencies(replay_games_test stage_images)
+add_test(NAME replay.games COMMAND replay_games_test WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
