@@ -13,3 +13,8 @@ target_link_libraries(replay_games_test PRIVATE vorlak_app vorlak_platform_null 
 target_compile_definitions(replay_games_test PRIVATE VORLAK_TEST_DATA="${VORLAK_TEST_DATA}")
 add_dependencies(replay_games_test stage_images)
 add_test(NAME replay.games COMMAND replay_games_test WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# The replay files' lines, written and read back, and damaged ones refused.
+add_executable(replay_file_test replay_file_test.cpp)
+target_link_libraries(replay_file_test PRIVATE vorlak_replay_file vorlak_platform_null GTest::gtest_main)
+gtest_discover_tests(replay_file_test TEST_PREFIX "replay." DISCOVERY_MODE PRE_TEST)
