@@ -206,7 +206,10 @@ static bool reservedKey(int64_t code) { return code == KEY_ESCAPE || code == KEY
 static bool readSettings(ReplayReader& reader, ReplaySettings& settings)
 {
     std::vector<std::string> words;
+    const std::string notAReplay = std::string("not a Vorlak replay (its first line is not \"") + KIND_WORD + " " +
+                                   std::to_string(REPLAY_VERSION) + "\")";
     int read = readLine(reader);
+    if (read < 0 && !std::ferror(reader.file)) reader.problem = notAReplay;  // bytes of another kind of file
     if (read < 0) return false;
     if (read == 0) {
         reader.problem = "empty: not a Vorlak replay";
@@ -214,8 +217,7 @@ static bool readSettings(ReplayReader& reader, ReplaySettings& settings)
     }
     splitWords(reader, words);
     if (words.empty() || words[0] != KIND_WORD) {
-        reader.problem = std::string("not a Vorlak replay (its first line is not \"") + KIND_WORD + " " +
-                         std::to_string(REPLAY_VERSION) + "\")";
+        reader.problem = notAReplay;
         return false;
     }
     int64_t version = 0;
