@@ -35,6 +35,7 @@ static int64_t framesRecorded = 0;
 // Replaying.
 static ReplayReader replayReader;
 static ReplaySettings replaySettings;
+static int64_t replayFrames = 0;     // frames the check read: no more are played
 static bool replayPaused = false;    // P on the live keyboard
 static bool replayOver = false;      // no frame left to play
 static bool replayStarted = false;   // the first frame has been played
@@ -112,8 +113,7 @@ bool openInputFile(const GameOptions& options, unsigned& seed)
         sayProblem(std::string("cannot be read: ") + std::strerror(errno));
         return false;
     }
-    int64_t frames = 0;
-    std::string problem = checkReplayStream(inputFile, replaySettings, frames);
+    std::string problem = checkReplayStream(inputFile, replaySettings, replayFrames);
     if (problem.empty() && std::fseek(inputFile, 0, SEEK_SET) != 0)
         problem = "cannot be read a second time: a replay is read through before it is played";
     if (problem.empty() && !startReplay(replayReader, inputFile, replaySettings)) problem = replayReader.problem;
@@ -175,6 +175,14 @@ static void writeRecordedFrame(const InputRecord& record)
     framesRecorded++;
 }
 
+// The replay's next frame, as readReplayFrame; the file read through at start
+// is played, even if it has grown since.
+static int nextReplayFrame()
+{
+    if (replayReader.frames >= replayFrames) return 0;
+    return readReplayFrame(replayReader);
+}
+
 // Escape on the live keyboard ends a replay; P pauses it and goes on.
 static void readReplayControls()
 {
@@ -200,7 +208,7 @@ static bool takeReplayedFrame(InputRecord& record)
         platformSleepMs(MIN_FRAME_INTERVAL_MS);  // nothing to play: the controls are read at the frame rate
         return false;
     }
-    const int read = readReplayFrame(replayReader);
+    const int read = nextReplayFrame();
     if (read <= 0) {
         replayOver = true;
         if (read < 0) sayProblem(replayReader.problem + "; the replay stops there");
@@ -258,7 +266,7 @@ int runFastReplay(std::FILE* out)
         return 1;
     }
     int read;
-    while ((read = readReplayFrame(replayReader)) > 0) {
+    while ((read = nextReplayFrame()) > 0) {
         noteGames(false);
         applyFrameInput(replayReader.record);
         updateScreen();
