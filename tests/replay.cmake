@@ -17,7 +17,8 @@ add_test(NAME replay.games COMMAND replay_games_test WORKING_DIRECTORY ${CMAKE_B
 # The replay files' lines, written and read back, and damaged ones refused.
 add_executable(replay_file_test replay_file_test.cpp)
 target_link_libraries(replay_file_test PRIVATE vorlak_replay_file vorlak_platform_null GTest::gtest_main)
-gtest_discover_tests(replay_file_test TEST_PREFIX "replay." DISCOVERY_MODE PRE_TEST)
+gtest_discover_tests(replay_file_test TEST_PREFIX "replay." PROPERTIES TIMEOUT ${VORLAK_UNIT_TEST_TIMEOUT_S}
+  DISCOVERY_MODE PRE_TEST)
 
 # Damaged replays refused by the real binary with one line, before any window.
 add_test(NAME replay.damaged
