@@ -5,7 +5,10 @@
 #  three_players "3 JOUEURS", each player's hard drop (S, H, keypad 5);
 #  deal_seed_99  --seed 99, "1 JOUEUR", three hard drops;
 #  own_keys      player 1's left on the Left arrow and player 2's on A (keys
-#                file), "2 JOUEURS", each piece pushed to the left wall and dropped.
+#                file), "2 JOUEURS", each piece pushed to the left wall and dropped;
+#  timing        a quick click (press and release between two frames) on the
+#                speed, "1 JOUEUR" at "normal", the piece left to gravity, the
+#                soft drop held, Q held (a move every tenth frame), a pause.
 # Run by hand under a display, from this folder:
 #   tests/with_xvfb.sh tests/data/replays/record_games.sh build/plain/vorlak build/plain/Images
 # The records replace the ones here; their .expected files are then written
@@ -64,4 +67,19 @@ printf 'player1.left = Left\nplayer2.left = a\n' >"$work/config/vorlak/keys.conf
 start own_keys --seed 4
 click 300 500
 keys Left Left Left Left Left Left s a a a a a a h
+stop
+
+: >"$work/config/vorlak/keys.conf"
+start timing --seed 5
+xdotool mousemove --window "$window" 500 $((768 - 250)) click 1
+xdotool mousemove --window "$window" 900 60
+sleep 0.3
+click 300 600
+sleep 2
+xdotool keydown x; sleep 0.4; xdotool keyup x
+xdotool keydown q; sleep 0.6; xdotool keyup q
+keys p
+sleep 1
+keys p
+sleep 1.3
 stop
