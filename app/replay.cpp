@@ -39,6 +39,7 @@ static int64_t replayFrames = 0;     // frames the check read: no more are playe
 static bool replayPaused = false;    // P on the live keyboard
 static bool replayOver = false;      // no frame left to play
 static bool replayStarted = false;   // the first frame has been played
+static bool replayFramePending = false;  // read, and waiting for its time
 static double replayFirstClockMs = 0;
 static int64_t replayStartTicks = 0;  // the counter when the first frame was played
 static int64_t replayPausedTicks = 0; // counter ticks spent paused, in all
@@ -208,25 +209,35 @@ static bool takeReplayedFrame(InputRecord& record)
         platformSleepMs(MIN_FRAME_INTERVAL_MS);  // nothing to play: the controls are read at the frame rate
         return false;
     }
-    const int read = nextReplayFrame();
-    if (read <= 0) {
-        replayOver = true;
-        if (read < 0) sayProblem(replayReader.problem + "; the replay stops there");
-        noteGames(true);
-        std::fprintf(stderr, "Vorlak: %s: the replay is over; Escape closes the window\n", inputPath.c_str());
-        return false;
+    if (!replayFramePending) {
+        const int read = nextReplayFrame();
+        if (read <= 0) {
+            replayOver = true;
+            if (read < 0) sayProblem(replayReader.problem + "; the replay stops there");
+            noteGames(true);
+            std::fprintf(stderr, "Vorlak: %s: the replay is over; Escape closes the window\n", inputPath.c_str());
+            return false;
+        }
+        replayFramePending = true;
     }
-    record = replayReader.record;
-    // Each frame when the wall clock reaches its reading, counted from the first.
+    // Each frame when the wall clock reaches its reading, counted from the
+    // first; a long wait (the recorded game paused, the machine asleep) is
+    // waited a frame's time at a time, the controls read in between.
     const int64_t now = platformCounter();
     if (!replayStarted) {
         replayStarted = true;
-        replayFirstClockMs = record.clockMs;
+        replayFirstClockMs = replayReader.record.clockMs;
         replayStartTicks = now;
     }
-    const double dueMs = record.clockMs - replayFirstClockMs;
-    const double elapsedMs = counterTicksToMs(now - replayStartTicks - replayPausedTicks);
-    platformSleepMs(dueMs - elapsedMs);
+    const double waitMs = (replayReader.record.clockMs - replayFirstClockMs) -
+                          counterTicksToMs(now - replayStartTicks - replayPausedTicks);
+    if (waitMs > MIN_FRAME_INTERVAL_MS) {
+        platformSleepMs(MIN_FRAME_INTERVAL_MS);
+        return false;
+    }
+    platformSleepMs(waitMs);
+    replayFramePending = false;
+    record = replayReader.record;
     return true;
 }
 

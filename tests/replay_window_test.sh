@@ -3,10 +3,11 @@
 # scores, on the real binary under Xvfb (run through with_xvfb.sh), typed with
 # xdotool: a three-player game is played with --record; once its last hard
 # drops are shown the game is stopped where it stands (SIGSTOP, a screenshot,
-# SIGKILL: the record keeps every frame played). --replay then plays the record
-# to its end, where the picture must equal the recorded game's, pixel for pixel,
-# and the game's line of scores is printed; --replay --fast prints the same
-# line and nothing else; Escape ends the replay with status 0.
+# SIGKILL: the record keeps every frame played). --replay then plays the record,
+# paused a while with P, to its end, where the picture must equal the recorded
+# game's, pixel for pixel, and the game's line of scores is printed; --replay
+# --fast prints the same line and nothing else; Escape ends the replay with
+# status 0.
 # Usage: replay_window_test.sh VORLAK_BINARY STAGED_IMAGES_DIR SCREENSHOT_DIR
 set -u
 binary=$1 images=$2 shots=$3
@@ -55,10 +56,17 @@ wait $pid 2>/dev/null
 pid=
 grep -q '^f ' "$work/game.vrec" || fail "the record holds no frame: $(head -c 300 "$work/game.vrec")"
 
-# 2. Played back at the recorded pace: the same last picture, and one line of scores.
+# 2. Played back at the recorded pace: the same last picture, and one line of
+# scores. P on the live keyboard pauses the replay (longer than the whole game
+# takes) and P again lets it go on.
+recorded=$(awk '/^f / { if (!first) first = $2; last = $2 } END { print int((last - first) / 1000) + 2 }' "$work/game.vrec")
 "$binary" --replay "$work/game.vrec" >"$work/replay.out" 2>"$work/replay.err" &
 pid=$!
 findWindow
+xdotool key --window "$window" p
+sleep "$recorded"
+[ -s "$work/replay.out" ] && fail "the replay went on while paused: $(cat "$work/replay.out")"
+xdotool key --window "$window" p
 for _ in $(seq 1 600); do [ -s "$work/replay.out" ] && break; sleep 0.1; done
 [ -s "$work/replay.out" ] || fail "the replay printed no scores: $(cat "$work/replay.err")"
 sleep 0.3
