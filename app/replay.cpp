@@ -19,7 +19,6 @@
 #include "ground/state/key_codes.h"
 #include "ground/state/settings.h"
 #include "platform/system.h"
-#include "screens/main_menu.h"
 
 static_assert(REPLAY_SEATS == PLAYER_COUNT_MAX && REPLAY_KEYS_PER_SEAT == KEYS_PER_PLAYER,
               "a replay holds every seat's keys");
