@@ -8,7 +8,9 @@
 #                file), "2 JOUEURS", each piece pushed to the left wall and dropped;
 #  timing        a quick click (press and release between two frames) on the
 #                speed, "1 JOUEUR" at "normal", the piece left to gravity, the
-#                soft drop held, Q held (a move every tenth frame), a pause.
+#                soft drop held, Q held (a move every tenth frame), a pause;
+#  by_position   keys_by_position on a US layout: the US A key (the French Q's
+#                place) six times, then S; the record holds the French keys.
 # Run by hand under a display, from this folder:
 #   tests/with_xvfb.sh tests/data/replays/record_games.sh build/plain/vorlak build/plain/Images
 # The records replace the ones here; their .expected files are then written
@@ -82,4 +84,11 @@ keys p
 sleep 1
 keys p
 sleep 1.3
+stop
+
+setxkbmap us
+printf 'keys_by_position = yes\n' >"$work/config/vorlak/keys.conf"
+start by_position --seed 6
+click 300 600
+keys a a a a a a s
 stop
