@@ -9,6 +9,7 @@
 #  timing        a quick click (press and release between two frames) on the
 #                speed, "1 JOUEUR" at "normal", the piece left to gravity, the
 #                soft drop held, Q held (a move every tenth frame), a pause;
+#  two_games     "1 JOUEUR", a hard drop, Escape; "2 JOUEURS", two hard drops;
 #  by_position   keys_by_position on a US layout: the US A key (the French Q's
 #                place) six times, then S; the record holds the French keys.
 # Run by hand under a display, from this folder:
@@ -84,6 +85,16 @@ keys p
 sleep 1
 keys p
 sleep 1.3
+stop
+
+start two_games --seed 8
+click 300 600
+keys s
+sleep 0.2
+keys Escape
+sleep 0.3
+click 300 500
+keys s h
 stop
 
 setxkbmap us
