@@ -15,6 +15,7 @@ int main(int argumentCount, char** arguments)
     GameOptions options;
     const int status = readGameOptions(argumentCount, arguments, options);
     if (status >= 0) return status;
+    takeComputerSeats(options);
     // A new deal each launch, unless a seed is asked for or a replay holds one.
     unsigned seed = options.seedGiven ? options.seed : seedFromClock();
     if (!openInputFile(options, seed)) return 1;

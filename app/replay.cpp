@@ -13,6 +13,7 @@
 #include "app/replay_file.h"
 #include "app/startup.h"
 #include "app/window.h"
+#include "game/computer_player.h"
 #include "game/player.h"
 #include "ground/state/frame_clock.h"
 #include "ground/state/input.h"
@@ -27,7 +28,6 @@ FrameInputSource frameInputSource = INPUT_LIVE;
 
 static std::string inputPath;        // the file recorded to or replayed
 static std::FILE* inputFile = nullptr;
-static unsigned dealSeed = 0;        // the seed the pieces are dealt from
 // Recording.
 static InputRecord lastRecorded;     // the record the next frame's line is written against
 static int64_t framesRecorded = 0;
@@ -88,9 +88,11 @@ static bool mayWriteOver(const std::string& path)
     return read == 0 || std::strncmp(start, "vorlak-replay ", 14) == 0;
 }
 
+// The seat's level of a replay's computer seat, or -1 for a person.
+static int seatLevel(const std::string& word) { return word == "-" ? -1 : computerLevelOfName(word.c_str()); }
+
 bool openInputFile(const GameOptions& options, unsigned& seed)
 {
-    dealSeed = seed;
     if (!options.recordPath.empty()) {
         inputPath = options.recordPath;
         if (!mayWriteOver(inputPath)) {
@@ -117,6 +119,10 @@ bool openInputFile(const GameOptions& options, unsigned& seed)
     if (problem.empty() && std::fseek(inputFile, 0, SEEK_SET) != 0)
         problem = "cannot be read a second time: a replay is read through before it is played";
     if (problem.empty() && !startReplay(replayReader, inputFile, replaySettings)) problem = replayReader.problem;
+    for (int seat = 0; problem.empty() && seat < REPLAY_SEATS; seat++)
+        if (replaySettings.computerSeats[seat] != "-" && seatLevel(replaySettings.computerSeats[seat]) < 0)
+            problem = "seat " + std::to_string(seat + 1) + " is played by the computer at the level '" +
+                      replaySettings.computerSeats[seat] + "', which this Vorlak does not know";
     if (!problem.empty()) {
         sayProblem(problem);
         std::fclose(inputFile);
@@ -126,16 +132,21 @@ bool openInputFile(const GameOptions& options, unsigned& seed)
     frameInputSource = INPUT_REPLAYED;
     gameLinesOut = stdout;
     seed = replaySettings.seed;
-    dealSeed = seed;
     return true;
 }
 
+// The record's speed, keys and seats; the computer's seats start afresh on the deal.
 static void useReplaySettings()
 {
     speedLevel = replaySettings.speedLevel;
     KeySettings keys;
     std::memcpy(keys.keySets, replaySettings.keySets, sizeof keys.keySets);
     keys.lettersByPosition = replaySettings.lettersByPosition;
+    for (int seat = 0; seat < REPLAY_SEATS; seat++) {
+        const int level = seatLevel(replaySettings.computerSeats[seat]);
+        keys.computerLevels[seat] = level;
+        setComputerSeat(seat, level >= 0, level);
+    }
     useKeySettings(keys);
 }
 
@@ -152,7 +163,9 @@ void prepareFrameInput()
     settings.speedLevel = speedLevel;
     std::memcpy(settings.keySets, playerKeySets, sizeof settings.keySets);
     settings.lettersByPosition = lettersReadByPosition;
-    for (std::string& seat : settings.computerSeats) seat = "-";
+    for (int seat = 0; seat < REPLAY_SEATS; seat++)
+        settings.computerSeats[seat] =
+            computerSeats[seat].playing ? COMPUTER_LEVEL_NAMES[computerSeats[seat].level] : "-";
     clearInputRecord(lastRecorded);
     if (std::fputs(replayHeaderText(settings).c_str(), inputFile) < 0 || std::fflush(inputFile) != 0) {
         sayProblem(std::string("cannot be written: ") + std::strerror(errno));

@@ -259,11 +259,13 @@ static bool readSettings(ReplayReader& reader, ReplaySettings& settings)
     if (words.size() != REPLAY_SEATS + 1 || words[0] != "computer")
         return fail(reader, "not \"computer\" and three seats");
     for (int seat = 0; seat < REPLAY_SEATS; seat++) {
-        // Every seat is the keyboard's in this version; "-" says so.
-        if (words[size_t(seat) + 1] != "-")
-            return fail(reader, "seat " + std::to_string(seat + 1) + " is played by '" + words[size_t(seat) + 1] +
-                                    "', which this Vorlak cannot replay");
-        settings.computerSeats[seat] = words[size_t(seat) + 1];
+        // "-" for a person, else the computer's level: a word of small letters.
+        const std::string& word = words[size_t(seat) + 1];
+        bool letters = word.size() <= REPLAY_LEVEL_MAX;
+        for (char c : word) letters = letters && c >= 'a' && c <= 'z';
+        if (word != "-" && !letters)
+            return fail(reader, "seat " + std::to_string(seat + 1) + " is neither '-' nor a computer level: '" + word + "'");
+        settings.computerSeats[seat] = word;
     }
     if (!readLineOf(reader, words, "the frames")) return false;
     if (words.size() != 1 || words[0] != "frames") return fail(reader, "not \"frames\"");

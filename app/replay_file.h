@@ -17,6 +17,7 @@ constexpr int REPLAY_KEYS_PER_SEAT = 5;
 constexpr size_t REPLAY_LINE_MAX = 4096;          // bytes of a line, its end excluded
 constexpr double REPLAY_CLOCK_MAX_MS = 1e12;      // about 31 years of play
 constexpr int32_t REPLAY_COORDINATE_MAX = 1000000;  // pointer, wheel and window size, either sign
+constexpr size_t REPLAY_LEVEL_MAX = 16;           // letters of a computer seat's level
 
 // What changes play besides the frames' input.
 struct ReplaySettings {
@@ -24,7 +25,7 @@ struct ReplaySettings {
     int speedLevel;                                         // speedLevel at start, 0 to 2
     int32_t keySets[REPLAY_SEATS][REPLAY_KEYS_PER_SEAT];  // every seat's keys, in PLAYER_KEY_SETS order
     bool lettersByPosition;                                 // letters were read by their places
-    std::string computerSeats[REPLAY_SEATS];                // "-" for a seat the keyboard plays
+    std::string computerSeats[REPLAY_SEATS];                // "-" for a person's seat, else the computer's level
 };
 
 // The lines before the first frame, "frames" last, each ending in a line feed.

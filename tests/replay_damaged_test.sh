@@ -24,6 +24,7 @@ cases=(
     "hostile@{ head -n $frames GOOD; head -c 3000 /dev/urandom; } >FILE@line $((frames + 1)): "
     "huge_line@{ head -n $frames GOOD; head -c 100000 /dev/zero | tr '\\0' 7; echo; } >FILE@line $((frames + 1)): longer than 4096 bytes"
     "folder@mkdir FILE@cannot be read: Is a directory"
+    "level@sed 's/^computer .*/computer - brilliant -/' GOOD >FILE@seat 2 is played by the computer at the level 'brilliant', which this Vorlak does not know"
 )
 for entry in "${cases[@]}"; do
     IFS='@' read -r name make says <<<"$entry"

@@ -191,7 +191,7 @@ TEST(ReplayFile, DamagedFilesAreRefusedWithTheirLineAndProblem)
         {"a reserved key", withLine(5, "player2 89 27 72 74 66"), "line 5: '27' is no key a player can have"},
         {"a key twice", withLine(6, "player3 104 100 101 102 90"), "line 6: key 90 is given twice"},
         {"four keys", withLine(4, "player1 90 37 83 68"), "line 4: not \"player1\" and five key codes"},
-        {"a computer seat", withLine(8, "computer - easy -"), "line 8: seat 2 is played by 'easy'"},
+        {"a seat of no level", withLine(8, "computer - Easy -"), "line 8: seat 2 is neither '-' nor a computer level"},
         {"no frames line", withLine(9, "frame"), "line 9: not \"frames\""},
         {"clock going back", withLine(13, "f 80"), "line 13: the clock goes back from 81 to 80"},
         {"clock beyond reason", withLine(14, "f 1000000000001"), "line 14: not a frame line"},
