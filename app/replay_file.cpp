@@ -21,7 +21,8 @@ std::string replayHeaderText(const ReplaySettings& settings)
     text += "speed " + std::to_string(settings.speedLevel) + "\n";
     for (int seat = 0; seat < REPLAY_SEATS; seat++) {
         text += "player" + std::to_string(seat + 1);
-        for (int role = 0; role < REPLAY_KEYS_PER_SEAT; role++) text += " " + std::to_string(settings.keySets[seat][role]);
+        for (int role = 0; role < REPLAY_KEYS_PER_SEAT; role++)
+            text += " " + std::to_string(settings.keySets[seat][role]);
         text += "\n";
     }
     text += std::string("keys_by_position ") + (settings.lettersByPosition ? "yes" : "no") + "\n";
@@ -264,7 +265,8 @@ static bool readSettings(ReplayReader& reader, ReplaySettings& settings)
         bool letters = word.size() <= REPLAY_LEVEL_MAX;
         for (char c : word) letters = letters && c >= 'a' && c <= 'z';
         if (word != "-" && !letters)
-            return fail(reader, "seat " + std::to_string(seat + 1) + " is neither '-' nor a computer level: '" + word + "'");
+            return fail(reader, "seat " + std::to_string(seat + 1) + " is neither '-' nor a computer level: '" + word +
+                                    "'");
         settings.computerSeats[seat] = word;
     }
     if (!readLineOf(reader, words, "the frames")) return false;
