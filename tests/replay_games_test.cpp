@@ -70,8 +70,8 @@ std::string readFile(const std::string& path)
 
 TEST(RecordedGames, EndOnTheirBoardsAndScores)
 {
-    const char* const GAMES[] = {"one_player", "three_players", "deal_seed_99", "own_keys", "timing", "two_games",
-                                 "by_position"};
+    const char* const GAMES[] = {"one_player", "three_players", "deal_seed_99", "own_keys",
+                                 "timing",     "two_games",     "computers",    "by_position"};
     const bool write = std::getenv("VORLAK_WRITE_EXPECTED") != nullptr;
     for (const char* name : GAMES) {
         const std::string played = playRecord(name);

@@ -9,6 +9,8 @@
 #  timing        a quick click (press and release between two frames) on the
 #                speed, "1 JOUEUR" at "normal", the piece left to gravity, the
 #                soft drop held, Q held (a move every tenth frame), a pause;
+#  computers     --computer 2,3:easy, "3 JOUEURS": player 1 drops two pieces
+#                while the computer plays seats 2 and 3 for six seconds;
 #  two_games     "1 JOUEUR", a hard drop, Escape; "2 JOUEURS", two hard drops;
 #  by_position   keys_by_position on a US layout: the US A key (the French Q's
 #                place) six times, then S; the record holds the French keys.
@@ -85,6 +87,14 @@ keys p
 sleep 1
 keys p
 sleep 1.3
+stop
+
+start computers --seed 9 --computer 2,3:easy
+click 300 400
+keys s
+sleep 0.5
+keys s
+sleep 6
 stop
 
 start two_games --seed 8
