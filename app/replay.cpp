@@ -143,9 +143,8 @@ static void useReplaySettings()
     std::memcpy(keys.keySets, replaySettings.keySets, sizeof keys.keySets);
     keys.lettersByPosition = replaySettings.lettersByPosition;
     for (int seat = 0; seat < REPLAY_SEATS; seat++) {
-        const int level = seatLevel(replaySettings.computerSeats[seat]);
-        keys.computerLevels[seat] = level;
-        setComputerSeat(seat, level >= 0, level);
+        setComputerSeat(seat, false, COMPUTER_NORMAL);  // the record's seats only, as useKeySettings gives them
+        keys.computerLevels[seat] = seatLevel(replaySettings.computerSeats[seat]);
     }
     useKeySettings(keys);
 }
