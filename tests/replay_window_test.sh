@@ -92,3 +92,14 @@ status=$?
 cmp -s "$work/fast.out" "$work/replay.out" ||
     fail "--fast printed '$(cat "$work/fast.out")', the replay '$(cat "$work/replay.out")'"
 echo "ok: --fast prints the same scores and nothing else"
+
+# 4. The computer's seats go into the record with their levels.
+"$binary" --record "$work/computer.vrec" --computer 2:hard,3 2>/dev/null &
+pid=$!
+findWindow
+kill $pid
+wait $pid 2>/dev/null
+pid=
+seats=$(sed -n '/^computer /p' "$work/computer.vrec")
+[ "$seats" = "computer - hard normal" ] || fail "the record names the seats '$seats'"
+echo "ok: the record names the computer's seats: $seats"
