@@ -8,6 +8,7 @@
 #include "media/sound/sound.h"
 #include "media/pictures/picture_size.h"
 #include "media/pictures/texture.h"
+#include "screens/media_slots.h"
 #include "platform/file_system.h"
 
 #include <cstdio>  // Required for: fprintf()
