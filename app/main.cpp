@@ -6,6 +6,7 @@
 // one to play read through first; --replay --fast plays it with none of that.
 #include "app/command_line.h"
 #include "app/replay.h"
+#include "app/score_keeping.h"
 #include "app/startup.h"
 #include "game/player.h"
 #include "toolkit/scene/bitmap_font.h"
@@ -21,6 +22,7 @@ int main(int argumentCount, char** arguments)
     if (!openInputFile(options, seed)) return 1;
     if (options.fast) return runFastReplay(stdout);
     runStaticStartUp();
+    bestScoresKept = !replayPlaying();  // the game's own run: finished games' scores go to the scores file
     clearBitmapFonts();
     seedPieces(seed);
     runGame(options.fullScreen);

@@ -20,6 +20,7 @@
 #include "ground/state/key_codes.h"
 #include "ground/state/settings.h"
 #include "platform/system.h"
+#include "screens/scores_view.h"
 
 static_assert(REPLAY_SEATS == PLAYER_COUNT_MAX && REPLAY_KEYS_PER_SEAT == KEYS_PER_PLAYER,
               "a replay holds every seat's keys");
@@ -142,6 +143,7 @@ static void useReplaySettings()
     KeySettings keys;
     std::memcpy(keys.keySets, replaySettings.keySets, sizeof keys.keySets);
     keys.lettersByPosition = replaySettings.lettersByPosition;
+    keys.scoresKey = replaySettings.scoresKey;
     for (int seat = 0; seat < REPLAY_SEATS; seat++) {
         setComputerSeat(seat, false, COMPUTER_NORMAL);  // the record's seats only, as useKeySettings gives them
         keys.computerLevels[seat] = seatLevel(replaySettings.computerSeats[seat]);
@@ -162,6 +164,7 @@ void prepareFrameInput()
     settings.speedLevel = speedLevel;
     std::memcpy(settings.keySets, playerKeySets, sizeof settings.keySets);
     settings.lettersByPosition = lettersReadByPosition;
+    settings.scoresKey = scoresViewKey;
     for (int seat = 0; seat < REPLAY_SEATS; seat++)
         settings.computerSeats[seat] =
             computerSeats[seat].playing ? COMPUTER_LEVEL_NAMES[computerSeats[seat].level] : "-";

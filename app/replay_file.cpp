@@ -26,6 +26,7 @@ std::string replayHeaderText(const ReplaySettings& settings)
         text += "\n";
     }
     text += std::string("keys_by_position ") + (settings.lettersByPosition ? "yes" : "no") + "\n";
+    text += "scores_key " + std::to_string(settings.scoresKey) + "\n";
     text += "computer";
     for (const std::string& seat : settings.computerSeats) text += " " + seat;
     text += "\nframes\n";
@@ -256,6 +257,11 @@ static bool readSettings(ReplayReader& reader, ReplaySettings& settings)
     if (words.size() != 2 || words[0] != "keys_by_position" || (words[1] != "yes" && words[1] != "no"))
         return fail(reader, "not \"keys_by_position yes\" or \"keys_by_position no\"");
     settings.lettersByPosition = words[1] == "yes";
+    if (!readLineOf(reader, words, "the scores' key")) return false;
+    if (words.size() != 2 || words[0] != "scores_key" || !readNumber(words[1], 1, 255, number) ||
+        reservedKey(number))
+        return fail(reader, "not \"scores_key K\", K a key code the menu can have");
+    settings.scoresKey = int32_t(number);
     if (!readLineOf(reader, words, "the computer seats")) return false;
     if (words.size() != REPLAY_SEATS + 1 || words[0] != "computer")
         return fail(reader, "not \"computer\" and three seats");

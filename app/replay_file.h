@@ -25,6 +25,7 @@ struct ReplaySettings {
     int speedLevel;                                         // speedLevel at start, 0 to 2
     int32_t keySets[REPLAY_SEATS][REPLAY_KEYS_PER_SEAT];  // every seat's keys, in PLAYER_KEY_SETS order
     bool lettersByPosition;                                 // letters were read by their places
+    int32_t scoresKey;                                      // the menu's key for the best scores' view
     std::string computerSeats[REPLAY_SEATS];                // "-" for a person's seat, else the computer's level
 };
 

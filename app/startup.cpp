@@ -3,6 +3,7 @@
 #include "ground/state/input.h"
 #include "app/key_settings.h"
 #include "app/replay.h"
+#include "app/score_keeping.h"
 #include "app/window.h"
 #include "media/fonts/glyph_font.h"
 #include "media/sound/sound.h"
@@ -59,7 +60,11 @@ static_assert(gamePicturesFillTheSlotsInOrder(), "GAME_PICTURES must fill slots 
 
 void loadGamePictures()
 {
-    for (const GamePicture& picture : GAME_PICTURES) loadTextureSlot(picture.slot, picture.file, picture.bmpBlend);
+    for (const GamePicture& picture : GAME_PICTURES) {
+        // Full screen scales every sprite: no edge may show the opposite edge's texels.
+        if (loadTextureSlot(picture.slot, picture.file, picture.bmpBlend))
+            clampTextureToEdges(textureSlots[picture.slot].glName);
+    }
     releasePictureDecoder();  // no other picture is loaded after start-up
 }
 
@@ -106,6 +111,7 @@ bool readGamePictureSizes(std::string& problem)
 void runGame(bool fullScreen)
 {
     prepareFrameInput();
+    loadBestScores();
     findImagesFolder();
     openWindow(1024, 768, "04-Vorlak");
     if (fullScreen) switchFullScreen();

@@ -23,6 +23,7 @@ ReplaySettings someSettings()
         {90, 37, 83, 68, 88}, {89, 65, 72, 74, 66}, {104, 100, 101, 102, 98}};
     std::memcpy(settings.keySets, keys, sizeof keys);
     settings.lettersByPosition = true;
+    settings.scoresKey = 84;
     for (std::string& seat : settings.computerSeats) seat = "-";
     return settings;
 }
@@ -138,6 +139,7 @@ TEST(ReplayFile, WhatIsWrittenReadsBackRecordForRecord)
         EXPECT_EQ(read.speedLevel, settings.speedLevel);
         EXPECT_EQ(std::memcmp(read.keySets, settings.keySets, sizeof read.keySets), 0);
         EXPECT_EQ(read.lettersByPosition, settings.lettersByPosition);
+        EXPECT_EQ(read.scoresKey, settings.scoresKey);
         for (size_t i = 0; i < frames.size(); i++) {
             ASSERT_EQ(readReplayFrame(reader), 1) << reader.problem;
             expectSameRecord(reader.record, frames[i], i);
@@ -174,7 +176,7 @@ std::string withLine(int number, const std::string& line)
 TEST(ReplayFile, DamagedFilesAreRefusedWithTheirLineAndProblem)
 {
     const std::string whole = recordText(someSettings(), someFrames(), true);
-    // Lines 1 to 9 are the settings, 10 to 14 the frames, 15 the end line.
+    // Lines 1 to 10 are the settings, 11 to 15 the frames, 16 the end line.
     struct Case {
         const char* what;
         std::string text;
@@ -186,30 +188,31 @@ TEST(ReplayFile, DamagedFilesAreRefusedWithTheirLineAndProblem)
         {"no version", withLine(1, "vorlak-replay"), "line 1: no version number"},
         {"cut in the settings", whole.substr(0, whole.find("speed")),
          "line 3: cut short: the file ends before the speed"},
-        {"cut inside a line", whole.substr(0, whole.size() - 3), "line 15: cut short: the file ends inside the line"},
+        {"cut inside a line", whole.substr(0, whole.size() - 3), "line 16: cut short: the file ends inside the line"},
         {"seed too large", withLine(2, "seed 4294967296"), "line 2: not \"seed N\""},
         {"speed out of range", withLine(3, "speed 3"), "line 3: not \"speed N\" (0 to 2)"},
         {"a reserved key", withLine(5, "player2 89 27 72 74 66"), "line 5: '27' is no key a player can have"},
         {"a key twice", withLine(6, "player3 104 100 101 102 90"), "line 6: key 90 is given twice"},
         {"four keys", withLine(4, "player1 90 37 83 68"), "line 4: not \"player1\" and five key codes"},
-        {"a seat of no level", withLine(8, "computer - Easy -"), "line 8: seat 2 is neither '-' nor a computer level"},
-        {"no frames line", withLine(9, "frame"), "line 9: not \"frames\""},
-        {"clock going back", withLine(13, "f 80"), "line 13: the clock goes back from 81 to 80"},
-        {"clock beyond reason", withLine(14, "f 1000000000001"), "line 14: not a frame line"},
-        {"key code 256", withLine(11, "f 81 k256=1"), "line 11: 'k256=1' is no input a frame can hold"},
-        {"key byte no keyboard gives", withLine(11, "f 81 k65=2"), "line 11: 'k65=2' is no input"},
-        {"a stick that is no number", withLine(11, "f 81 g0=1,0,0,7fc00000,00000000"), "line 11: 'g0=1,0,0,7fc00000"},
-        {"pad slot 3", withLine(11, "f 81 g3=1,0,0,00000000,00000000"), "line 11: 'g3="},
-        {"a pointer without y", withLine(11, "f 81 m5"), "line 11: 'm5' is no input"},
-        {"an unknown item", withLine(11, "f 81 x1"), "line 11: 'x1' is no input"},
-        {"two blanks", withLine(11, "f 81  k65=1"), "line 11: words must be separated by single blanks"},
-        {"an empty line", withLine(11, ""), "line 11: an empty line"},
-        {"a carriage return", withLine(11, "f 81\r"), "line 11: a carriage return"},
-        {"a zero byte", withLine(11, std::string("f 8\0", 4)), "line 11: byte 0, which no replay holds"},
-        {"a line too long", withLine(11, "f 81" + std::string(REPLAY_LINE_MAX, 'k')),
-         "line 11: longer than 4096 bytes"},
-        {"the end miscounted", withLine(15, "end 4"), "line 15: the end line counts 4 frames, the file holds 5"},
-        {"a line after the end", whole + "f 2000000\n", "line 16: a line after the end line"},
+        {"a seat of no level", withLine(9, "computer - Easy -"), "line 9: seat 2 is neither '-' nor a computer level"},
+        {"no frames line", withLine(10, "frame"), "line 10: not \"frames\""},
+        {"the scores on Escape", withLine(8, "scores_key 27"), "line 8: not \"scores_key K\""},
+        {"clock going back", withLine(14, "f 80"), "line 14: the clock goes back from 81 to 80"},
+        {"clock beyond reason", withLine(15, "f 1000000000001"), "line 15: not a frame line"},
+        {"key code 256", withLine(12, "f 81 k256=1"), "line 12: 'k256=1' is no input a frame can hold"},
+        {"key byte no keyboard gives", withLine(12, "f 81 k65=2"), "line 12: 'k65=2' is no input"},
+        {"a stick that is no number", withLine(12, "f 81 g0=1,0,0,7fc00000,00000000"), "line 12: 'g0=1,0,0,7fc00000"},
+        {"pad slot 3", withLine(12, "f 81 g3=1,0,0,00000000,00000000"), "line 12: 'g3="},
+        {"a pointer without y", withLine(12, "f 81 m5"), "line 12: 'm5' is no input"},
+        {"an unknown item", withLine(12, "f 81 x1"), "line 12: 'x1' is no input"},
+        {"two blanks", withLine(12, "f 81  k65=1"), "line 12: words must be separated by single blanks"},
+        {"an empty line", withLine(12, ""), "line 12: an empty line"},
+        {"a carriage return", withLine(12, "f 81\r"), "line 12: a carriage return"},
+        {"a zero byte", withLine(12, std::string("f 8\0", 4)), "line 12: byte 0, which no replay holds"},
+        {"a line too long", withLine(12, "f 81" + std::string(REPLAY_LINE_MAX, 'k')),
+         "line 12: longer than 4096 bytes"},
+        {"the end miscounted", withLine(16, "end 4"), "line 16: the end line counts 4 frames, the file holds 5"},
+        {"a line after the end", whole + "f 2000000\n", "line 17: a line after the end line"},
     };
     for (const Case& c : cases) {
         const std::string problem = problemOf(c.text);

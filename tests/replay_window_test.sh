@@ -18,8 +18,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 mkdir -p "$shots"
 cp -r "$images" "$work/Images"
 cd "$work"
-# No keys file of the machine's own: the built-in keys.
-export XDG_CONFIG_HOME="$work/config"
+# No keys file of the machine's own (the built-in keys), and scores kept aside.
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 
 findWindow() {
     window=$(timeout 20 xdotool search --sync --onlyvisible --pid $pid --name '^04-Vorlak$' | head -1)
