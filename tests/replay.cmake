@@ -5,7 +5,8 @@
 # same last picture and scores, at the recorded pace and with --fast.
 add_test(NAME replay.window
   COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/replay_window_test.sh
-          $<TARGET_FILE:vorlak> ${CMAKE_BINARY_DIR}/Images ${CMAKE_BINARY_DIR}/screenshots)
+          $<TARGET_FILE:vorlak> ${CMAKE_BINARY_DIR}/Images ${CMAKE_BINARY_DIR}/screenshots
+          ${VORLAK_TEST_DATA}/replays/two_games.vrec)
 
 # Recorded games replayed with no window to their boards and scores.
 add_executable(replay_games_test replay_games_test.cpp)

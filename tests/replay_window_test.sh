@@ -8,9 +8,10 @@
 # game's, pixel for pixel, and the game's line of scores is printed; --replay
 # --fast prints the same line and nothing else; Escape ends the replay with
 # status 0.
-# Usage: replay_window_test.sh VORLAK_BINARY STAGED_IMAGES_DIR SCREENSHOT_DIR
+# A replay of games that end keeps none of their scores.
+# Usage: replay_window_test.sh VORLAK_BINARY STAGED_IMAGES_DIR SCREENSHOT_DIR TWO_GAMES_RECORD
 set -u
-binary=$1 images=$2 shots=$3
+binary=$1 images=$2 shots=$3 twoGames=$4
 work=$(mktemp -d)
 pid=
 trap '[ -n "$pid" ] && kill -9 $pid 2>/dev/null; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
@@ -103,3 +104,15 @@ pid=
 seats=$(sed -n '/^computer /p' "$work/computer.vrec")
 [ "$seats" = "computer - hard normal" ] || fail "the record names the seats '$seats'"
 echo "ok: the record names the computer's seats: $seats"
+
+# 5. Games replayed to their end add nothing to the best scores.
+"$binary" --replay "$twoGames" >"$work/two.out" 2>/dev/null &
+pid=$!
+findWindow
+for _ in $(seq 1 600); do [ "$(wc -l <"$work/two.out")" -ge 2 ] && break; sleep 0.1; done
+[ "$(wc -l <"$work/two.out")" -eq 2 ] || fail "the two games' replay printed '$(cat "$work/two.out")'"
+xdotool key --window "$window" Escape
+wait $pid
+pid=
+[ -e "$work/data/vorlak/scores" ] && fail "the replay kept scores: $(cat "$work/data/vorlak/scores")"
+echo "ok: two games replayed to their end keep no scores"
