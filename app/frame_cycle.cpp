@@ -12,6 +12,7 @@
 #include "ground/state/key_codes.h"
 #include "ground/state/settings.h"
 #include "app/gamepad_input.h"
+#include "app/replay.h"
 #include "app/key_settings.h"
 #include "app/score_keeping.h"
 #include "app/window.h"
@@ -58,6 +59,11 @@ int64_t framesShownInPart = 0;
 void paceFrame(bool swapped)
 {
     int64_t now = platformCounter();
+    // A replay's frames keep the pace they were recorded at (takeFrameInput waits).
+    if (replayPlaying()) {
+        lastPaceTicks = now;
+        return;
+    }
     // Some servers accept the swap interval and still never block. The check
     // times swapped frames alone, each from the previous frame's end to its swap:
     // a frame not drawn waits below, and a blocking swap makes a frame last.
@@ -165,6 +171,9 @@ void drawScreen()
                        TITLE_SCALE_Y);
 }
 
+// This frame's input: everything the frame reads of the world.
+static InputRecord frameInput;
+
 // The frame's list and the list of the picture on screen, which trade places
 // when a frame is drawn; and a redraw asked for whatever the lists hold.
 static DrawList drawLists[2];
@@ -183,12 +192,15 @@ void fillFramePicture(DrawList& list)
 
 void updateFrame()
 {
-    updateFrameClock(frameClock);
-    updateGamepads();
-    updateKeyboard(frameClock);
+    // A replay paused or over has no frame to play: nothing changes, and the
+    // frame's list is the picture on screen again.
+    if (!takeFrameInput(frameInput)) {
+        fillFramePicture(*frameList);
+        return;
+    }
+    applyFrameInput(frameInput);
     // The menu shows the new layout's letters; the frame's list sees them.
     if (platformTakeLayoutChange()) refreshKeyHelpLabels();
-    updateMouse(mouseState);
     updateSounds(soundSystem);
     updateScreen();
     fillFramePicture(*frameList);
