@@ -42,6 +42,7 @@ set_tests_properties(screens.golden PROPERTIES LABELS golden)
 add_executable(screens_unchanged_test screens_unchanged_test.cpp)
 target_link_libraries(screens_unchanged_test PRIVATE vorlak_app vorlak_platform_null X11::X11 OpenGL::GLX GTest::gtest_main)
 add_dependencies(screens_unchanged_test stage_images stage_fonts)
+target_compile_definitions(screens_unchanged_test PRIVATE VORLAK_TEST_DATA="${VORLAK_TEST_DATA}")
 add_test(NAME screens.unchanged COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gtest $<TARGET_FILE:screens_unchanged_test>
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 # A new deal each launch; --seed N replays one.

@@ -15,11 +15,15 @@
 
 #include <algorithm>  // Required for: min(), max()
 #include <cstdlib>    // Required for: srand()
+#include <cstdio>  // Required for: remove()
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/frame_cycle.h"
+#include "app/replay.h"
 #include "app/startup.h"
 #include "app/window.h"
 #include "game/computer_player.h"
@@ -81,10 +85,13 @@ struct Session {
 
 // One frame of the game's own cycle after `input`, then the check: the front
 // buffer against the frame's state drawn whole into the back buffer.
+// The clock's step between frames.
+int64_t frameStepMs = 16;
+
 void runFrame(Session& session, const std::string& what, const std::function<void()>& input = [] {})
 {
     input();
-    nullAdvanceMs(16);
+    nullAdvanceMs(frameStepMs);
     const int64_t drawnBefore = framesDrawn, inPartBefore = framesShownInPart;
     displayFrame();
     session.frames++;
@@ -380,6 +387,44 @@ TEST_F(Unchanged, ResizeAndExposeDrawAgain)
     runFrames(session, 3, "at 800 x 600");
     runFrame(session, "back to 1024 x 768", [] { onReshape(1024, 768); });
     EXPECT_EQ(session.mismatches, 0);
+}
+
+// Frames with no input to play (a replay paused, waiting for its next frame's
+// time, or over) change nothing and must show nothing new: a game shown, then
+// a replay that is over from its first frame. Last of the suite: the frames'
+// input then goes back to the live platform.
+TEST_F(Unchanged, FramesWithoutInputShowNothingNew)
+{
+    Session session;
+    runFrames(session, 2, "menu");
+    click(session, 300, 400, "3 JOUEURS");
+    ASSERT_TRUE(inGame);
+    runFrames(session, 5, "the game");
+    // The last frame with input is drawn: the list it replaced differs.
+    const int drawnBeforeHover = session.drawn;
+    runFrame(session, "pointer onto the return button", [] { pointAt(850, 668); });
+    ASSERT_EQ(session.drawn, drawnBeforeHover + 1);
+    // A record's settings and no frame.
+    const std::string path = ::testing::TempDir() + "vorlak_no_frames.vrec";
+    {
+        std::ifstream source(std::string(VORLAK_TEST_DATA) + "/replays/three_players.vrec");
+        std::ofstream record(path);
+        std::string line;
+        while (std::getline(source, line)) {
+            record << line << "\n";
+            if (line == "frames") break;
+        }
+    }
+    GameOptions options;
+    options.replayPath = path;
+    unsigned seed = 0;
+    ASSERT_TRUE(openInputFile(options, seed));
+    const int drawnBefore = session.drawn;
+    runFrames(session, 10, "no input");
+    EXPECT_EQ(session.drawn, drawnBefore) << "frames without input were drawn";
+    EXPECT_EQ(session.mismatches, 0);
+    frameInputSource = INPUT_LIVE;
+    std::remove(path.c_str());
 }
 
 }  // namespace
