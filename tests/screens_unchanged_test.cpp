@@ -415,6 +415,10 @@ TEST_F(Unchanged, FramesWithoutInputShowNothingNew)
             if (line == "frames") break;
         }
     }
+    // The keyboard as a process starts with it: no key ever pressed, so that the
+    // presses of the earlier tests do not reach the replay's Escape.
+    const uint8_t noKeys[256] = {};
+    nullSetKeyboard(noKeys);
     GameOptions options;
     options.replayPath = path;
     unsigned seed = 0;
