@@ -85,6 +85,17 @@ static void dropFailedFont(GlyphFont& font, FT_Library library, FT_Face face, bo
     for (float& advance : font.advance) advance = 0;
 }
 
+bool checkGlyphFontFile(const std::string& path)
+{
+    const std::string problem = fileProblem(path);
+    if (!problem.empty()) {
+        fatalErrorExplained(path + ": FT_New_Face failed (there is probably a problem with your font file)",
+                            path + ": " + problem);
+        return false;
+    }
+    return true;
+}
+
 bool loadGlyphFont(GlyphFont& font, const std::string& path, int pointSize)
 {
     // The record changes only once the face is open and whole.
@@ -93,12 +104,7 @@ bool loadGlyphFont(GlyphFont& font, const std::string& path, int pointSize)
     bool built = false;
     // Asked first: FreeType's open of a FIFO waits for a writer for ever, and
     // its message blames the file for a file that is only absent.
-    const std::string problem = fileProblem(path);
-    if (!problem.empty()) {
-        fatalErrorExplained(path + ": FT_New_Face failed (there is probably a problem with your font file)",
-                            path + ": " + problem);
-        return false;
-    }
+    if (!checkGlyphFontFile(path)) return false;
     // FreeType's step is kept word for word, after the font's path.
     try {
         if (FT_Init_FreeType(&library) != 0) {
