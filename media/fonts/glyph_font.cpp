@@ -291,7 +291,7 @@ static float makeGlyph(const RasterGlyph& raster, uint8_t code, uint32_t listBas
     // Rows of a 1-texel-wide texture are 2 bytes: upload without row padding.
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, raster.texW, raster.texH, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, raster.texW, raster.texH, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE,
                  raster.texels.data());
     glPopClientAttrib();
     bool ink = false;
