@@ -105,8 +105,10 @@ void finishStartUp()
     static bool finished = false;
     if (finished) return;
     finished = true;
-    initSoundSystem();
+    // The pictures first: SDL_image and its libraries are let go of before
+    // the sound output's come in.
     loadPlayAssets();
+    initSoundSystem();
     // SDL's game controllers bring many libraries.
     startGamepads();
     // The pictures' decoding, the fonts' rasterising and the renderer's compiling

@@ -16,9 +16,9 @@ void loadMenuAssets();
 void loadPlayAssets();
 // Every picture and both fonts: loadMenuAssets, then loadPlayAssets.
 void loadGameAssets();
-// The rest of start-up, run once after the first frame is on screen: the sound
-// system, loadPlayAssets, the gamepads, and the freed start-up memory handed
-// back. Nothing after a first call.
+// The rest of start-up, run once after the first frame is on screen:
+// loadPlayAssets, the sound system, the gamepads, and the freed start-up memory
+// handed back. Nothing after a first call.
 void finishStartUp();
 // Has finishStartUp run from the main loop before the next frame (a window timer
 // of no delay: GLUT runs timers before it redraws).
