@@ -3,10 +3,12 @@
 #include "ground/state/input.h"
 #include "app/gamepad_input.h"
 #include "app/key_settings.h"
+#include "app/score_keeping.h"
 #include "app/window.h"
 #include "media/fonts/glyph_font.h"
 #include "media/sound/sound.h"
 #include "media/pictures/texture.h"
+#include "screens/media_slots.h"
 #include "platform/file_system.h"
 #include "platform/freed_memory.h"
 
@@ -23,8 +25,9 @@ void runStaticStartUp()
     initGlyphFonts();
 }
 
-// The fourteen pictures in slot order, and whether the main menu shows them:
-// those load before the first frame, in this order, and the others after it.
+// The fourteen pictures in slot order, and whether the main menu (its scores view
+// included) shows them: those load before the first frame, in this order, and
+// the others after it.
 struct GamePicture {
     TextureSlot slot;
     const char* file;
@@ -43,7 +46,7 @@ static constexpr GamePicture GAME_PICTURES[] = {
     {SLOT_PICTURE_0 + 6, "Images/Picture6.png", true, false},
     {SLOT_TERRAIN, "Images/terrain.jpg", false, false},
     {SLOT_TITLE, "Images/titre.png", true, true},
-    {SLOT_BAR_2, "Images/barre2.png", true, false},
+    {SLOT_BAR_2, "Images/barre2.png", true, true},  // the scores view's panel
     {SLOT_BAR_3, "Images/barre3.png", true, true},
     {SLOT_BAR_4, "Images/barre4.png", true, true},
 };
@@ -74,7 +77,9 @@ void checkGameFiles()
 static void loadGamePictures(bool menu)
 {
     for (const GamePicture& picture : GAME_PICTURES)
-        if (picture.menuShows == menu) loadTextureSlot(picture.slot, picture.file, picture.bmpBlend);
+        // Full screen scales every sprite: no edge may show the opposite edge's texels.
+        if (picture.menuShows == menu && loadTextureSlot(picture.slot, picture.file, picture.bmpBlend))
+            clampTextureToEdges(textureSlots[picture.slot].glName);
 }
 
 void loadMenuAssets()
@@ -142,6 +147,7 @@ static void findImagesFolder()
 void runGame(bool fullScreen)
 {
     loadKeySettings();
+    loadBestScores();
     findImagesFolder();
     checkGameFiles();
     openWindow(1024, 768, "04-Vorlak");

@@ -9,10 +9,11 @@ void runStaticStartUp();
 // Needs no window, so that a missing file stops the game before it shows.
 void checkGameFiles();
 // Fills the texture slots the main menu shows (background, title, buttons,
-// labels) and the menu font; needs the window's GL context.
+// labels, the scores view's panel) and the menu font; needs the window's GL
+// context.
 void loadMenuAssets();
-// The other texture slots of 0 to 13 (game background, cells, board picture,
-// panels) and the game font, once; then lets the picture decoder go.
+// The other texture slots of 0 to 13 (game background, cells, board picture)
+// and the game font, once; then lets the picture decoder go.
 void loadPlayAssets();
 // Every picture and both fonts: loadMenuAssets, then loadPlayAssets.
 void loadGameAssets();

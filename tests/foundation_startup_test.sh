@@ -40,7 +40,7 @@ done <<'CASES'
 terrain.jpg|Images/terrain.jpg
 barre4.png Picture3.png|Images/Picture3.png
 background2.jpg|Images/background2.jpg
-bebas.ttf|Images/bebas.ttf: FT_New_Face failed (there is probably a problem with your font file)
+bebas.ttf|Images/bebas.ttf: FT_New_Face failed (there is probably a problem with your font file): missing
 CASES
 echo "ok: a missing picture or font is found before the window opens"
 
