@@ -1,5 +1,6 @@
 // The road from process start to the main loop.
 #pragma once
+#include <string>
 
 // Everything that runs before main, in order: clock and input, font records.
 // None of it needs the window. The sound system is opened by finishStartUp.
@@ -17,6 +18,10 @@ void loadMenuAssets();
 void loadPlayAssets();
 // Every picture and both fonts: loadMenuAssets, then loadPlayAssets.
 void loadGameAssets();
+// The pictures' sizes from their files' headers into texture slots 0 to 13,
+// with no texture: for a run with no window, whose menu buttons still take
+// their size from their picture. False with the problem when one cannot be read.
+bool readGamePictureSizes(std::string& problem);
 // The rest of start-up, run once after the first frame is on screen:
 // loadPlayAssets, the sound system, the gamepads, and the freed start-up memory
 // handed back. Nothing after a first call.
