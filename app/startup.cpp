@@ -6,6 +6,7 @@
 #include "app/replay.h"
 #include "app/score_keeping.h"
 #include "app/window.h"
+#include "game/player.h"
 #include "media/fonts/glyph_font.h"
 #include "media/sound/sound.h"
 #include "media/pictures/picture_size.h"
@@ -118,6 +119,9 @@ void finishStartUp()
     initSoundSystem();
     // SDL's game controllers bring many libraries.
     startGamepads();
+    // The sound libraries draw from the C library's generator, which deals the
+    // pieces: the deal goes on as if they had not.
+    restorePieceDeal();
     // The pictures' decoding, the fonts' rasterising and the renderer's compiling
     // of the first frame's shaders leave freed pages in the heaps, which nothing
     // after start-up reuses: they go back to the system once.
