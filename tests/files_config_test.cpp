@@ -97,6 +97,11 @@ TEST_F(FilesConfigFile, QueriesReadTheFileEachTime)
     EXPECT_EQ(getConfigInt("game.cfg", "small"), -2147483647 - 1);
     getConfigInts("game.cfg", "both", values);
     EXPECT_EQ(values, (std::vector<int32_t>{2147483647, -2147483647 - 1}));
+
+    // Every digit of a float's integer part counts.
+    writeBytes("game.cfg", "far = 340000000000000000000000000000000000000\r\nnear = 0,25\r\n");
+    EXPECT_EQ(getConfigFloat("game.cfg", "far"), 3.4e38f);
+    EXPECT_EQ(getConfigFloat("game.cfg", "near"), 0.25f);
 }
 
 TEST_F(FilesConfigFile, SetValueRewritesEveryLineOfTheKey)
