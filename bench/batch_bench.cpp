@@ -9,11 +9,17 @@
 #include <cstdio>  // Required for: printf()
 #include <string>
 
+// The best of three translations, and the script's size.
 static double translationSeconds(const std::string& batch, size_t& scriptBytes)
 {
-    double start = secondsOf(CLOCK_MONOTONIC);
-    scriptBytes = batchToShellScript(batch).size();
-    return secondsOf(CLOCK_MONOTONIC) - start;
+    double best = 0;
+    for (int round = 0; round < 3; ++round) {
+        double start = secondsOf(CLOCK_MONOTONIC);
+        scriptBytes = batchToShellScript(batch).size();
+        double seconds = secondsOf(CLOCK_MONOTONIC) - start;
+        if (round == 0 || seconds < best) best = seconds;
+    }
+    return best;
 }
 
 int main()
