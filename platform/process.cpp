@@ -335,7 +335,7 @@ static std::string translateBatchLine(const std::string& batchLine, bool& listsV
         }
         std::string status;
         if (!command.words.empty() && lowerAscii(command.words[0]) == "exit" && !exitStatus(command.words, status)) {
-            return batchLineError("an exit status that is not a number", batchLine);
+            return batchLineError("an exit status that is not one whole number", batchLine);
         }
         if (k > 0) shellLine += " " + joins[k - 1] + " ";
         shellLine += commandToShell(command, listsVariables);

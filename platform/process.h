@@ -44,7 +44,7 @@ std::string batchToShellScript(const std::string& batchText);
 // no shell builtin, function or reserved word can be reached. A line that
 // cannot be run as it stands (an operator without a command on each side other
 // than a final '&', a redirection without a file name or handle, a handle copy
-// after ">>", an exit status that is not a whole number, a program name
+// after ">>", an exit status that is not one whole number, a program name
 // starting with '-' that exec would take for an option, a zero byte) prints
 // "Batch line not run (...): " and the line on standard error instead; the
 // lines after it run as usual. The shell sees only forms it parses, so no line
