@@ -220,21 +220,31 @@ inline std::string readLine(Child& child, int timeoutMs = 10000)
     }
 }
 
+// Whether the child ended within timeoutMs, with its exit status (-1 for a
+// signal) in result; a child still running is left running.
+inline bool endsWithin(Child& child, int timeoutMs, int& result)
+{
+    int status = 0;
+    for (int waited = 0;; waited += 20) {
+        if (waitpid(child.pid, &status, WNOHANG) == child.pid) {
+            result = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            child.pid = -1;
+            return true;
+        }
+        if (waited >= timeoutMs) return false;
+        sleepMs(20);
+    }
+}
+
 // The exit status, or -1 when the child had to be killed after timeoutMs.
 inline int finish(Child& child, int timeoutMs = 5000)
 {
-    int status = 0;
     int result = -1;
-    for (int waited = 0; waited < timeoutMs; waited += 20) {
-        if (waitpid(child.pid, &status, WNOHANG) == child.pid) {
-            result = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            break;
-        }
-        sleepMs(20);
-    }
-    if (result == -1 && waitpid(child.pid, &status, WNOHANG) != child.pid) {
+    if (child.pid > 0 && !endsWithin(child, timeoutMs, result)) {
+        int status = 0;
         kill(child.pid, SIGKILL);
         waitpid(child.pid, &status, 0);
+        child.pid = -1;
     }
     if (child.output >= 0) close(child.output);
     child.output = -1;

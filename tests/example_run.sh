@@ -69,6 +69,8 @@ picking-inner)
     pid=$!
     sleep 0.4
     xdotool mousemove 320 240 sleep 0.05 mousemove 321 240 sleep 0.05 mousemove 320 240 click 1
+    for _ in $(seq 1 200); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+    kill -0 $pid 2>/dev/null && { kill $pid; fail "$name did not end 20 s after its click"; }
     wait $pid
     ;;
 nodes)

@@ -2,7 +2,7 @@
 add_executable(foundation_input_test foundation_input_test.cpp)
 target_link_libraries(foundation_input_test PRIVATE vorlak_app vorlak_platform_null GTest::gtest_main)
 target_compile_definitions(foundation_input_test PRIVATE TEST_DATA="${VORLAK_TEST_DATA}")
-gtest_discover_tests(foundation_input_test TEST_PREFIX "foundation." DISCOVERY_MODE PRE_TEST
+gtest_discover_tests(foundation_input_test TEST_PREFIX "foundation." PROPERTIES TIMEOUT ${VORLAK_UNIT_TEST_TIMEOUT_S} DISCOVERY_MODE PRE_TEST
   WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 
 # Needs a display: one Xvfb for the whole binary.
@@ -44,7 +44,7 @@ add_test(NAME foundation.clock_link COMMAND foundation_clock_link_test)
 # The command line: the option reader and the game's options.
 add_executable(foundation_options_test foundation_options_test.cpp)
 target_link_libraries(foundation_options_test PRIVATE vorlak_app vorlak_platform_null GTest::gtest_main)
-gtest_discover_tests(foundation_options_test TEST_PREFIX "foundation." DISCOVERY_MODE PRE_TEST)
+gtest_discover_tests(foundation_options_test TEST_PREFIX "foundation." PROPERTIES TIMEOUT ${VORLAK_UNIT_TEST_TIMEOUT_S} DISCOVERY_MODE PRE_TEST)
 
 # The command line of both real programs, with no display: help, version, bad arguments.
 add_test(NAME foundation.command_line
@@ -54,4 +54,4 @@ add_test(NAME foundation.command_line
 # Keys of one's own: key names, the settings file's path and its reading.
 add_executable(foundation_key_settings_test foundation_key_settings_test.cpp)
 target_link_libraries(foundation_key_settings_test PRIVATE vorlak_app vorlak_platform_null GTest::gtest_main)
-gtest_discover_tests(foundation_key_settings_test TEST_PREFIX "foundation." DISCOVERY_MODE PRE_TEST)
+gtest_discover_tests(foundation_key_settings_test TEST_PREFIX "foundation." PROPERTIES TIMEOUT ${VORLAK_UNIT_TEST_TIMEOUT_S} DISCOVERY_MODE PRE_TEST)

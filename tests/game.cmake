@@ -9,4 +9,4 @@ target_link_libraries(game_tests PRIVATE vorlak_game vorlak_ground_state vorlak_
 # The fatal-exit tests leave "ERROR.txt" in the working directory: keep it here.
 set(GAME_TEST_WORK_DIR ${CMAKE_CURRENT_BINARY_DIR}/game_work)
 file(MAKE_DIRECTORY ${GAME_TEST_WORK_DIR})
-gtest_discover_tests(game_tests TEST_PREFIX "game." WORKING_DIRECTORY ${GAME_TEST_WORK_DIR})
+gtest_discover_tests(game_tests TEST_PREFIX "game." PROPERTIES TIMEOUT ${VORLAK_UNIT_TEST_TIMEOUT_S} WORKING_DIRECTORY ${GAME_TEST_WORK_DIR})

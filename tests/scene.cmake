@@ -7,7 +7,7 @@ add_executable(scene_tests
   ${CMAKE_CURRENT_LIST_DIR}/scene_controls_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scene_geometry_test.cpp)
 target_link_libraries(scene_tests PRIVATE vorlak_toolkit_scene vorlak_ground_state vorlak_platform_null GTest::gtest_main)
-gtest_discover_tests(scene_tests TEST_PREFIX "scene." DISCOVERY_TIMEOUT 30)
+gtest_discover_tests(scene_tests TEST_PREFIX "scene." PROPERTIES TIMEOUT ${VORLAK_UNIT_TEST_TIMEOUT_S} DISCOVERY_TIMEOUT 30)
 
 add_executable(scene_gl_tests ${CMAKE_CURRENT_LIST_DIR}/scene_gl_test.cpp)
 target_link_libraries(scene_gl_tests PRIVATE vorlak_toolkit_scene vorlak_ground_state vorlak_platform_null GLUT::GLUT

@@ -1714,59 +1714,191 @@ TEST(SceneDrawTables, SphereLongitudesAndWinding)
     expectQuads(feedback([] { drawSphere(1, 2, 4); }), quads, view);
 }
 
-TEST(SceneDrawTables, SkyBoxFacesTurnsAndTurnInRadians)
+// The sky box's six quads as drawn with half size 1 under the tilted view,
+// taken back to the box's own space (after its mirror), in drawing order; each
+// quad's four distinct corners with their texture coordinates after the
+// texture matrix.
+std::vector<Quad> drawnSkyQuads(const SkyBox& sky, float turnRadians)
 {
-    // The six quads of the box of half size 2, in the drawing order faces 2, 5,
-    // 3, 4, 1, 0; the box is mirrored through its centre, then turned about y
-    // by turn x 360 / 6.28 degrees. Each face's texture turns by its quarter
-    // turns counter-clockwise (face 3 three, face 4 one: a swap shows).
-    SkyBox sky{};
-    const int8_t turns[6] = {0, 1, 2, 3, 1, 2};
-    GLuint textures[6];
-    for (int f = 0; f < 6; f++) {
-        sky.faceTurns[f] = turns[f];
-        // A complete texture on each face: GL turns the coordinates of an enabled unit only.
-        textures[f] = sky.faceTextures[f] = solidTexture(uint8_t(40 * f), 0, 0);
-    }
-    struct Face {
-        int face;
-        float corners[4][5];  // s, t, then the corner in units of the half size
-    };
-    const Face faces[] = {
-        {2, {{1, 0, -1, -1, -1}, {0, 0, 1, -1, -1}, {0, 1, 1, 1, -1}, {1, 1, -1, 1, -1}}},
-        {5, {{1, 0, -1, 1, -1}, {0, 0, 1, 1, -1}, {0, 1, 1, 1, 1}, {1, 1, -1, 1, 1}}},
-        {3, {{1, 1, -1, 1, 1}, {0, 1, -1, 1, -1}, {0, 0, -1, -1, -1}, {1, 0, -1, -1, 1}}},
-        {4, {{0, 1, 1, 1, 1}, {1, 1, 1, 1, -1}, {1, 0, 1, -1, -1}, {0, 0, 1, -1, 1}}},
-        {1, {{1, 1, -1, -1, -1}, {0, 1, 1, -1, -1}, {0, 0, 1, -1, 1}, {1, 0, -1, -1, 1}}},
-        {0, {{0, 0, -1, -1, 1}, {1, 0, 1, -1, 1}, {1, 1, 1, 1, 1}, {0, 1, -1, 1, 1}}},
-    };
-    std::vector<Quad> quads;
-    for (const Face& f : faces) {
-        Quad q;
-        for (int k = 0; k < 4; k++) {
-            const float* c = f.corners[k];
-            // (s, t) turned by a quarter turn n times: (1, 0) -> (0, 1) -> (-1, 0) ...
-            float s = c[0], t = c[1];
-            for (int n = 0; n < turns[f.face]; n++) {
-                const float was = s;
-                s = -t;
-                t = was;
-            }
-            q[size_t(k)] = {2 * c[2], 2 * c[3], 2 * c[4], s, t};
-        }
-        quads.push_back(q);
-    }
-    const float turnRadians = 0.5f;
-    const Mat place = tiltedView() * scaling(-1, -1, -1) * turn(turnRadians * 360 / 6.28, 0, 1, 0);
+    const Mat view = tiltedView();
     resetGl();
-    glScalef(0.5f, 0.5f, 0.5f);  // half size 2 inside the view
-    loadModelView(scaling(0.5, 0.5, 0.5) * tiltedView());
+    loadModelView(view);
     glEnable(GL_TEXTURE_2D);  // the texture matrix applies to an enabled unit only
-    expectQuads(feedback([&] { drawSkyBox(sky, 2, turnRadians); }), quads, scaling(0.5, 0.5, 0.5) * place);
+    const auto fed = feedback([&] { drawSkyBox(sky, 1, turnRadians); });
     glDisable(GL_TEXTURE_2D);
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
+    EXPECT_EQ(fed.size(), 12u) << "two triangles a face";
+    std::vector<Quad> quads;
+    for (size_t q = 0; q + 1 < fed.size(); q += 2) {
+        Quad quad{};
+        size_t corners = 0;
+        for (size_t k = q; k < q + 2; k++)
+            for (const Vertex& v : fed[k].vertices) {
+                // The view is a pure turn: its transpose takes it back.
+                const Corner c{float(view.m[0] * v.x + view.m[1] * v.y + view.m[2] * v.z),
+                               float(view.m[4] * v.x + view.m[5] * v.y + view.m[6] * v.z),
+                               float(view.m[8] * v.x + view.m[9] * v.y + view.m[10] * v.z), v.s, v.t};
+                bool seen = false;
+                for (size_t j = 0; j < corners; j++)
+                    seen = seen || (std::fabs(quad[j].x - c.x) + std::fabs(quad[j].y - c.y) +
+                                        std::fabs(quad[j].z - c.z) < 1e-2f);
+                if (!seen && corners < 4) quad[corners++] = c;
+            }
+        EXPECT_EQ(corners, 4u) << "face " << q / 2 << " is not a quad of four corners";
+        quads.push_back(quad);
+    }
+    return quads;
+}
+
+// (s, t) turned by n quarter turns counter-clockwise, as a texture matrix of n x 90 degrees about z does.
+std::array<float, 2> quarterTurned(float s, float t, int n)
+{
+    for (int k = 0; k < n; k++) {
+        const float was = s;
+        s = -t;
+        t = was;
+    }
+    return {s, t};
+}
+
+// How many quarter turns take each corner's texture coordinate of plain to that of turned, or -1.
+int quarterTurnsBetween(const Quad& plain, const Quad& turned)
+{
+    for (int n = 0; n < 4; n++) {
+        bool all = true;
+        for (size_t k = 0; k < 4; k++) {
+            const auto st = quarterTurned(plain[k].s, plain[k].t, n);
+            all = all && std::fabs(st[0] - turned[k].s) < 1e-3f && std::fabs(st[1] - turned[k].t) < 1e-3f;
+        }
+        if (all) return n;
+    }
+    return -1;
+}
+
+TEST(SceneDrawTables, SkyBoxFacesSurroundTheViewer)
+{
+    // Which texture each quad shows is read from the quarter turns: in two draws
+    // the faces take the turns (0, 0), (1, 1), (2, 2), (3, 3), (0, 1), (1, 0),
+    // a pair no two faces share.
+    SkyBox sky{};
+    GLuint textures[6];
+    for (int f = 0; f < 6; f++) textures[f] = sky.faceTextures[f] = solidTexture(uint8_t(40 * f), 0, 0);
+    const std::vector<Quad> plain = drawnSkyQuads(sky, 0);
+    const int8_t firstTurns[6] = {0, 1, 2, 3, 0, 1};
+    const int8_t secondTurns[6] = {0, 1, 2, 3, 1, 0};
+    std::copy_n(firstTurns, 6, sky.faceTurns);
+    const std::vector<Quad> first = drawnSkyQuads(sky, 0);
+    std::copy_n(secondTurns, 6, sky.faceTurns);
+    const std::vector<Quad> second = drawnSkyQuads(sky, 0);
+    ASSERT_EQ(plain.size(), 6u);
+    ASSERT_EQ(first.size(), 6u);
+    ASSERT_EQ(second.size(), 6u);
+    int faceOfQuad[6];
+    for (size_t q = 0; q < 6; q++) {
+        const int a = quarterTurnsBetween(plain[q], first[q]), b = quarterTurnsBetween(plain[q], second[q]);
+        faceOfQuad[q] = -1;
+        for (int f = 0; f < 6; f++)
+            if (firstTurns[f] == a && secondTurns[f] == b) faceOfQuad[q] = f;
+        ASSERT_GE(faceOfQuad[q], 0) << "quad " << q << " turns with no face's turns (" << a << ", " << b << ")";
+    }
+    // Drawn back to front of the order that leaves face 0's turn in the texture matrix.
+    EXPECT_EQ(std::vector<int>(faceOfQuad, faceOfQuad + 6), (std::vector<int>{2, 5, 3, 4, 1, 0}));
+
+    // Where each face is, seen from the centre looking down -z with y up.
+    struct Place {
+        const char* where;
+        int out[3];    // the face's outward direction
+        bool side;     // one of the four upright faces around the viewer
+    };
+    const Place places[6] = {{"ahead", {0, 0, -1}, true},       {"above", {0, 1, 0}, false},
+                             {"behind", {0, 0, 1}, true},       {"to the right", {1, 0, 0}, true},
+                             {"to the left", {-1, 0, 0}, true}, {"below", {0, -1, 0}, false}};
+    // Per face: the corners of its picture, (s, t) = (0, 0), (1, 0), (0, 1), found by texture coordinate.
+    std::array<std::array<float, 3>, 3> pictureCorners[6];
+    for (size_t q = 0; q < 6; q++) {
+        const int f = faceOfQuad[q];
+        const Place& place = places[f];
+        SCOPED_TRACE(std::string("face ") + std::to_string(f) + " " + place.where);
+        bool found[2][2] = {{false, false}, {false, false}};
+        for (const Corner& c : plain[q]) {
+            const float xyz[3] = {c.x, c.y, c.z};
+            for (int k = 0; k < 3; k++) {
+                if (place.out[k] != 0)
+                    EXPECT_NEAR(xyz[k], float(place.out[k]), 2e-3f) << "off the face's side of the box, axis " << k;
+                else
+                    EXPECT_NEAR(std::fabs(xyz[k]), 1.0f, 2e-3f) << "not at the box's corner, axis " << k;
+            }
+            const int s = int(std::lround(c.s)), t = int(std::lround(c.t));
+            ASSERT_TRUE((s == 0 || s == 1) && (t == 0 || t == 1)) << "texture coordinate " << c.s << ", " << c.t;
+            found[s][t] = true;
+            if (t == 0) pictureCorners[f][size_t(s)] = {c.x, c.y, c.z};
+            if (s == 0 && t == 1) pictureCorners[f][2] = {c.x, c.y, c.z};
+        }
+        EXPECT_TRUE(found[0][0] && found[0][1] && found[1][0] && found[1][1]) << "the whole picture on the face";
+    }
+    const auto along = [](const std::array<std::array<float, 3>, 3>& p, size_t to) {
+        return std::array<float, 3>{p[to][0] - p[0][0], p[to][1] - p[0][1], p[to][2] - p[0][2]};
+    };
+    // Every face is seen from inside the same way round: (s, t) against the
+    // outward direction turns as on face 0.
+    const auto handedness = [&](int f) {
+        const auto s = along(pictureCorners[f], 1), t = along(pictureCorners[f], 2);
+        const auto n = cross(s[0], s[1], s[2], t[0], t[1], t[2]);
+        return n[0] * places[f].out[0] + n[1] * places[f].out[1] + n[2] * places[f].out[2];
+    };
+    for (int f = 0; f < 6; f++) {
+        SCOPED_TRACE(std::string("face ") + std::to_string(f) + " " + places[f].where);
+        EXPECT_GT(handedness(f) * handedness(0), 0) << "the picture is mirrored against face 0's";
+        const auto t = along(pictureCorners[f], 2);
+        if (places[f].side) {
+            EXPECT_NEAR(t[1], -2.0f, 2e-3f) << "the picture's top row is not at the top";
+        }
+    }
+    // The ceiling's top row meets the face ahead, the floor's the face behind.
+    EXPECT_NEAR(pictureCorners[1][0][2], -1.0f, 2e-3f);
+    EXPECT_NEAR(pictureCorners[1][1][2], -1.0f, 2e-3f);
+    EXPECT_NEAR(pictureCorners[5][0][2], 1.0f, 2e-3f);
+    EXPECT_NEAR(pictureCorners[5][1][2], 1.0f, 2e-3f);
+    // Around the viewer the pictures run on: where two upright faces meet, the
+    // last column of one stands on the first column of the other.
+    for (int f = 0; f < 6; f++)
+        for (int g = 0; g < 6; g++) {
+            if (f == g || !places[f].side || !places[g].side) continue;
+            const auto& end = pictureCorners[f][1];   // f's top row at s = 1
+            const auto& start = pictureCorners[g][0];  // g's top row at s = 0
+            const bool meet =
+                std::fabs(end[0] - start[0]) + std::fabs(end[1] - start[1]) + std::fabs(end[2] - start[2]) < 1e-2f;
+            const bool neighbours = places[f].out[0] * places[g].out[0] + places[f].out[2] * places[g].out[2] == 0;
+            if (neighbours && !meet) {
+                // Neighbours meet at exactly one shared column: this way round or the other.
+                const auto& otherEnd = pictureCorners[g][1];
+                const auto& otherStart = pictureCorners[f][0];
+                EXPECT_LT(std::fabs(otherEnd[0] - otherStart[0]) + std::fabs(otherEnd[2] - otherStart[2]), 1e-2f)
+                    << places[f].where << " and " << places[g].where << " share no column of their pictures";
+            }
+        }
+
+    // The quarter turns and the turn about y, in radians by 360 / 6.28 degrees:
+    // the plain drawing turned about y, each face's texture turned by its own quarter turns.
+    const int8_t turns[6] = {0, 1, 2, 3, 1, 2};
+    std::copy_n(turns, 6, sky.faceTurns);
+    const float turnRadians = 0.5f;
+    const std::vector<Quad> turned = drawnSkyQuads(sky, turnRadians);
+    ASSERT_EQ(turned.size(), 6u);
+    const Mat aboutY = turn(turnRadians * 360 / 6.28, 0, 1, 0);
+    for (size_t q = 0; q < 6; q++)
+        for (size_t k = 0; k < 4; k++) {
+            SCOPED_TRACE("quad " + std::to_string(q) + " corner " + std::to_string(k));
+            const Corner want = placed(aboutY, plain[q][k]);
+            const auto st = quarterTurned(plain[q][k].s, plain[q][k].t, turns[faceOfQuad[q]]);
+            EXPECT_NEAR(turned[q][k].x, want.x, 2e-3f);
+            EXPECT_NEAR(turned[q][k].y, want.y, 2e-3f);
+            EXPECT_NEAR(turned[q][k].z, want.z, 2e-3f);
+            EXPECT_NEAR(turned[q][k].s, st[0], 1e-3f);
+            EXPECT_NEAR(turned[q][k].t, st[1], 1e-3f);
+        }
     glDeleteTextures(6, textures);
 }
 

@@ -74,3 +74,25 @@ add_executable(screens_cells_test screens_cells_test.cpp)
 target_link_libraries(screens_cells_test PRIVATE PkgConfig::SDL2_IMAGE GTest::gtest_main)
 target_compile_definitions(screens_cells_test PRIVATE VORLAK_IMAGES="${CMAKE_SOURCE_DIR}/Images")
 add_test(NAME screens.cells COMMAND screens_cells_test)
+
+# F11 out of full screen gives the window back its size: with no window manager,
+# with Openbox, and with a manager that leaves that to the program.
+add_executable(forgetful_window_manager forgetful_window_manager.cpp)
+target_link_libraries(forgetful_window_manager PRIVATE X11::X11)
+add_test(NAME screens.leave_full_screen
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/screens_leave_full_screen_test.sh
+          $<TARGET_FILE:vorlak> ${CMAKE_BINARY_DIR}/Images)
+foreach(manager openbox forgetful)
+  set(wm ${manager})
+  if(manager STREQUAL forgetful)
+    set(wm $<TARGET_FILE:forgetful_window_manager>)
+  endif()
+  add_test(NAME screens.leave_full_screen_${manager}
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/with_window_manager.sh --wm ${wm}
+            ${CMAKE_SOURCE_DIR}/tests/screens_leave_full_screen_test.sh $<TARGET_FILE:vorlak> ${CMAKE_BINARY_DIR}/Images)
+endforeach()
+
+# The installed launcher hands the game its arguments.
+add_test(NAME screens.launcher_arguments
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/screens_launcher_arguments_test.sh
+          ${CMAKE_BINARY_DIR})

@@ -268,22 +268,30 @@ TEST_F(Screens, HeldEscapeLeavesTheGameOnlyAndASecondPressEndsTheProgram)
     nullReleaseKey(27);
 }
 
+// The preview always shows the next kind in its first rotation, whichever way
+// the falling piece is turned: the bar stands upright in column 7 of the panel.
 TEST_F(Screens, PreviewShowsTheUprightBar)
 {
     clickAt(300, 600);
     Player& player = players[0];
     player.nextKind = 0;
-    frame();
-    Rgb cyan = pixelAt(player.originX + 180 + 10, player.originY + 410 + 10);
-    Rgb beside = pixelAt(player.originX + 200 + 10, player.originY + 410 + 10);
-    EXPECT_GT(cyan.g + cyan.b - 2 * cyan.r, 150) << "no cyan bar cell at x offset 180";
-    EXPECT_NE(beside.g, cyan.g);
-    for (int yOffset : {430, 450, 470}) {
-        Rgb p = pixelAt(player.originX + 180 + 10, player.originY + yOffset + 10);
-        EXPECT_EQ(p.g, cyan.g) << "y offset " << yOffset;
-        EXPECT_EQ(p.b, cyan.b) << "y offset " << yOffset;
+    for (int rotation : {0, 1}) {
+        SCOPED_TRACE("falling piece in rotation " + std::to_string(rotation));
+        player.kind = 0;
+        player.rotation = rotation;
+        frame();
+        Rgb cyan = pixelAt(player.originX + 180 + 10, player.originY + 410 + 10);
+        Rgb beside = pixelAt(player.originX + 200 + 10, player.originY + 410 + 10);
+        EXPECT_GT(cyan.g + cyan.b - 2 * cyan.r, 150) << "no cyan bar cell at x offset 180";
+        EXPECT_NE(beside.g, cyan.g);
+        for (int yOffset : {430, 450, 470}) {
+            Rgb p = pixelAt(player.originX + 180 + 10, player.originY + yOffset + 10);
+            EXPECT_EQ(p.g, cyan.g) << "y offset " << yOffset;
+            EXPECT_EQ(p.b, cyan.b) << "y offset " << yOffset;
+        }
+        EXPECT_EQ(player.column, SPAWN_COLUMN);  // the record is put back
+        EXPECT_EQ(player.rotation, rotation);
     }
-    EXPECT_EQ(player.column, SPAWN_COLUMN);  // the record is put back
 }
 
 TEST_F(Screens, TextStretchesWithTheButtonsInAResizedWindow)
@@ -361,6 +369,76 @@ TEST_F(Screens, PauseStopsEveryBoardAndItsFallTimer)
     frame(60);
     EXPECT_EQ(players[0].row, rows[0] - 1) << "the fall timer did not take up where it stopped";
     EXPECT_EQ(players[1].row, rows[1] - 1);
+}
+
+// The picture's box and the pointer's way through it, for screens and windows
+// of other shapes than the picture's 4:3: in full screen the largest 4:3 box,
+// centred between black bars; in a window of any shape the whole window,
+// stretched. A point a tenth across and a quarter down the box is logical
+// (102, 576) whatever the size.
+TEST_F(Screens, PictureBoxAndPointerAtOtherShapes)
+{
+    struct Case {
+        const char* name;
+        bool fullScreen;
+        int widthPx, heightPx;
+        int boxX, boxY, boxWidth, boxHeight;  // y from the bottom, as glViewport
+    };
+    const Case cases[] = {
+        {"full screen 5:4", true, 1280, 1024, 0, 32, 1280, 960},
+        {"full screen 16:10", true, 1920, 1200, 160, 0, 1600, 1200},
+        {"full screen 16:9", true, 1920, 1080, 240, 0, 1440, 1080},
+        {"full screen 4:3", true, 1024, 768, 0, 0, 1024, 768},
+        {"full screen, the odd spare row above", true, 1280, 1025, 0, 32, 1280, 960},
+        {"full screen, the odd spare column right", true, 1921, 1080, 240, 0, 1440, 1080},
+        {"window of 1280 x 600, stretched", false, 1280, 600, 0, 0, 1280, 600},
+        {"window of 600 x 900, stretched", false, 600, 900, 0, 0, 600, 900},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fullScreenOn = c.fullScreen;
+        onReshape(c.widthPx, c.heightPx);
+        EXPECT_EQ(pictureBoxX, c.boxX);
+        EXPECT_EQ(pictureBoxY, c.boxY);
+        EXPECT_EQ(pictureBoxWidth, c.boxWidth);
+        EXPECT_EQ(pictureBoxHeight, c.boxHeight);
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(viewport[0], c.boxX);
+        EXPECT_EQ(viewport[1], c.boxY);
+        EXPECT_EQ(viewport[2], c.boxWidth);
+        EXPECT_EQ(viewport[3], c.boxHeight);
+        // Window pixels from the top, as the pointer's callbacks take them.
+        const int boxTop = c.heightPx - c.boxY - c.boxHeight;
+        onMouseMove(c.boxX + c.boxWidth / 10, boxTop + c.boxHeight / 4);
+        EXPECT_NEAR(mouseState.reportedX, 102, 1);
+        EXPECT_NEAR(mouseState.reportedY, 576, 1);
+        // The box's corners are the logical area's, to the pixel.
+        onMouseMove(c.boxX, boxTop);
+        EXPECT_EQ(mouseState.reportedX, 0);
+        EXPECT_EQ(mouseState.reportedY, 768) << "the box's top-left pixel";
+        onMouseMove(c.boxX, boxTop + c.boxHeight);
+        EXPECT_EQ(mouseState.reportedX, 0);
+        EXPECT_EQ(mouseState.reportedY, 0) << "the row below the box's bottom-left pixel";
+    }
+    fullScreenOn = false;
+    onReshape(1024, 768);
+}
+
+// P held down for many frames pauses once; only a new press resumes.
+TEST_F(Screens, HeldPPausesOnce)
+{
+    clickAt(300, 600);
+    nullPressKey(KEY_P);
+    for (int i = 0; i < 40; i++) {
+        frame();
+        ASSERT_TRUE(gamePaused) << "frame " << i << " of P held down";
+    }
+    nullReleaseKey(KEY_P);
+    frame();
+    EXPECT_TRUE(gamePaused) << "releasing P resumed";
+    tapKey(KEY_P);
+    EXPECT_FALSE(gamePaused);
 }
 
 // Escape from a paused game leads to the menu; the next game starts unpaused.

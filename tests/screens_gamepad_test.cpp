@@ -146,6 +146,62 @@ struct Pads : ::testing::Test {
     }
 };
 
+// A button pressed and let go between two frames, as a quick thumb does: both
+// reach SDL's event queue before the frame reads it.
+void tapBetweenFrames(const VirtualPad& pad, SDL_GameControllerButton button)
+{
+    setButton(pad, button, true);
+    SDL_JoystickUpdate();
+    setButton(pad, button, false);
+    SDL_JoystickUpdate();
+}
+
+// A tap between two frames still acts, once: the side buttons shift, A turns,
+// Y hard drops. In the menu the walk may start upward, at the last button.
+TEST_F(Pads, ATapBetweenTwoFramesActsOnce)
+{
+    VirtualPad& pad = plug();
+    frame();
+    tapBetweenFrames(pad, SDL_CONTROLLER_BUTTON_DPAD_UP);
+    frame();
+    EXPECT_EQ(menuPadHover, BUTTON_QUIT) << "up from no button goes to the last";
+    menuPadHover = 0;
+    clickAt(300, 600);
+    ASSERT_TRUE(inGame);
+    Player& player = players[0];
+    struct Case {
+        SDL_GameControllerButton button;
+        const char* name;
+        int columnMove, rotationMove;
+    };
+    const Case cases[] = {{SDL_CONTROLLER_BUTTON_DPAD_LEFT, "left", -1, 0},
+                          {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "right", 1, 0},
+                          {SDL_CONTROLLER_BUTTON_A, "A", 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        player.kind = 1;  // a kind with four rotations, away from the walls and the top
+        player.row = 10;
+        player.rotation = 0;
+        player.column = 4;
+        frame();
+        tapBetweenFrames(pad, c.button);
+        frame();
+        EXPECT_EQ(player.column, 4 + c.columnMove);
+        EXPECT_EQ(player.rotation, c.rotationMove);
+        for (int i = 0; i < 20; i++) frame();
+        EXPECT_EQ(player.column, 4 + c.columnMove) << "the tap went on acting";
+        EXPECT_EQ(player.rotation, c.rotationMove) << "the tap went on acting";
+    }
+    const int score = player.score;
+    tapBetweenFrames(pad, SDL_CONTROLLER_BUTTON_Y);
+    frame();
+    EXPECT_GT(player.score, score) << "Y tapped between frames did not hard drop";
+    int filled = 0;
+    for (auto& column : player.cells)
+        for (int cell : column) filled += cell != EMPTY_CELL;
+    EXPECT_EQ(filled, 4) << "the dropped piece is not in the board";
+}
+
 // Plugged in mid-game, the second pad is player 2's: the d-pad shifts that
 // piece alone, held it repeats on frames 1, 11 and 21, Y hard drops it, and a
 // pad pulled out with a button held reads up.

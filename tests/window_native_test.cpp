@@ -696,16 +696,29 @@ TEST(NativeWindowProcess, TheCloseButtonEndsTheProgramWithStatusZero)
     std::string ready = readLine(child);
     NativeWindowId window = windowOfLine(ready);
     ASSERT_NE(window, 0u) << ready;
-    std::vector<long> extents = frameOf(window);
-    ASSERT_EQ(extents.size(), 4u);
-    Geometry client = windowGeometry(window);
-    // The close button is the rightmost one of the caption.
-    int closeX = client.x + client.width + int(extents[1]) - 10;
-    int closeY = client.y - int(extents[2]) / 2;
     screenshot("window-before-close");
-    std::system(("xdotool mousemove --sync " + std::to_string(closeX) + " " + std::to_string(closeY) +
-                 " click 1").c_str());
-    EXPECT_EQ(finish(child), 0);
+    // The close button is the rightmost one of the caption. Under load the
+    // frame may not yet stand where it was read, so the frame is read again
+    // before each click, and clicks go on until the program ends (20 s at most).
+    int status = -1;
+    bool ended = false;
+    std::string clicked;
+    for (int attempt = 0; attempt < 10 && !ended; attempt++) {
+        std::vector<long> extents = frameOf(window);
+        Geometry client = windowGeometry(window);
+        if (extents.size() == 4 && client.width > 0) {
+            const int closeX = client.x + client.width + int(extents[1]) - 10;
+            const int closeY = client.y - int(extents[2]) / 2;
+            clicked += " (" + std::to_string(closeX) + ", " + std::to_string(closeY) + ")";
+            // Not "--sync": it waits for a move, and there is none when the pointer is there already.
+            std::system(("xdotool mousemove " + std::to_string(closeX) + " " + std::to_string(closeY) + " click 1")
+                            .c_str());
+        }
+        ended = endsWithin(child, 2000, status);
+    }
+    EXPECT_TRUE(ended) << "clicks on the close button at" << clicked << " did not end the program";
+    finish(child);  // closes its output; a program still running is killed
+    EXPECT_EQ(status, 0);
     EXPECT_TRUE(waitUntilWindowGone(window)) << "the window outlives its program";
 }
 

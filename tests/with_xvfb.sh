@@ -19,6 +19,8 @@ while [ $# -gt 0 ]; do
     esac
     shift
 done
+# Every xdotool call ends within its time-out (tests/bin/xdotool).
+export PATH="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/bin:$PATH"
 export LIBGL_ALWAYS_SOFTWARE=1
 export GALLIUM_DRIVER=llvmpipe
 # The X, GL and font libraries keep allocations to the end of the process, which
