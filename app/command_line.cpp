@@ -5,13 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "game/computer_player.h"
 #include "game/player.h"
 #include "ground/helpers/program_options.h"
 
-enum GameOptionIndex { OPTION_FULL_SCREEN, OPTION_SEED, OPTION_HELP, OPTION_VERSION, GAME_OPTION_COUNT };
+enum GameOptionIndex {
+    OPTION_FULL_SCREEN,
+    OPTION_SEED,
+    OPTION_COMPUTER,
+    OPTION_HELP,
+    OPTION_VERSION,
+    GAME_OPTION_COUNT
+};
 static const ProgramOption GAME_OPTIONS[] = {
     {"--fullscreen", nullptr},
     {"--seed", "N"},
+    {"--computer", "LIST"},
     {"--help", nullptr},
     {"--version", nullptr},
 };
@@ -19,7 +28,7 @@ static_assert(sizeof GAME_OPTIONS / sizeof GAME_OPTIONS[0] == GAME_OPTION_COUNT,
 
 static_assert(UNSEEDED_PIECES_SEED == 1, "the help text names seed 1");
 static const char GAME_HELP[] =
-    "Usage: vorlak [--fullscreen] [--seed N]\n"
+    "Usage: vorlak [--fullscreen] [--seed N] [--computer LIST]\n"
     "A falling-block game for one to three players on one keyboard, and gamepads.\n"
     "\n"
     "Options:\n"
@@ -27,6 +36,9 @@ static const char GAME_HELP[] =
     "  --seed N      deal the pieces of seed N (0 to 4294967295) to replay a deal;\n"
     "                without it every launch deals anew; --seed 1 deals what the game\n"
     "                dealt at every launch before it was seeded\n"
+    "  --computer LIST\n"
+    "                the computer plays the seats of LIST, such as 2,3; a seat may\n"
+    "                name its level: 2:easy, 2:normal (the default), 2:hard\n"
     "  --help        print this help and exit\n"
     "  --version     print the version and exit\n"
     "\n"
@@ -44,9 +56,35 @@ static const char GAME_HELP[] =
     "Keys of one's own: $XDG_CONFIG_HOME/vorlak/keys.conf (~/.config/vorlak/keys.conf),\n"
     "lines such as \"player1.left = a\" (player1 to player3; turn, hard_drop, left,\n"
     "right, soft_drop; X11 key names) and \"keys_by_position = yes\" to read the letters\n"
-    "by their places on a French keyboard, whatever the layout.\n";
+    "by their places on a French keyboard, whatever the layout; \"player2 = computer\"\n"
+    "(or \"computer easy\", \"computer hard\") gives a seat to the computer.\n";
 
 const char* gameHelpText() { return GAME_HELP; }
+
+// "2,3" or "1:hard,3": seat numbers 1 to 3, each with an optional level.
+static std::string readComputerSeats(const std::string& list, GameOptions& options)
+{
+    const std::string problem = "--computer wants seats 1 to 3 separated by commas, each with an optional "
+                                ":easy, :normal or :hard (such as 2,3 or 2:hard), not '" + list + "'";
+    size_t start = 0;
+    do {
+        size_t comma = list.find(',', start);
+        std::string item = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        start = comma == std::string::npos ? list.size() + 1 : comma + 1;
+        size_t colon = item.find(':');
+        std::string seat = item.substr(0, colon);
+        int level = colon == std::string::npos ? COMPUTER_NORMAL : computerLevelOfName(item.substr(colon + 1).c_str());
+        if (seat.size() != 1 || seat[0] < '1' || seat[0] > '0' + PLAYER_COUNT_MAX || level < 0) return problem;
+        options.computerLevels[seat[0] - '1'] = level;
+    } while (start <= list.size());
+    return "";
+}
+
+void takeComputerSeats(const GameOptions& options)
+{
+    for (int seat = 0; seat < PLAYER_COUNT_MAX; seat++)
+        if (options.computerLevels[seat] >= 0) setComputerSeat(seat, true, options.computerLevels[seat]);
+}
 
 int readGameOptions(int argumentCount, const char* const* arguments, GameOptions& options)
 {
@@ -63,6 +101,7 @@ int readGameOptions(int argumentCount, const char* const* arguments, GameOptions
             options.seed = unsigned(seed);
             break;
         }
+        case OPTION_COMPUTER: problem = readComputerSeats(given[i].value, options); break;
         case OPTION_HELP: std::fputs(GAME_HELP, stdout); return 0;
         case OPTION_VERSION: std::printf("vorlak %s\n", VORLAK_VERSION); return 0;
         }

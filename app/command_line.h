@@ -1,11 +1,15 @@
-// The game's command line: --fullscreen, --seed N, --help and --version. The
-// help names the options, the keys and the settings file.
+// The game's command line: --fullscreen, --seed N, --computer LIST, --help and
+// --version. The help names the options, the keys and the settings file.
 #pragma once
+
+#include "game/player.h"
 
 struct GameOptions {
     bool fullScreen = false;  // start in full screen
     bool seedGiven = false;   // --seed N was given
     unsigned seed = 0;        // its N
+    // --computer: the ComputerLevel of each seat it names, -1 for the others.
+    int computerLevels[PLAYER_COUNT_MAX] = {-1, -1, -1};
 };
 
 // Reads the arguments into options. Returns -1 when the game is to start;
@@ -15,6 +19,9 @@ int readGameOptions(int argumentCount, const char* const* arguments, GameOptions
 
 // The help text of the game, as --help prints it.
 const char* gameHelpText();
+
+// Gives the seats --computer named to the computer, at their levels.
+void takeComputerSeats(const GameOptions& options);
 
 // A seed that differs from launch to launch: the wall clock and the monotonic
 // clock in nanoseconds, mixed.

@@ -13,6 +13,7 @@
 #include "ground/state/settings.h"
 #include "app/gamepad_input.h"
 #include "app/window.h"
+#include "game/computer_player.h"
 #include "game/play_step.h"
 #include "game/player.h"
 #include "media/sound/sound.h"
@@ -104,6 +105,8 @@ void updateScreen()
         // run and are drawn.
         updateMenuButton(BACK_BUTTON_X, windowHeight - BACK_BUTTON_BELOW_TOP, BUTTON_BACK);
         if (keyCounters[KEY_P] == 1) switchPause();
+        // The computer's seats press their keys once the frame's input is in.
+        pressComputerKeys(nowMs);
         if (!gamePaused)
             for (int i = 0; i < playerCount; i++) updatePlayer(players[i]);
     } else {

@@ -6,6 +6,7 @@
 #include <cstring>  // Required for: memcpy()
 #include <utility>
 
+#include "game/computer_player.h"
 #include "ground/helpers/file_names.h"
 #include "ground/state/key_codes.h"
 #include "ground/state/key_names.h"
@@ -23,6 +24,28 @@ static_assert(ROLE_ROTATE == 0 && ROLE_LEFT == 1 && ROLE_DROP == 2 && ROLE_RIGHT
 static const char POSITION_SETTING[] = "keys_by_position";
 
 bool isReservedKey(int32_t code) { return code == KEY_ESCAPE || code == KEY_P || code == KEY_F11; }
+
+// "playerN = computer [LEVEL]": the computer plays seat N. False when the key
+// is no "playerN" alone; else the level or the problem is set.
+static bool readComputerSeat(const std::string& key, const std::string& value, KeySettings& settings,
+                             std::string& problem)
+{
+    if (key.size() != 7 || key.compare(0, 6, "player") != 0 || key[6] < '1' || key[6] > '0' + PLAYER_COUNT_MAX)
+        return false;
+    std::string level = "?";
+    if (value == "computer") {
+        level = COMPUTER_LEVEL_NAMES[COMPUTER_NORMAL];
+    } else if (value.compare(0, 9, "computer ") == 0) {
+        level = value.substr(9);
+        trim(level);
+    }
+    const int found = computerLevelOfName(level.c_str());
+    if (found < 0)
+        problem = key + " is 'computer', 'computer easy', 'computer normal' or 'computer hard', not '" + value + "'";
+    else
+        settings.computerLevels[key[6] - '1'] = found;
+    return true;
+}
 
 // The line each entry was set by; 0 for a built-in key.
 struct EntryLines {
@@ -96,6 +119,7 @@ void readKeySettings(const std::string& path, const std::string& text, KeySettin
 {
     std::memcpy(settings.keySets, PLAYER_KEY_SETS, sizeof settings.keySets);
     settings.lettersByPosition = false;
+    for (int& level : settings.computerLevels) level = -1;
     settings.problems.clear();
     EntryLines lines{};
     LineProblems problems;
@@ -128,6 +152,10 @@ void readKeySettings(const std::string& path, const std::string& text, KeySettin
         }
         int player = 0, role = 0;
         std::string problem;
+        if (readComputerSeat(key, value, settings, problem)) {
+            if (!problem.empty()) addProblem(problems, lineNumber, problem);
+            continue;
+        }
         if (!readEntryName(key, player, role, problem)) {
             addProblem(problems, lineNumber, problem);
             continue;
@@ -189,4 +217,7 @@ void loadKeySettings()
         if (changed) keyHelpLabels[player] = keyHelpLine(player, settings.keySets[player]);
     }
     platformReadLettersByPosition(settings.lettersByPosition);
+    for (int player = 0; player < PLAYER_COUNT_MAX; player++)
+        if (settings.computerLevels[player] >= 0 && !computerSeats[player].playing)
+            setComputerSeat(player, true, settings.computerLevels[player]);
 }

@@ -13,6 +13,7 @@ int main(int argumentCount, char** arguments)
     GameOptions options;
     const int status = readGameOptions(argumentCount, arguments, options);
     if (status >= 0) return status;
+    takeComputerSeats(options);
     runStaticStartUp();
     clearBitmapFonts();
     // A new deal each launch, unless a seed is asked for.

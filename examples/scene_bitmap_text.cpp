@@ -25,9 +25,7 @@ int main(int argc, char** argv)
     const char* screenshot = argc > 2 ? argv[2] : nullptr;
 
     // Initialisation: the window, a camera and the font with a gold-to-red style 1.
-    initInputAndClock();
-    createNativeWindow("Vorlak: bitmap-font text", 640, 480, 32, false);
-    if (!nativeWindow.window) return 1;
+    if (!createNativeWindow("Vorlak: bitmap-font text", 640, 480, 32, false)) return 1;
     initNativeGlState();
     Camera camera;
     initSceneNode(camera.node, true, 1.0f);
@@ -39,10 +37,7 @@ int main(int argc, char** argv)
 
     for (int frame = 1; frameLimit == 0 || frame <= frameLimit; frame++) {
         // Update
-        pumpNativeWindowMessages();
-        updateFrameClock(frameClock);
-        updateKeyboard(frameClock);
-        updateMouse(mouseState);
+        beginNativeWindowFrame();
         if (keyCounters[KEY_ESCAPE] == 1) break;
 
         // Draw: scene text first, with depth; then window pixels on top.
@@ -58,8 +53,7 @@ int main(int argc, char** argv)
         glColor3f(0.4f, 0.9f, 1.0f);
         drawBitmapText(font, 0.3f, -0.6f, 0, 0.4f, 0.6f, "Colour", 0.0f);  // the current colour
 
-        windowWidth = int(viewWidth);  // window-pixel text spans windowWidth x windowHeight
-        windowHeight = int(viewHeight);
+        // Window-pixel text spans windowWidth x windowHeight, which the window keeps.
         setOrtho2D(windowWidth, windowHeight, false);
         glLoadIdentity();
         drawBitmapTextPixels(font, 12, 12, "Window pixels, y up from the bottom edge");

@@ -24,9 +24,7 @@ int main(int argc, char** argv)
     const char* screenshot = argc > 2 ? argv[2] : nullptr;
 
     // Initialisation: the window and a camera node moving 4 units a second.
-    initInputAndClock();
-    createNativeWindow("Vorlak: flying camera", 640, 480, 32, false);
-    if (!nativeWindow.window) return 1;
+    if (!createNativeWindow("Vorlak: flying camera", 640, 480, 32, false)) return 1;
     initNativeGlState();
     Camera camera;
     initSceneNode(camera.node, true, 4.0f);
@@ -37,10 +35,7 @@ int main(int argc, char** argv)
 
     for (int frame = 1; frameLimit == 0 || frame <= frameLimit; frame++) {
         // Update: the controls read this frame's keys, mouse and wheel.
-        pumpNativeWindowMessages();
-        updateFrameClock(frameClock);
-        updateKeyboard(frameClock);
-        updateMouse(mouseState);
+        beginNativeWindowFrame();
         if (keyCounters[KEY_ESCAPE] == 1) break;
         glViewport(0, 0, int(viewWidth), int(viewHeight));
         setPerspective(camera, 0, viewWidth / viewHeight, 0.1f, 100.0f);

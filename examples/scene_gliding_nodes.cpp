@@ -50,9 +50,7 @@ int main(int argc, char** argv)
     const char* screenshot = argc > 2 ? argv[2] : nullptr;
 
     // Initialisation: the nodes first, as initSceneNode resets the camera tables.
-    initInputAndClock();
-    createNativeWindow("Vorlak: gliding nodes", 640, 480, 32, false);
-    if (!nativeWindow.window) return 1;
+    if (!createNativeWindow("Vorlak: gliding nodes", 640, 480, 32, false)) return 1;
     initNativeGlState();
     SceneNode nodes[NODES];
     for (int k = 0; k < NODES; k++) {
@@ -68,10 +66,7 @@ int main(int argc, char** argv)
 
     for (int frame = 1; frameLimit == 0 || frame <= frameLimit; frame++) {
         // Update: a new target starts a glide from wherever the value is now.
-        pumpNativeWindowMessages();
-        updateFrameClock(frameClock);
-        updateKeyboard(frameClock);
-        updateMouse(mouseState);
+        beginNativeWindowFrame();
         if (keyCounters[KEY_ESCAPE] == 1) break;
         if (keyCounters[KEY_SPACE] == 1 || frame == 2) {
             pose++;

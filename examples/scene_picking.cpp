@@ -34,9 +34,7 @@ int main(int argc, char** argv)
 
     // Initialisation: the window, a camera looking down, and the grid: points
     // row by row, and for each of ROWS - 1 strips 2 x COLUMNS indices.
-    initInputAndClock();
-    createNativeWindow("Vorlak: picking", 640, 480, 32, false);
-    if (!nativeWindow.window) return 1;
+    if (!createNativeWindow("Vorlak: picking", 640, 480, 32, false)) return 1;
     initNativeGlState();
     Camera camera;
     initSceneNode(camera.node, true, 1.0f);
@@ -55,10 +53,7 @@ int main(int argc, char** argv)
 
     for (int frame = 1; frameLimit == 0 || frame <= frameLimit; frame++) {
         // Update: the camera's matrices first, since picking reads them from GL.
-        pumpNativeWindowMessages();
-        updateFrameClock(frameClock);
-        updateKeyboard(frameClock);
-        updateMouse(mouseState);
+        beginNativeWindowFrame();
         if (keyCounters[KEY_ESCAPE] == 1) break;
         glViewport(0, 0, int(viewWidth), int(viewHeight));
         setPerspective(camera, 0, viewWidth / viewHeight, 0.1f, 50.0f);

@@ -24,10 +24,8 @@ int main(int argc, char** argv)
     int frameLimit = argc > 1 ? std::atoi(argv[1]) : 0;  // 0: until Escape or closing
     const char* screenshot = argc > 2 ? argv[2] : nullptr;
 
-    // Initialisation: input and clock, the window, a camera and a checker texture.
-    initInputAndClock();
-    createNativeWindow("Vorlak: shapes", 640, 480, 32, false);
-    if (!nativeWindow.window) return 1;
+    // Initialisation: the window, a camera and a checker texture.
+    if (!createNativeWindow("Vorlak: shapes", 640, 480, 32, false)) return 1;
     initNativeGlState();
     Camera camera;
     initSceneNode(camera.node, true, 1.0f);
@@ -40,11 +38,8 @@ int main(int argc, char** argv)
     uint32_t texture = makeTexture(GL_RGB, GL_RGB, 32, 32, checker);
 
     for (int frame = 1; frameLimit == 0 || frame <= frameLimit; frame++) {
-        // Update: window messages, then the frame's clock, keys and mouse.
-        pumpNativeWindowMessages();
-        updateFrameClock(frameClock);
-        updateKeyboard(frameClock);
-        updateMouse(mouseState);
+        // Update: the frame begins: window messages, clock, keys and mouse.
+        beginNativeWindowFrame();
         if (keyCounters[KEY_ESCAPE] == 1) break;
         float turnDegrees = 20.0f + nowMs * 0.03f;
 

@@ -2,7 +2,8 @@
 // window frame, and the window's size and mouse as they come in.
 //
 // Controls: F11 full screen on and off; B the window frame off and on; Escape
-// or closing the window quits.
+// or closing the window quits. The program handles the close itself: it reads
+// nativeWindowCloseRequested each frame, as it would to save its work first.
 // Run: window_native [FRAMES [SCREENSHOT.bmp]]: after FRAMES frames it ends,
 // writing the last one to SCREENSHOT.bmp.
 #include <GL/gl.h>
@@ -24,11 +25,10 @@ int main(int argc, char** argv)
     int frameLimit = argc > 1 ? std::atoi(argv[1]) : 0;  // 0: until Escape or closing
     const char* screenshot = argc > 2 ? argv[2] : nullptr;
 
-    // Initialisation: input and clock, then the window (640 x 480, 32 colour
-    // bits, windowed), its default GL state, and a font for the texts.
-    initInputAndClock();
-    createNativeWindow("Vorlak: native window", 640, 480, 32, false);
-    if (!nativeWindow.window) return 1;
+    // Initialisation: the window (640 x 480, 32 colour bits, windowed), its
+    // default GL state, and a font for the texts.
+    if (!createNativeWindow("Vorlak: native window", 640, 480, 32, false)) return 1;
+    setNativeWindowCloseHandled(true);
     initNativeGlState();
     BitmapFont& font = bitmapFonts[0];
     loadBitmapFont(font, VORLAK_FONT_DIR "/bebas_neue_24");
@@ -36,12 +36,9 @@ int main(int argc, char** argv)
     bool framed = true;
 
     for (int frame = 1; frameLimit == 0 || frame <= frameLimit; frame++) {
-        // Update: pumpNativeWindowMessages feeds the mouse state and the view size.
-        pumpNativeWindowMessages();
-        updateFrameClock(frameClock);
-        updateKeyboard(frameClock);
-        updateMouse(mouseState);
-        if (keyCounters[KEY_ESCAPE] == 1) break;
+        // Update: the window's messages feed the mouse state and the view sizes.
+        beginNativeWindowFrame();
+        if (nativeWindowCloseRequested() || keyCounters[KEY_ESCAPE] == 1) break;
         if (keyCounters[KEY_F11] == 1) {
             fullScreen = !fullScreen;
             setFullscreen(fullScreen, 0, 0);  // 0, 0: the screen's size, and back to the saved window
@@ -50,8 +47,6 @@ int main(int argc, char** argv)
         if (keyCounters[KEY_B] == 1) setWindowBorder(framed = !framed);
 
         // Draw: a turning square and the window's state, in window pixels.
-        windowWidth = int(viewWidth);
-        windowHeight = int(viewHeight);
         setOrtho2D(windowWidth, windowHeight, false);
         glLoadIdentity();
         glClearColor(0.12f, 0.12f, 0.12f, 1);
@@ -74,7 +69,8 @@ int main(int argc, char** argv)
         swapNativeWindow();
         std::this_thread::sleep_for(std::chrono::milliseconds(15));
     }
-    // Close: leaving full screen puts the display mode back.
-    if (fullScreen) setFullscreen(false, 0, 0);
+    // Close: leaving full screen puts the display mode back (the end of the
+    // program would too); a window another program destroyed is gone already.
+    if (fullScreen && nativeWindow.window) setFullscreen(false, 0, 0);
     return 0;
 }

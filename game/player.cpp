@@ -44,7 +44,13 @@ static int32_t randomKind()
     return std::rand() % PIECE_KINDS;
 }
 
-void seedPieces(unsigned seed) { std::srand(seed); }
+unsigned dealSeed = UNSEEDED_PIECES_SEED;
+
+void seedPieces(unsigned seed)
+{
+    dealSeed = seed;
+    std::srand(seed);
+}
 
 float speedFallIntervalMs()
 {
@@ -61,6 +67,7 @@ static int32_t boardOriginX(int index)
     case 3: return 350 * index + 30;
     }
     fatalError("newGame: playerCount " + std::to_string(playerCount) + " is not 1, 2 or 3");
+    return 300;  // the fatal exit ends the game; a handler of a program's own may return
 }
 
 void newGame(Player& player, int index)

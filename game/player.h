@@ -63,6 +63,9 @@ void newGame(Player& player, int index);
 constexpr unsigned UNSEEDED_PIECES_SEED = 1;
 // Seeds the pieces' random generator (the game does it once, at start).
 void seedPieces(unsigned seed);
+// The seed seedPieces last took (UNSEEDED_PIECES_SEED before any): the deal that
+// other players of the game, the computer's, draw their own chance from.
+extern unsigned dealSeed;
 
 // Makes the next kind fall from the spawn point and draws a new next kind. A new
 // piece that collides sets gameOver and stays where it was placed, unlocked.

@@ -54,6 +54,45 @@ static bool endErrorTrap(Display* display)
 
 static Atom atom(Display* display, const char* name) { return XInternAtom(display, name, False); }
 
+// --- a window that another program may destroy ---
+
+static Window watchedWindow = 0;                 // the window whose loss is no error
+static int glxErrorBase = -1;                    // GLX's first error code on the server; -1 without GLX
+static XErrorHandler handlerBeforeWatch = nullptr;  // where every other error goes
+static bool watchInstalled = false;
+
+// GLX's own error codes that name a drawable or window that is gone. An error
+// handler may send no request, so the base was asked for beforehand.
+static bool isGlxDrawableError(int errorCode)
+{
+    const int glxBadDrawable = 2;       // GLXBadDrawable
+    const int glxBadCurrentWindow = 5;  // GLXBadCurrentWindow
+    const int glxBadWindow = 12;        // GLXBadWindow
+    int code = errorCode - glxErrorBase;
+    return glxErrorBase >= 0 && (code == glxBadDrawable || code == glxBadCurrentWindow || code == glxBadWindow);
+}
+
+static int ignoreWindowLoss(Display* display, XErrorEvent* error)
+{
+    bool lossOnly = watchedWindow != 0 && error->resourceid == watchedWindow &&
+                    (error->error_code == BadWindow || error->error_code == BadDrawable ||
+                     isGlxDrawableError(error->error_code));
+    if (lossOnly) return 0;
+    return handlerBeforeWatch ? handlerBeforeWatch(display, error) : 0;
+}
+
+void platformWatchWindowLoss(NativeDisplay* display, NativeWindowId window)
+{
+    watchedWindow = Window(window);
+    if (!window || !display) return;
+    int eventBase = 0;
+    int errorBase = 0;
+    if (glxErrorBase < 0 && glXQueryExtension(display, &errorBase, &eventBase)) glxErrorBase = errorBase;
+    if (watchInstalled) return;
+    handlerBeforeWatch = XSetErrorHandler(ignoreWindowLoss);
+    watchInstalled = true;
+}
+
 // A window property of 32-bit items; empty without it.
 static std::vector<long> longsProperty(Display* display, Window window, const char* name, Atom type)
 {
@@ -595,7 +634,8 @@ static bool setScreenSize(Display* display, int widthPx, int heightPx, int& prev
     return endErrorTrap(display) && done;
 }
 
-// Once, by whichever end comes first: the exit, or the restorer after a signal.
+// Once, by whichever end comes first: the exit, the program, or the restorer
+// after a signal.
 static void restoreDisplayMode()
 {
     if (!restorePending.exchange(false)) return;
@@ -703,6 +743,8 @@ bool platformSetDisplayMode(NativeDisplay* display, int widthPx, int heightPx, b
     return true;
 }
 
+void platformRestoreDisplayMode() { restoreDisplayMode(); }
+
 void platformSwapBuffers(NativeDisplay* display, NativeWindowId window)
 {
     if (display && window) glXSwapBuffers(display, window);
@@ -730,6 +772,10 @@ bool platformNextEvent(NativeDisplay* display, NativeEvent& event)
         event.window = x.xconfigure.window;
         event.widthPx = x.xconfigure.width;
         event.heightPx = x.xconfigure.height;
+        break;
+    case DestroyNotify:
+        event.window = x.xdestroywindow.window;
+        event.kind = NATIVE_EVENT_DESTROYED;
         break;
     case ClientMessage:
         if (x.xclient.message_type == atom(display, "WM_PROTOCOLS") && x.xclient.format == 32 &&

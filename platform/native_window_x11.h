@@ -105,6 +105,15 @@ void platformSetWindowManagerFullScreen(NativeDisplay* display, NativeWindowId w
 // the handler only wakes a thread of this module, which puts the mode back over
 // a connection of its own, opened with the change.
 bool platformSetDisplayMode(NativeDisplay* display, int widthPx, int heightPx, bool temporary);
+// Puts a temporary mode back now, as the process's end would; nothing without one.
+void platformRestoreDisplayMode();
+
+// From now on, X errors that only say this window is gone (BadWindow,
+// BadDrawable, GLX's bad drawable or window) end nothing: another program may
+// destroy it at any time, and GL calls made before the program has seen its
+// NATIVE_EVENT_DESTROYED fail that way. Other errors go to the handler that was
+// in force before. 0 stops the watch.
+void platformWatchWindowLoss(NativeDisplay* display, NativeWindowId window);
 
 void platformSwapBuffers(NativeDisplay* display, NativeWindowId window);
 
@@ -116,6 +125,7 @@ enum NativeEventKind {
     NATIVE_EVENT_MOTION,        // the pointer is at (x, y) of the client area, y downward
     NATIVE_EVENT_BUTTON_DOWN,   // button 1 left, 2 middle, 3 right, 4 and 5 the wheel
     NATIVE_EVENT_BUTTON_UP,
+    NATIVE_EVENT_DESTROYED,     // the window is gone (destroyed by another program)
 };
 
 struct NativeEvent {

@@ -9,6 +9,7 @@
 
 #include "ground/state/input.h"
 #include "ground/state/settings.h"
+#include "game/computer_player.h"
 #include "game/player.h"
 #include "media/fonts/glyph_font.h"
 #include "media/pictures/sprite.h"
@@ -129,7 +130,10 @@ void drawMainMenu()
     int keyLine = 0;
     for (const MenuEntry& entry : MENU_ENTRIES) {
         // Fresh every frame: the speed word never piles up.
-        std::string label = entry.label ? entry.label : keyHelpLabels[keyLine++];
+        std::string label = entry.label ? entry.label : keyHelpLabels[keyLine];
+        // A seat the computer plays says so in place of its keys.
+        if (!entry.label && computerSeats[keyLine].playing) label = "J" + std::to_string(keyLine + 1) + " : ordinateur";
+        if (!entry.label) keyLine++;
         drawMenuButton(entry.x, entry.y, label, entry.kind);
     }
 }

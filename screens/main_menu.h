@@ -19,7 +19,8 @@ const int BACK_BUTTON_X = 850;
 const int BACK_BUTTON_BELOW_TOP = 100;
 
 // The menu's lines of the players' keys, "  Touches J 1 : Z Q S D X" and so on:
-// the built-in keys unless the player's own keys replaced them at start-up.
+// the built-in keys unless the player's own keys replaced them at start-up. A
+// seat the computer plays shows "J2 : ordinateur" (its own number) instead.
 extern std::string keyHelpLabels[3];
 
 // Words of the three speeds, by speedLevel.

@@ -3,11 +3,16 @@
 // complain about.
 #include <gtest/gtest.h>
 
-#include <cstdlib>  // Required for: setenv(), unsetenv()
+#include <sys/stat.h>  // Required for: mkdir()
+#include <unistd.h>    // Required for: rmdir()
+
+#include <cstdio>   // Required for: fopen(), remove()
+#include <cstdlib>  // Required for: setenv(), unsetenv(), mkdtemp()
 #include <string>
 #include <vector>
 
 #include "app/key_settings.h"
+#include "game/computer_player.h"
 #include "game/player.h"
 #include "ground/state/key_codes.h"
 #include "ground/state/key_names.h"
@@ -100,7 +105,7 @@ TEST(KeySettings, FileTextsGiveTheirKeysAndNameEveryBadLine)
          {}, false,
          {"1: unknown setting or player 'player4' (player1 to player3, or keys_by_position)",
           "2: unknown action 'jump' (turn, hard_drop, left, right or soft_drop)",
-          "3: unknown action '' (turn, hard_drop, left, right or soft_drop)",
+          "3: player1 is 'computer', 'computer easy', 'computer normal' or 'computer hard', not 'a'",
           "4: unknown setting or player 'speed' (player1 to player3, or keys_by_position)",
           "5: unknown key name '' (X11 names: a, KP_4, Left, space); player1.left keeps Q"}},
         {"lines that are no entries", "player1.left a\n= a\nplayer1.left = a = b\n", {}, false,
@@ -126,6 +131,64 @@ TEST(KeySettings, FileTextsGiveTheirKeysAndNameEveryBadLine)
         for (const std::string& problem : c.problems) problems.push_back("keys.conf:" + problem);
         EXPECT_EQ(settings.problems, problems) << c.name;
     }
+}
+
+// "playerN = computer [level]" gives the seat to the computer and leaves its keys.
+TEST(KeySettings, ComputerSeatsAndTheirLevels)
+{
+    struct Case { const char* text; int levels[PLAYER_COUNT_MAX]; std::vector<std::string> problems; };
+    const Case cases[] = {
+        {"", {-1, -1, -1}, {}},
+        {"player2 = computer\n", {-1, COMPUTER_NORMAL, -1}, {}},
+        {"player1 = computer easy\nplayer3 = computer hard\n", {COMPUTER_EASY, -1, COMPUTER_HARD}, {}},
+        {"player3 =  computer   normal \nplayer3.left = a\n", {-1, -1, COMPUTER_NORMAL}, {}},
+        {"player2 = computer hard\nplayer2 = computer\n", {-1, COMPUTER_NORMAL, -1}, {}},  // the last line holds
+        {"player2 = computer\nplayer2 = robot\n", {-1, COMPUTER_NORMAL, -1},
+         {"keys.conf:2: player2 is 'computer', 'computer easy', 'computer normal' or 'computer hard', not 'robot'"}},
+        {"player1 = computerhard\nplayer1 = computer expert\nplayer1 = Computer\nplayer4 = computer\n",
+         {-1, -1, -1},
+         {"keys.conf:1: player1 is 'computer', 'computer easy', 'computer normal' or 'computer hard', not 'computerhard'",
+          "keys.conf:2: player1 is 'computer', 'computer easy', 'computer normal' or 'computer hard', not 'computer expert'",
+          "keys.conf:3: player1 is 'computer', 'computer easy', 'computer normal' or 'computer hard', not 'Computer'",
+          "keys.conf:4: unknown setting or player 'player4' (player1 to player3, or keys_by_position)"}},
+    };
+    for (const Case& c : cases) {
+        KeySettings settings;
+        readKeySettings("keys.conf", c.text, settings);
+        for (int p = 0; p < PLAYER_COUNT_MAX; p++)
+            EXPECT_EQ(settings.computerLevels[p], c.levels[p]) << "'" << c.text << "' player " << p + 1;
+        EXPECT_EQ(settings.problems, c.problems) << "'" << c.text << "'";
+        EXPECT_EQ(settings.keySets[1][ROLE_ROTATE], PLAYER_KEY_SETS[1][ROLE_ROTATE]) << "a computer seat keeps its keys";
+    }
+}
+
+// The file's computer seats at start-up, but for a seat the command line gave
+// the computer first, which keeps the command line's level.
+TEST(KeySettings, LoadingGivesTheFilesComputerSeatsButTheCommandLinesStay)
+{
+    char folder[] = "/tmp/vorlak-keys-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string dir = std::string(folder) + "/vorlak";
+    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+    const std::string path = dir + "/keys.conf";
+    FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("player2 = computer hard\nplayer3 = computer easy\n", file);
+    std::fclose(file);
+    setenv("XDG_CONFIG_HOME", folder, 1);
+    for (int p = 0; p < PLAYER_COUNT_MAX; p++) setComputerSeat(p, false, COMPUTER_NORMAL);
+    setComputerSeat(2, true, COMPUTER_NORMAL);  // as --computer 3 does before the file is read
+    loadKeySettings();
+    EXPECT_FALSE(computerSeats[0].playing);
+    EXPECT_TRUE(computerSeats[1].playing);
+    EXPECT_EQ(computerSeats[1].level, COMPUTER_HARD);
+    EXPECT_TRUE(computerSeats[2].playing);
+    EXPECT_EQ(computerSeats[2].level, COMPUTER_NORMAL);
+    for (int p = 0; p < PLAYER_COUNT_MAX; p++) setComputerSeat(p, false, COMPUTER_NORMAL);
+    unsetenv("XDG_CONFIG_HOME");
+    std::remove(path.c_str());
+    rmdir(dir.c_str());
+    rmdir(folder);
 }
 
 }  // namespace

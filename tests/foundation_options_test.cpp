@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "game/computer_player.h"
 #include "ground/helpers/program_options.h"
 
 namespace {
@@ -118,7 +119,8 @@ TEST(GameOptions, SetTheOptionsOrAnswerWithAnExitStatus)
 TEST(GameOptions, HelpNamesEveryOptionAndTheUnseededDeal)
 {
     const std::string help = gameHelpText();
-    for (const char* word : {"--fullscreen", "--seed N", "--help", "--version", "--seed 1 deals what"})
+    for (const char* word : {"--fullscreen", "--seed N", "--computer LIST", "--help", "--version", "--seed 1 deals what",
+                             "player2 = computer"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 
@@ -129,6 +131,39 @@ TEST(GameOptions, ClockSeedsDifferFromCallToCall)
     bool differs = false;
     for (int i = 0; i < 1000 && !differs; i++) differs = seedFromClock() != first;
     EXPECT_TRUE(differs);
+}
+
+// --computer: seats 1 to 3 by number, each with an optional level; anything
+// else is one line naming the value and exit status 2.
+TEST(GameOptions, ComputerSeatsFromTheCommandLine)
+{
+    struct Case { const char* list; int status; int levels[PLAYER_COUNT_MAX]; };
+    const Case cases[] = {
+        {"2,3", -1, {-1, COMPUTER_NORMAL, COMPUTER_NORMAL}},
+        {"1", -1, {COMPUTER_NORMAL, -1, -1}},
+        {"3:hard,1:easy", -1, {COMPUTER_EASY, -1, COMPUTER_HARD}},
+        {"2:normal", -1, {-1, COMPUTER_NORMAL, -1}},
+        {"", 2, {-1, -1, -1}},       {"4", 2, {-1, -1, -1}},      {"0", 2, {-1, -1, -1}},
+        {"2,", 2, {-1, -1, -1}},     {",2", 2, {-1, -1, -1}},     {"2:expert", 2, {-1, -1, -1}},
+        {"2:", 2, {-1, -1, -1}},     {"12", 2, {-1, -1, -1}},     {"2 3", 2, {-1, -1, -1}},
+    };
+    for (const Case& c : cases) {
+        const char* arguments[] = {"vorlak", "--computer", c.list};
+        GameOptions options;
+        testing::internal::CaptureStderr();
+        const int status = readGameOptions(3, arguments, options);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, c.status) << "'" << c.list << "'";
+        if (status == 2) {
+            EXPECT_NE(err.find("--computer wants seats 1 to 3"), std::string::npos) << err;
+            EXPECT_NE(err.find("not '" + std::string(c.list) + "'"), std::string::npos) << err;
+            EXPECT_EQ(err.find('\n'), err.size() - 1) << "not one line: " << err;
+            continue;
+        }
+        EXPECT_EQ(err, "") << "'" << c.list << "'";
+        for (int p = 0; p < PLAYER_COUNT_MAX; p++)
+            EXPECT_EQ(options.computerLevels[p], c.levels[p]) << "'" << c.list << "' seat " << p + 1;
+    }
 }
 
 }  // namespace

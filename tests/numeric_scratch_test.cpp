@@ -10,15 +10,18 @@
 
 #include <unistd.h>  // Required for: chdir()
 
+#include "tests/returning_handler.h"
 #include "toolkit/numeric/sorting.h"
 
 extern "C" void* __real_malloc(size_t size);
 
 static bool failAllocations = false;
+// Allocations still served before failAllocations takes effect.
+static int allocationsBeforeFailing = 0;
 
 extern "C" void* __wrap_malloc(size_t size)
 {
-    if (failAllocations) return nullptr;
+    if (failAllocations && allocationsBeforeFailing-- <= 0) return nullptr;
     return __real_malloc(size);
 }
 
@@ -55,6 +58,89 @@ TEST(ScratchArraysDeathTest, FailedAllocationIsAFatalErrorNamingTheRoutine)
                 "rankFloats: out of memory");
     EXPECT_EXIT((failFromNowOn(), rankInts(integers, nullptr, order, nullptr, 4)), ::testing::ExitedWithCode(1),
                 "rankInts: out of memory");
+}
+
+// The allocator fails from its (served + 1)th call on, for the one call of fails.
+bool withFailingAllocator(int served, bool (*fails)())
+{
+    allocationsBeforeFailing = served;
+    failAllocations = true;
+    bool result = fails();
+    failAllocations = false;
+    allocationsBeforeFailing = 0;
+    return result;
+}
+
+const float VALUES[] = {3, 1, 2, 0};
+const float KEYS_5[] = {5, 4, 3, 2, 1};
+const int32_t INDICES_5[] = {0, 1, 2, 3, 4};
+int32_t orderOf5[5];
+const int32_t INTEGERS[] = {3, 1, 2, 0};
+const int32_t INDICES[] = {0, 1, 2, 3};
+// Outputs filled with -7 before each call: a failed sort writes none of them.
+float sortedOut[4];
+int32_t orderOut[4];
+int32_t rankOut[4];
+void fillOutputs()
+{
+    for (int i = 0; i < 4; i++) sortedOut[i] = -7, orderOut[i] = -7, rankOut[i] = -7;
+}
+bool untouched()
+{
+    for (int i = 0; i < 4; i++)
+        if (sortedOut[i] != -7 || orderOut[i] != -7 || rankOut[i] != -7) return false;
+    return true;
+}
+
+// With a handler that returns, a scratch array that cannot be had gives false,
+// no output written, and no scratch array left behind (the leak checker of the
+// sanitizer build sees one).
+TEST(ScratchArrays, AFailedAllocationReturnsFalseWithTheOutputsUntouched)
+{
+    const std::vector<returning::FailureCase> cases = {
+        {"the first half of a float sort",
+         [] {
+             fillOutputs();
+             return withFailingAllocator(0, [] { return !mergeSortFloats(VALUES, 4, sortedOut); }) && untouched();
+         },
+         {"mergeSortFloats: out of memory for a scratch array of 2 elements"}},
+        {"the second half of a float sort",
+         [] {
+             fillOutputs();
+             return withFailingAllocator(1, [] { return !mergeSortFloats(VALUES, 4, sortedOut); }) && untouched();
+         },
+         {"mergeSortFloats: out of memory for a scratch array of 2 elements"}},
+        {"a run inside an index sort of five",
+         [] {
+             // Halves of 2 and 3 are had; the 3's own run of 1 is not.
+             for (int32_t& entry : orderOf5) entry = -7;
+             bool refused = withFailingAllocator(2, [] { return !mergeSortIndices(KEYS_5, INDICES_5, 5, orderOf5); });
+             for (int32_t entry : orderOf5)
+                 if (entry != -7) return false;
+             return refused;
+         },
+         {"mergeSortIndices: out of memory for a scratch array of 1 elements"}},
+        {"the copy of a float ranking",
+         [] {
+             fillOutputs();
+             return withFailingAllocator(0, [] { return !rankFloats(VALUES, sortedOut, orderOut, rankOut, 4); }) &&
+                    untouched();
+         },
+         {"rankFloats: out of memory for a scratch array of 4 elements"}},
+        {"the flags of an int ranking",
+         [] {
+             fillOutputs();
+             return withFailingAllocator(1, [] { return !rankInts(INTEGERS, orderOut, orderOut, rankOut, 4); }) &&
+                    untouched();
+         },
+         {"rankInts: out of memory for a scratch array of 4 elements"}},
+    };
+    returning::expectFailuresReturn(cases);
+    // And with memory again, the same calls sort.
+    EXPECT_TRUE(mergeSortIndices(VALUES, INDICES, 4, orderOut));
+    EXPECT_EQ(orderOut[0], 3);
+    EXPECT_TRUE(rankInts(INTEGERS, nullptr, orderOut, rankOut, 4));
+    EXPECT_EQ(rankOut[0], 3);
 }
 
 TEST(ScratchArrays, SmallSortsNeedNoScratch)

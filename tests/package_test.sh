@@ -89,7 +89,7 @@ metadata)
             grep -q "^$section\$" "$work/$page.txt" || fail "$page.6 has no section $section"
         done
     done
-    for wanted in ERROR.txt keys.conf ALSOFT_LOGLEVEL DISPLAY --seed --fullscreen; do
+    for wanted in ERROR.txt keys.conf ALSOFT_LOGLEVEL DISPLAY --seed --fullscreen --computer; do
         grep -q -- "$wanted" "$work/vorlak.txt" || fail "vorlak.6 does not name $wanted"
     done
     grep -q camera.node "$work/vorlak-scene-demo.txt" || fail "vorlak-scene-demo.6 does not name camera.node"

@@ -96,3 +96,8 @@ endforeach()
 add_test(NAME screens.launcher_arguments
   COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/screens_launcher_arguments_test.sh
           ${CMAKE_BINARY_DIR})
+
+# Computer players on the real binary: --computer plays with no key pressed.
+add_test(NAME screens.computer
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/screens_computer_test.sh
+          $<TARGET_FILE:vorlak> ${CMAKE_BINARY_DIR}/Images ${CMAKE_BINARY_DIR}/screenshots)

@@ -16,6 +16,7 @@
 #include "ground/state/settings.h"
 #include "app/startup.h"
 #include "app/window.h"
+#include "game/computer_player.h"
 #include "game/player.h"
 #include "media/fonts/glyph_font.h"
 #include "media/pictures/sprite.h"
@@ -369,6 +370,25 @@ TEST_F(Screens, PauseStopsEveryBoardAndItsFallTimer)
     frame(60);
     EXPECT_EQ(players[0].row, rows[0] - 1) << "the fall timer did not take up where it stopped";
     EXPECT_EQ(players[1].row, rows[1] - 1);
+}
+
+// A seat given to the computer plays through the frame cycle with no key down:
+// its score rises, the person's board beside it is left alone, and P stops it.
+TEST_F(Screens, AComputerSeatPlaysWithNoKeyDownAndStopsOnPause)
+{
+    setComputerSeat(1, true, COMPUTER_HARD);
+    clickAt(300, 500);  // two players, "lent"
+    ASSERT_EQ(playerCount, 2);
+    for (int i = 0; i < 600; i++) frame();  // 10 s
+    EXPECT_GT(players[1].score, 1000);
+    EXPECT_EQ(players[0].column, SPAWN_COLUMN) << "player 1's piece was shifted";
+    EXPECT_EQ(players[0].rotation, 0) << "player 1's piece was turned";
+    tapKey(KEY_P);
+    ASSERT_TRUE(gamePaused);
+    const Player before = players[1];
+    for (int i = 0; i < 120; i++) frame();
+    EXPECT_EQ(std::memcmp(&before, &players[1], sizeof before), 0) << "the computer played on during the pause";
+    setComputerSeat(1, false, COMPUTER_NORMAL);
 }
 
 // The picture's box and the pointer's way through it, for screens and windows

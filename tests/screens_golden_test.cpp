@@ -17,6 +17,7 @@
 #include "ground/state/settings.h"
 #include "app/window.h"
 #include "bench/bench_boards.h"
+#include "game/computer_player.h"
 #include "game/player.h"
 #include "platform/system_null.h"
 #include "tests/golden_picture.h"
@@ -82,6 +83,13 @@ const Scene SCENES[] = {
          nullAdvanceMs(16);
          drawFrame();
          EXPECT_EQ(speedLevel, 2) << "the click on the speed button was not seen";
+     }},
+    {"menu-computer",
+     [] {
+         // Player 2's line tells that the computer plays that seat.
+         setComputerSeat(1, true, COMPUTER_NORMAL);
+         menuScene(900, 60);
+         setComputerSeat(1, false, COMPUTER_NORMAL);
      }},
     {"one-player", [] { boardsScene(1, false, 900, 60); }},
     {"two-players", [] { boardsScene(2, false, 900, 60); }},

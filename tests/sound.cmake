@@ -7,14 +7,16 @@ target_link_libraries(sound_test_support PUBLIC vorlak_sound GTest::gtest PkgCon
 add_executable(sound_wave_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/sound_wave_main.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/sound_wave_tests.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/sound_system_tests.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/sound_system_tests.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/sound_handler_tests.cpp)
 target_link_libraries(sound_wave_tests PRIVATE sound_test_support)
 gtest_discover_tests(sound_wave_tests TEST_PREFIX "sound.wave." PROPERTIES TIMEOUT ${VORLAK_UNIT_TEST_TIMEOUT_S} DISCOVERY_TIMEOUT 30)
 
 add_executable(sound_silent_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/sound_silent_main.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/sound_silent_tests.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/sound_system_tests.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/sound_system_tests.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/sound_handler_tests.cpp)
 target_link_libraries(sound_silent_tests PRIVATE sound_test_support)
 gtest_discover_tests(sound_silent_tests TEST_PREFIX "sound.silent." PROPERTIES TIMEOUT ${VORLAK_UNIT_TEST_TIMEOUT_S} DISCOVERY_TIMEOUT 30)
 

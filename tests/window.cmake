@@ -2,7 +2,9 @@
 # Metacity), driven with xdotool and xrandr.
 add_executable(window_native_test window_native_test.cpp)
 # The real X11 keyboard: the window's keys must reach updateKeyboard.
-target_link_libraries(window_native_test PRIVATE vorlak_toolkit_window vorlak_platform_x11 GTest::gtest)
+target_link_libraries(window_native_test PRIVATE vorlak_toolkit_window vorlak_toolkit_scene_bitmaps vorlak_platform_x11
+  GTest::gtest)
+target_compile_definitions(window_native_test PRIVATE VORLAK_FONT_DIR="${PROJECT_SOURCE_DIR}/toolkit/scene/fonts")
 foreach(manager openbox metacity)
   set(name window.native)
   if(NOT manager STREQUAL openbox)

@@ -20,6 +20,7 @@
 #include "ground/state/key_codes.h"
 #include "ground/state/view_size.h"
 #include "tests/desktop_driver.h"
+#include "toolkit/scene/bitmap_font.h"
 #include "toolkit/window/native_window.h"
 
 namespace {
@@ -196,9 +197,49 @@ TEST_F(NativeWindowTest, ARealResizeReachesViewSizeAndViewport)
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], 640);
     EXPECT_EQ(viewport[3], 480);
+    EXPECT_EQ(windowWidth, 640) << "the logical area is the client area";
+    EXPECT_EQ(windowHeight, 480);
     Geometry client = clientGeometry();
     EXPECT_EQ(client.width, 640);
     EXPECT_EQ(client.height, 480);
+}
+
+// A program that never sets windowWidth and windowHeight draws window-pixel
+// text where it asks, in the window's pixels, at any size the window has had.
+TEST_F(NativeWindowTest, WindowPixelTextLandsAtItsPixelsWithoutTheProgramSettingTheSize)
+{
+    static BitmapFont font;
+    if (font.sheetTexture == 0) {
+        ASSERT_TRUE(loadBitmapFont(font, VORLAK_FONT_DIR "/bebas_neue_24"));
+    }
+    for (int width : {640, 900}) {
+        SCOPED_TRACE(width);
+        xdotool("windowsize --sync " + windowText(nativeWindow.window) + " " + std::to_string(width) + " 480");
+        settle();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_DEPTH_TEST);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        drawBitmapTextPixels(font, 100, 100, "HELLO");
+        // The lit pixels' box: its left column and lowest row, y up.
+        std::vector<unsigned char> rgb(size_t(width) * 480 * 3);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, 480, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        int left = width, bottom = 480;
+        for (int y = 0; y < 480; y++)
+            for (int x = 0; x < width; x++)
+                if (rgb[3 * (size_t(y) * width + x)] > 128) {
+                    if (x < left) left = x;
+                    if (y < bottom) bottom = y;
+                }
+        EXPECT_GE(left, 100);
+        EXPECT_LE(left, 104) << "the text begins at x = 100";
+        EXPECT_GE(bottom, 98);
+        EXPECT_LE(bottom, 102) << "its base line is at y = 100";
+        swapNativeWindow();
+    }
 }
 
 TEST_F(NativeWindowTest, ResizeNativeWindowSizesTheClientArea)
@@ -262,6 +303,59 @@ TEST_F(NativeWindowTest, ButtonsSetTheirOwnFlagOnly)
     }
 }
 
+// The messages the pump sent, as a program's message handler sees them.
+struct SeenMessage {
+    uint32_t message;
+    uintptr_t wParam;
+};
+std::vector<SeenMessage> seenMessages;
+void noteMessage(NativeWindowId, uint32_t message, uintptr_t wParam, intptr_t) { seenMessages.push_back({message, wParam}); }
+
+// The MK_ flags of each button and move message: after a press its button is
+// held, after a release it is not, a move carries what is held, and each
+// button sets its own flag only.
+TEST_F(NativeWindowTest, ButtonAndMoveMessagesCarryTheHeldButtons)
+{
+    movePointer(500, 400);
+    const NativeWindowMessageHandler before = setNativeWindowMessageHandler(noteMessage);
+    EXPECT_EQ(before, nullptr);
+    struct Case {
+        int button;
+        uint32_t down, up;
+        uintptr_t flag;
+    };
+    const Case cases[] = {{1, WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON},
+                          {2, WM_MBUTTONDOWN, WM_MBUTTONUP, MK_MBUTTON},
+                          {3, WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON}};
+    const uintptr_t buttons = MK_LBUTTON | MK_MBUTTON | MK_RBUTTON;
+    const auto last = [](uint32_t message) {
+        for (auto m = seenMessages.rbegin(); m != seenMessages.rend(); ++m)
+            if (m->message == message) return int64_t(m->wParam);
+        return int64_t(-1);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("button " + std::to_string(c.button));
+        seenMessages.clear();
+        xdotool("mousedown " + std::to_string(c.button));
+        EXPECT_EQ(last(c.down) & int64_t(buttons), int64_t(c.flag)) << "the press's flags";
+        xdotool("mousemove --window " + windowText(nativeWindow.window) + " 520 410");
+        EXPECT_EQ(last(WM_MOUSEMOVE) & int64_t(buttons), int64_t(c.flag)) << "a move while held";
+        xdotool("mouseup " + std::to_string(c.button));
+        EXPECT_EQ(last(c.up) & int64_t(buttons), 0) << "the release's flags";
+        xdotool("mousemove --window " + windowText(nativeWindow.window) + " 500 400");
+        EXPECT_EQ(last(WM_MOUSEMOVE) & int64_t(buttons), 0) << "a move with nothing held";
+    }
+    // Two held at once: the second press carries both.
+    seenMessages.clear();
+    xdotool("mousedown 1");
+    xdotool("mousedown 3");
+    EXPECT_EQ(last(WM_RBUTTONDOWN) & int64_t(buttons), int64_t(MK_LBUTTON | MK_RBUTTON));
+    xdotool("mouseup 3");
+    EXPECT_EQ(last(WM_RBUTTONUP) & int64_t(buttons), int64_t(MK_LBUTTON));
+    xdotool("mouseup 1");
+    EXPECT_EQ(setNativeWindowMessageHandler(nullptr), noteMessage);
+}
+
 // A click whose press and release both arrive between two frames reads as a
 // press for one frame, then up.
 TEST_F(NativeWindowTest, AClickBetweenTwoFramesReadsOneFrame)
@@ -294,6 +388,28 @@ TEST_F(NativeWindowTest, WheelNotchesAdd120EachWay)
     EXPECT_EQ(mouseWheel, -120);
     EXPECT_FALSE(mouseState.leftDown || mouseState.middleDown || mouseState.rightDown);
     mouseWheel = 0;
+}
+
+// One call begins a frame: the window's messages come in, then this frame's
+// clock, keys and mouse are read from them.
+TEST_F(NativeWindowTest, BeginningAFrameTakesInMessagesClockKeysAndMouse)
+{
+    movePointer(100, 100);
+    beginNativeWindowFrame();
+    const float startMs = nowMs;
+    // Straight to the server, without the pumping the xdotool helper does.
+    run("xdotool mousemove --window " + windowText(nativeWindow.window) + " 300 200 keydown x mousedown 1 2>&1");
+    sleepMs(300);
+    beginNativeWindowFrame();
+    EXPECT_EQ(mouseState.x, 300);
+    EXPECT_EQ(mouseState.y, 768 - 200);
+    EXPECT_EQ(mouseState.leftFrames, 1);
+    EXPECT_EQ(keyCounters[KEY_X], 1);
+    EXPECT_GE(nowMs, startMs + 250);
+    xdotool("keyup x mouseup 1");
+    beginNativeWindowFrame();
+    EXPECT_EQ(keyCounters[KEY_X], 0);
+    EXPECT_EQ(mouseState.leftFrames, 0);
 }
 
 TEST_F(NativeWindowTest, KeysOfTheWindowReachUpdateKeyboard)
@@ -831,6 +947,57 @@ TEST(NativeWindowProcess, AFullScreenModeEndsWithTheProgram)
 }
 
 
+// Another program destroys the window (xdotool windowclose, an XDestroyWindow
+// of another client) while the program draws: it ends as closing it would, with
+// status 0, no crash, and the display mode it set put back.
+TEST(NativeWindowProcess, AWindowDestroyedByAnotherProgramEndsItAsAClose)
+{
+    Geometry screen = screenGeometry();
+    offer800x600();
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"run", "640", "480", "0"}, std::vector<std::string>{"full-screen", "800", "600"}}) {
+        SCOPED_TRACE(arguments[0]);
+        Child child = startScenario(arguments);
+        std::string ready = readLine(child);
+        NativeWindowId window = windowOfLine(ready);
+        ASSERT_NE(window, 0u) << ready;
+        sleepMs(200);  // some frames drawn
+        run("xdotool windowclose " + std::to_string(window) + " 2>&1");
+        EXPECT_EQ(finish(child), 0);
+        Geometry after = screenGeometry();
+        EXPECT_EQ(after.width, screen.width);
+        EXPECT_EQ(after.height, screen.height);
+    }
+}
+
+// A program that handles its close sees it as a flag and ends in its own time:
+// the window manager's close leaves the window there until then; a destroyed
+// window is gone, and the program's later GL calls and swaps do no harm.
+TEST(NativeWindowProcess, AProgramThatHandlesTheCloseReadsItAsAFlag)
+{
+    struct Case {
+        const char* name;
+        bool destroy;
+        const char* closed;  // the program's line after the close, without the window
+    };
+    for (Case c : {Case{"the window manager's close", false, "closed there=1"},
+                   Case{"destroyed by another program", true, "closed there=0"}}) {
+        SCOPED_TRACE(c.name);
+        Child child = startScenario({"handled", "640", "480"});
+        std::string ready = readLine(child);
+        NativeWindowId window = windowOfLine(ready);
+        ASSERT_NE(window, 0u) << ready;
+        sleepMs(200);
+        if (c.destroy)
+            run("xdotool windowclose " + std::to_string(window) + " 2>&1");
+        else
+            run("xdotool windowfocus --sync " + std::to_string(window) + " key alt+F4 2>&1");
+        EXPECT_EQ(readLine(child), c.closed);
+        EXPECT_EQ(finish(child), 7) << "the program ends in its own time";
+        EXPECT_TRUE(waitUntilWindowGone(window));
+    }
+}
+
 // Created in full screen before the input and clock start (no desktop size taken
 // yet): leaving with no size still finds the mode to go back to.
 TEST(NativeWindowProcess, LeavingAFullScreenMadeBeforeTheInputStartGoesBack)
@@ -926,6 +1093,30 @@ int runScenario(int argc, char** argv)
         std::printf("window=%lu fullscreen=%d\n", nativeWindow.window, int(nativeWindow.fullscreen));
         std::fflush(stdout);
         runUntilClosed();
+    }
+    if (name == "handled" && argc >= 3) {
+        // A program of its own frame loop: beginNativeWindowFrame, drawing, swap,
+        // until the close; then a few more frames, as a program that saves first.
+        if (!createNativeWindow(TITLE, std::atoi(argv[1]), std::atoi(argv[2]), 24, false)) return 3;
+        setNativeWindowCloseHandled(true);
+        settle();
+        std::printf("window=%lu\n", nativeWindow.window);
+        std::fflush(stdout);
+        for (int frame = 0; frame < 2000 && !nativeWindowCloseRequested(); frame++) {
+            beginNativeWindowFrame();
+            initNativeGlState();
+            swapNativeWindow();
+            sleepMs(10);
+        }
+        if (!nativeWindowCloseRequested()) return 3;
+        std::printf("closed there=%d\n", int(nativeWindow.window != 0));
+        std::fflush(stdout);
+        for (int frame = 0; frame < 5; frame++) {
+            beginNativeWindowFrame();
+            initNativeGlState();
+            swapNativeWindow();
+        }
+        return 7;
     }
     if (name == "resize-without-window" && argc >= 2) {
         if (chdir(argv[1]) != 0) return 4;

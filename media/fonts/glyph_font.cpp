@@ -64,36 +64,72 @@ static int firstEmptyCharsetGlyph(FT_Face face)
     return -1;
 }
 
-void loadGlyphFont(GlyphFont& font, const std::string& path, int pointSize)
+// Lets go of what a failed load made: the face and library, and the lists and
+// textures of glyphs built so far, so the record reads as never loaded.
+static void dropFailedFont(GlyphFont& font, FT_Library library, FT_Face face, bool built)
 {
+    if (face) FT_Done_Face(face);
+    if (library) FT_Done_FreeType(library);
+    if (!built) return;
+    if (font.glyphTextures) {
+        glDeleteTextures(GLYPH_TEXTURE_COUNT, font.glyphTextures);
+        delete[] font.glyphTextures;
+    }
+    if (font.listBase) glDeleteLists(font.listBase, GLYPH_LIST_COUNT);
+    font.glyphTextures = nullptr;
+    font.listBase = 0;
+    font.glyphsBuilt = false;
+    font.loaded = false;
+    font.ftLibrary = nullptr;
+    font.ftFace = nullptr;
+    for (float& advance : font.advance) advance = 0;
+}
+
+bool loadGlyphFont(GlyphFont& font, const std::string& path, int pointSize)
+{
+    // The record changes only once the face is open and whole.
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    bool built = false;
+    // Asked first: FreeType's open of a FIFO waits for a writer for ever, and
+    // its message blames the file for a file that is only absent.
+    const std::string problem = fileProblem(path);
+    if (!problem.empty()) {
+        fatalErrorExplained(path + ": FT_New_Face failed (there is probably a problem with your font file)",
+                            path + ": " + problem);
+        return false;
+    }
     // FreeType's step is kept word for word, after the font's path.
     try {
-        if (FT_Init_FreeType(&font.ftLibrary) != 0) {
+        if (FT_Init_FreeType(&library) != 0) {
+            library = nullptr;
             throw std::runtime_error("FT_Init_FreeType failed");
         }
-        // Asked first: FreeType's open of a FIFO waits for a writer for ever, and
-        // its message blames the file for a file that is only absent.
-        const std::string problem = fileProblem(path);
-        if (!problem.empty())
-            fatalErrorExplained(path + ": FT_New_Face failed (there is probably a problem with your font file)",
-                                path + ": " + problem);
-        if (FT_New_Face(font.ftLibrary, path.c_str(), 0, &font.ftFace) != 0) {
+        if (FT_New_Face(library, path.c_str(), 0, &face) != 0) {
+            face = nullptr;
             throw std::runtime_error("FT_New_Face failed (there is probably a problem with your font file)");
         }
-        FT_Set_Char_Size(font.ftFace, pointSize * 64, pointSize * 64, GLYPH_DPI, GLYPH_DPI);
-        const int emptyCode = firstEmptyCharsetGlyph(font.ftFace);
+        FT_Set_Char_Size(face, pointSize * 64, pointSize * 64, GLYPH_DPI, GLYPH_DPI);
+        const int emptyCode = firstEmptyCharsetGlyph(face);
         if (emptyCode >= 0) {
             char code[16];
             std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned int>(emptyCode));
             throw std::runtime_error(std::string("the glyph of byte ") + code +
                                      " is empty (the font file is probably truncated or damaged)");
         }
+        font.ftLibrary = library;
+        font.ftFace = face;
         font.loaded = true;
         font.pointSize = pointSize;
+        built = true;
         buildGlyphs(font);
     } catch (const std::runtime_error& error) {
-        fatalError(path + ": " + error.what());
+        const std::string message = path + ": " + error.what();
+        dropFailedFont(font, library, face, built);
+        fatalError(message);
+        return false;
     }
+    return true;
 }
 
 void buildGlyphs(GlyphFont& font)

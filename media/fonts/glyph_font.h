@@ -62,8 +62,16 @@ void initGlyphFonts();
 // missing or unreadable file. So does a face that opens but gives an empty glyph
 // for a character of GLYPH_CHARSET (a truncated file), before any GL work. A path
 // that is no regular readable file (missing, a FIFO) is never opened: ERROR.txt
-// gets the same text, standard error what is wrong with it.
-void loadGlyphFont(GlyphFont& font, const std::string& path, int pointSize);
+// gets the same text, standard error what is wrong with it. True when loaded.
+// After a handler that returns (ground/helpers/fatal_error.h) false, the record
+// as it was; a failure while the glyphs are built leaves it not loaded, with no
+// lists, textures or advances. The messages, each after "<path>: ":
+//   "FT_Init_FreeType failed"
+//   "FT_New_Face failed (there is probably a problem with your font file)"
+//   "the glyph of byte 0xNN is empty (the font file is probably truncated or damaged)"
+//   "FT_Load_Glyph failed", "FT_Get_Glyph failed", "FT_Glyph_To_Bitmap failed",
+//   "FT_Glyph_To_Bitmap gave a bitmap that is neither 8-bit grey nor 1-bit"
+bool loadGlyphFont(GlyphFont& font, const std::string& path, int pointSize);
 
 // Makes the display lists and textures and fills `advance` for codes 10 to 254.
 // Throws std::runtime_error with FreeType's step on failure; the codes already

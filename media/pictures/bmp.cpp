@@ -17,16 +17,19 @@ static int32_t readLittleInt32(const uint8_t* bytes)
     return int32_t(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24);
 }
 
-static void readHeader(FILE* file, int& width, int& height, bool mustBeWhole)
+// False, with the file closed, when a whole header is asked for and not there.
+static bool readHeader(FILE* file, int& width, int& height, bool mustBeWhole)
 {
     uint8_t header[BMP_HEADER_SIZE] = {};
     size_t got = std::fread(header, 1, BMP_HEADER_SIZE, file);
     if (mustBeWhole && got != size_t(BMP_HEADER_SIZE)) {
         std::fclose(file);
         fatalError("Oups ! BMP != 54... I did it again!");
+        return false;
     }
     width = readLittleInt32(header + 18);
     height = readLittleInt32(header + 22);
+    return true;
 }
 
 // Length of the open file in bytes (-1 if it cannot be told); the position is
@@ -40,25 +43,36 @@ static int64_t fileLength(FILE* file)
     return length;
 }
 
-void readBmpSize(const std::string& fileName, int& width, int& height)
+// The open file, or null after the file's name went to the fatal exit.
+static FILE* openBmp(const std::string& fileName)
 {
-    if (!fileExists(fileName)) fatalError(fileName);
-    FILE* file = std::fopen(fileName.c_str(), "rb");
+    FILE* file = fileExists(fileName) ? std::fopen(fileName.c_str(), "rb") : nullptr;
     if (!file) fatalError(fileName);
-    readHeader(file, width, height, false);
-    std::fclose(file);
+    return file;
 }
 
-void readBmp(const std::string& fileName, uint8_t*& pixels, int& width, int& height, int bytesPerPixel)
+bool readBmpSize(const std::string& fileName, int& width, int& height)
 {
-    if (!fileExists(fileName)) fatalError(fileName);
-    FILE* file = std::fopen(fileName.c_str(), "rb");
-    if (!file) fatalError(fileName);
-    readHeader(file, width, height, true);
+    width = 0;
+    height = 0;
+    FILE* file = openBmp(fileName);
+    if (!file) return false;
+    readHeader(file, width, height, false);
+    std::fclose(file);
+    return true;
+}
+
+// The checks and the read of readBmp; on false nothing is left allocated.
+static bool readBmpRows(const std::string& fileName, uint8_t*& pixels, int& width, int& height, int bytesPerPixel)
+{
+    FILE* file = openBmp(fileName);
+    if (!file) return false;
+    if (!readHeader(file, width, height, true)) return false;
     if (width < 0 || height < 0) {
         std::fclose(file);
         fatalError(fileName + ": BMP size " + std::to_string(width) + " x " + std::to_string(height) +
                    " is negative; only bottom-up 24-bit BMP is read");
+        return false;
     }
     // In unsigned 64 bits: for sizes up to 0x7FFFFFFF x 0x7FFFFFFF the area and
     // the file length it needs (below 1.4e19) fit there, not in int64_t.
@@ -67,6 +81,7 @@ void readBmp(const std::string& fileName, uint8_t*& pixels, int& width, int& hei
     if (size == 0) {
         std::fclose(file);
         fatalError("FOUTAGE DE GUEULE !!!!!");
+        return false;
     }
     // Every row but the last is padded to a multiple of 4 bytes in the file.
     uint64_t neededBytes = BMP_HEADER_SIZE + (uint64_t(height) - 1) * ((rowBytes64 + 3) / 4 * 4) + rowBytes64;
@@ -76,11 +91,13 @@ void readBmp(const std::string& fileName, uint8_t*& pixels, int& width, int& hei
         fatalError(fileName + ": BMP of " + std::to_string(width) + " x " + std::to_string(height) +
                    " pixels needs " + std::to_string(neededBytes) + " bytes but the file holds " +
                    std::to_string(fileBytes));
+        return false;
     }
     if (size > uint64_t(BMP_MAX_BYTES)) {
         std::fclose(file);
         fatalError(fileName + ": BMP size " + std::to_string(width) + " x " + std::to_string(height) +
                    " is too large to load");
+        return false;
     }
     // calloc: should the file shrink while it is read, the missing rows read as zeros.
     pixels = static_cast<uint8_t*>(std::calloc(size_t(size), 1));
@@ -88,6 +105,7 @@ void readBmp(const std::string& fileName, uint8_t*& pixels, int& width, int& hei
         std::fclose(file);
         fatalError(fileName + ": not enough memory for a BMP of " + std::to_string(width) + " x " +
                    std::to_string(height));
+        return false;
     }
     size_t rowBytes = size_t(rowBytes64);
     int padding = (4 - int(rowBytes % 4)) % 4;
@@ -102,19 +120,37 @@ void readBmp(const std::string& fileName, uint8_t*& pixels, int& width, int& hei
         pixels[i + 2] = blue;
     }
     std::fclose(file);
-    flipRows(pixels, width, height, bytesPerPixel);
+    if (flipRows(pixels, width, height, bytesPerPixel)) return true;
+    std::free(pixels);
+    return false;
 }
 
-void flipRows(uint8_t*& pixels, int width, int height, int bytesPerPixel)
+bool readBmp(const std::string& fileName, uint8_t*& pixels, int& width, int& height, int bytesPerPixel)
+{
+    pixels = nullptr;
+    width = 0;
+    height = 0;
+    if (readBmpRows(fileName, pixels, width, height, bytesPerPixel)) return true;
+    pixels = nullptr;
+    width = 0;
+    height = 0;
+    return false;
+}
+
+bool flipRows(uint8_t*& pixels, int width, int height, int bytesPerPixel)
 {
     size_t rowBytes = size_t(width) * bytesPerPixel;
     uint8_t* flipped = static_cast<uint8_t*>(std::malloc(rowBytes * height));
-    if (!flipped) fatalError("Not enough memory to flip a picture of " + std::to_string(width) + " x " +
-                             std::to_string(height));
+    if (!flipped) {
+        fatalError("Not enough memory to flip a picture of " + std::to_string(width) + " x " +
+                   std::to_string(height));
+        return false;
+    }
     for (int row = 0; row < height; row++)
         std::memcpy(flipped + rowBytes * row, pixels + rowBytes * (height - 1 - row), rowBytes);
     std::free(pixels);
     pixels = flipped;
+    return true;
 }
 
 static void putLittleInt32(uint8_t* bytes, uint32_t value)

@@ -45,13 +45,16 @@ uint32_t makeTexture(int internalFormat, unsigned format, int width, int height,
     return makeTextureFromRows(internalFormat, format, width, height, pixels, 1);
 }
 
-void checkTextureSize(const std::string& fileName, int64_t width, int64_t height)
+bool checkTextureSize(const std::string& fileName, int64_t width, int64_t height)
 {
     GLint limit = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
-    if (limit > 0 && (width > limit || height > limit))
+    if (limit > 0 && (width > limit || height > limit)) {
         fatalError(fileName + ": picture of " + std::to_string(width) + " x " + std::to_string(height) +
                    " pixels is larger than this OpenGL's limit of " + std::to_string(limit));
+        return false;
+    }
+    return true;
 }
 
 // Alpha rules of the BMP textures; none makes an opaque R,G,B texture.
@@ -64,20 +67,29 @@ static uint8_t bmpAlphaOf(BmpAlpha rule, uint8_t r, uint8_t g, uint8_t b)
     return m > b ? m : b;
 }
 
-// A new texture from the BMP file with the alpha rule; gives the picture's size.
-static uint32_t makeBmpTexture(const std::string& fileName, BmpAlpha rule, int& width, int& height)
+// A new texture from the BMP file with the alpha rule, and the picture's size;
+// false, with nothing made, after a fatal message.
+static bool makeBmpTexture(const std::string& fileName, BmpAlpha rule, uint32_t& name, int& width, int& height)
 {
     uint8_t* rgb = nullptr;
-    readBmp(fileName, rgb, width, height, 3);  // bounded in size, and whole, before it allocates
-    checkTextureSize(fileName, width, height);
-    if (rule == BMP_OPAQUE) {
-        const uint32_t name = makeTexture(GL_RGB8, GL_RGB, width, height, rgb);
+    // Bounded in size, and whole, before it allocates.
+    if (!readBmp(fileName, rgb, width, height, 3)) return false;
+    if (!checkTextureSize(fileName, width, height)) {
         std::free(rgb);
-        return name;
+        return false;
+    }
+    if (rule == BMP_OPAQUE) {
+        name = makeTexture(GL_RGB8, GL_RGB, width, height, rgb);
+        std::free(rgb);
+        return true;
     }
     const size_t count = size_t(width) * size_t(height);
     uint8_t* rgba = static_cast<uint8_t*>(std::malloc(count * 4));
-    if (!rgba) fatalError(fileName + ": not enough memory for its alpha channel");
+    if (!rgba) {
+        std::free(rgb);
+        fatalError(fileName + ": not enough memory for its alpha channel");
+        return false;
+    }
     for (size_t i = 0; i < count; i++) {
         const uint8_t r = rgb[3 * i], g = rgb[3 * i + 1], b = rgb[3 * i + 2];
         rgba[4 * i] = r;
@@ -85,28 +97,35 @@ static uint32_t makeBmpTexture(const std::string& fileName, BmpAlpha rule, int& 
         rgba[4 * i + 2] = b;
         rgba[4 * i + 3] = bmpAlphaOf(rule, r, g, b);
     }
-    const uint32_t name = makeTexture(GL_RGBA8, GL_RGBA, width, height, rgba);
+    name = makeTexture(GL_RGBA8, GL_RGBA, width, height, rgba);
     std::free(rgb);
     std::free(rgba);
-    return name;
+    return true;
 }
 
-void loadBmpTextureOpaque(const std::string& fileName, uint32_t& glName)
+// glName is the new texture, or NO_TEXTURE after a fatal message.
+static bool loadBmpTextureWith(const std::string& fileName, BmpAlpha rule, uint32_t& glName)
 {
     int width = 0, height = 0;
-    glName = makeBmpTexture(fileName, BMP_OPAQUE, width, height);
+    uint32_t name = NO_TEXTURE;
+    bool made = makeBmpTexture(fileName, rule, name, width, height);
+    glName = made ? name : NO_TEXTURE;
+    return made;
 }
 
-void loadBmpTextureBlackKeyed(const std::string& fileName, uint32_t& glName)
+bool loadBmpTextureOpaque(const std::string& fileName, uint32_t& glName)
 {
-    int width = 0, height = 0;
-    glName = makeBmpTexture(fileName, BMP_BLACK_KEYED, width, height);
+    return loadBmpTextureWith(fileName, BMP_OPAQUE, glName);
 }
 
-void loadBmpTextureBrightnessAlpha(const std::string& fileName, uint32_t& glName)
+bool loadBmpTextureBlackKeyed(const std::string& fileName, uint32_t& glName)
 {
-    int width = 0, height = 0;
-    glName = makeBmpTexture(fileName, BMP_BRIGHTNESS_ALPHA, width, height);
+    return loadBmpTextureWith(fileName, BMP_BLACK_KEYED, glName);
+}
+
+bool loadBmpTextureBrightnessAlpha(const std::string& fileName, uint32_t& glName)
+{
+    return loadBmpTextureWith(fileName, BMP_BRIGHTNESS_ALPHA, glName);
 }
 
 // The SDL_image and SDL functions the loader calls, from the opened library.
@@ -125,10 +144,11 @@ struct PictureDecoder {
 
 static PictureDecoder decoder;
 
-// Opens SDL_image on first use; a library that cannot be opened is fatal.
-static const PictureDecoder& pictureDecoder()
+// Opens SDL_image on first use; a library that cannot be opened is fatal (null
+// after the message).
+static const PictureDecoder* pictureDecoder()
 {
-    if (decoder.library) return decoder;
+    if (decoder.library) return &decoder;
     const LibraryFunction functions[] = {
         {"SDL_RWFromFile", reinterpret_cast<void**>(&decoder.openFile)},
         {"IMG_LoadPNG_RW", reinterpret_cast<void**>(&decoder.loadPng)},
@@ -142,8 +162,12 @@ static const PictureDecoder& pictureDecoder()
     };
     const std::string problem =
         openSharedLibrary(SDL_IMAGE_SONAME, functions, int(sizeof functions / sizeof functions[0]), decoder.library);
-    if (!problem.empty()) fatalError(problem + " (SDL_image decodes the pictures)");
-    return decoder;
+    if (!problem.empty()) {
+        decoder = PictureDecoder();
+        fatalError(problem + " (SDL_image decodes the pictures)");
+        return nullptr;
+    }
+    return &decoder;
 }
 
 void releasePictureDecoder()
@@ -168,16 +192,28 @@ static SDL_Surface* surfaceInLayout(const PictureDecoder& sdl, SDL_Surface* surf
 }
 
 // Decodes a PNG or JPEG file with SDL_image's decoder of that format into a
-// surface of bytesPerPixel (3 or 4) in R,G,B(,A) order.
+// surface of bytesPerPixel (3 or 4) in R,G,B(,A) order; null, with nothing left
+// to free, after a fatal message.
 static SDL_Surface* decodePicture(const std::string& fileName, PictureFormat format, int bytesPerPixel)
 {
-    const PictureDecoder& sdl = pictureDecoder();
+    const PictureDecoder* found = pictureDecoder();
+    if (!found) return nullptr;
+    const PictureDecoder& sdl = *found;
     SDL_RWops* file = sdl.openFile(fileName.c_str(), "rb");
-    if (!file) fatalError(fileName + ": cannot decode picture: " + sdl.getError());
+    if (!file) {
+        fatalError(fileName + ": cannot decode picture: " + sdl.getError());
+        return nullptr;
+    }
     SDL_Surface* surface = format == PICTURE_PNG ? sdl.loadPng(file) : sdl.loadJpeg(file);
     sdl.closeFile(file);
-    if (!surface) fatalError(fileName + ": cannot decode picture: " + sdl.getError());
-    checkTextureSize(fileName, surface->w, surface->h);
+    if (!surface) {
+        fatalError(fileName + ": cannot decode picture: " + sdl.getError());
+        return nullptr;
+    }
+    if (!checkTextureSize(fileName, surface->w, surface->h)) {
+        sdl.freeSurface(surface);
+        return nullptr;
+    }
     SDL_Surface* converted = surfaceInLayout(sdl, surface, bytesPerPixel);
     if (!converted) fatalError(fileName + ": cannot convert picture: " + sdl.getError());
     return converted;
@@ -196,44 +232,60 @@ static uint32_t makeTextureFromSurface(SDL_Surface* surface, int bytesPerPixel)
     return name;
 }
 
-void loadTexture(Texture& texture, const std::string& fileName, bool bmpBlend)
+bool loadTexture(Texture& texture, const std::string& fileName, bool bmpBlend)
 {
     // ERROR.txt keeps the file's name alone; the terminal is told what is wrong.
     const std::string problem = fileProblem(fileName);
-    if (!problem.empty()) fatalErrorExplained(fileName, fileName + ": " + problem);
+    if (!problem.empty()) {
+        fatalErrorExplained(fileName, fileName + ": " + problem);
+        return false;
+    }
     std::string extension = fileExtension(fileName);
     toLowerCase(extension);
     uint32_t name = 0;
     bool blend = false;
+    int pictureWidth = 0;
+    int pictureHeight = 0;
     if (extension == "bmp") {
-        name = makeBmpTexture(fileName, bmpBlend ? BMP_BLACK_KEYED : BMP_OPAQUE, texture.width, texture.height);
+        if (!makeBmpTexture(fileName, bmpBlend ? BMP_BLACK_KEYED : BMP_OPAQUE, name, pictureWidth, pictureHeight))
+            return false;
         blend = bmpBlend;
     } else {
         int64_t width = 0, height = 0;
         const PictureFormat format = readPictureHeader(fileName, width, height);
-        if (format != PICTURE_PNG && format != PICTURE_JPEG)
+        if (format != PICTURE_PNG && format != PICTURE_JPEG) {
             fatalError(fileName + ": cannot decode picture: not a PNG or JPEG file");
-        checkTextureSize(fileName, width, height);
-        if (width * height > PICTURE_MAX_PIXELS)
+            return false;
+        }
+        if (!checkTextureSize(fileName, width, height)) return false;
+        if (width * height > PICTURE_MAX_PIXELS) {
             fatalError(fileName + ": picture of " + std::to_string(width) + " x " + std::to_string(height) +
                        " pixels is larger than the " + std::to_string(PICTURE_MAX_PIXELS) +
                        " pixels a picture may have");
+            return false;
+        }
         const bool png = extension == "png";
         SDL_Surface* surface = decodePicture(fileName, format, png ? 4 : 3);
-        texture.width = surface->w;
-        texture.height = surface->h;
+        if (!surface) return false;
+        pictureWidth = surface->w;
+        pictureHeight = surface->h;
         name = makeTextureFromSurface(surface, png ? 4 : 3);
         decoder.freeSurface(surface);
         blend = png;
     }
+    texture.width = pictureWidth;
+    texture.height = pictureHeight;
     texture.blend = blend;
     texture.glName = name;
+    return true;
 }
 
-void loadTextureSlot(TextureSlot slot, const std::string& fileName, bool bmpBlend)
+bool loadTextureSlot(TextureSlot slot, const std::string& fileName, bool bmpBlend)
 {
-    if (slot < 0 || slot >= TEXTURE_SLOT_COUNT)
+    if (slot < 0 || slot >= TEXTURE_SLOT_COUNT) {
         fatalError("Texture slot " + std::to_string(slot) + " is outside 0 to " +
                    std::to_string(TEXTURE_SLOT_COUNT - 1) + " (loading " + fileName + ")");
-    loadTexture(textureSlots[slot], fileName, bmpBlend);
+        return false;
+    }
+    return loadTexture(textureSlots[slot], fileName, bmpBlend);
 }

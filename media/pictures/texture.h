@@ -1,5 +1,19 @@
 // Pictures as OpenGL textures in a fixed table of 500 slots, filled at start-up.
 // PNG and JPEG go through SDL_image; uncompressed 24-bit BMP through bmp.h.
+//
+// Messages of fatalError (ground/helpers/fatal_error.h), besides those of bmp.h
+// for BMP files; after a handler that returns, the routine that gave one returns
+// false and has made no texture:
+//   "<file>"   no regular readable file (standard error says what is wrong)
+//   "<file>: cannot decode picture: not a PNG or JPEG file"
+//   "<file>: cannot decode picture: <SDL_image's reason>"
+//   "<file>: cannot convert picture: <SDL's reason>"
+//   "<file>: picture of W x H pixels is larger than this OpenGL's limit of N"
+//   "<file>: picture of W x H pixels is larger than the 16777216 pixels a picture may have"
+//   "<file>: not enough memory for its alpha channel"
+//   "cannot open <SDL_image's library>: <reason> (SDL_image decodes the pictures)",
+//     or "<SDL_image's library> has no function <name> (SDL_image decodes the pictures)"
+//   "Texture slot N is outside 0 to 499 (loading <file>)"
 #pragma once
 #include <cstdint>
 #include <string>
@@ -39,23 +53,27 @@ const int64_t PICTURE_MAX_PIXELS = int64_t(4096) * 4096;
 // ".png" gets blend on, any other name off. A missing or undecodable file is
 // fatal, and so is a picture larger than the GL's texture limit
 // (checkTextureSize) or than PICTURE_MAX_PIXELS, found from the file's header
-// before it is decoded.
-void loadTexture(Texture& texture, const std::string& fileName, bool bmpBlend);
+// before it is decoded. True when loaded; false after a fatal message, with the
+// record as it was.
+bool loadTexture(Texture& texture, const std::string& fileName, bool bmpBlend);
 // New GL texture with nearest filtering from rows packed without padding
 // (internalFormat and format as glTexImage2D takes them).
 uint32_t makeTexture(int internalFormat, unsigned format, int width, int height, const void* pixels);
 // New textures from a BMP file (bmp.h): opaque R,G,B; R,G,B,A where exactly the
 // pixels (0,0,0) are transparent; R,G,B,A whose alpha is the brightest of R, G
 // and B. Stop through checkTextureSize when the picture exceeds the GL's limit.
-void loadBmpTextureOpaque(const std::string& fileName, uint32_t& glName);
-void loadBmpTextureBlackKeyed(const std::string& fileName, uint32_t& glName);
-void loadBmpTextureBrightnessAlpha(const std::string& fileName, uint32_t& glName);
+// True when loaded; false after a fatal message, glName NO_TEXTURE.
+bool loadBmpTextureOpaque(const std::string& fileName, uint32_t& glName);
+bool loadBmpTextureBlackKeyed(const std::string& fileName, uint32_t& glName);
+bool loadBmpTextureBrightnessAlpha(const std::string& fileName, uint32_t& glName);
 // Ends the program through fatalError with "<file>: picture of W x H pixels is
-// larger than this OpenGL's limit of N" when a side exceeds GL_MAX_TEXTURE_SIZE.
-// Without a current GL context there is no limit to check against.
-void checkTextureSize(const std::string& fileName, int64_t width, int64_t height);
+// larger than this OpenGL's limit of N" when a side exceeds GL_MAX_TEXTURE_SIZE;
+// false then after a handler that returns, true when the picture fits. Without
+// a current GL context there is no limit to check against.
+bool checkTextureSize(const std::string& fileName, int64_t width, int64_t height);
 // Lets go of SDL_image, which the first JPEG or PNG opened; a later one opens it
 // again. Start-up calls it once its pictures are loaded.
 void releasePictureDecoder();
-// loadTexture on textureSlots[slot]; a slot outside 0..499 is fatal.
-void loadTextureSlot(TextureSlot slot, const std::string& fileName, bool bmpBlend);
+// loadTexture on textureSlots[slot]; a slot outside 0..499 is fatal (false after
+// a handler that returns, no slot touched).
+bool loadTextureSlot(TextureSlot slot, const std::string& fileName, bool bmpBlend);

@@ -3,6 +3,15 @@
 /// each hold a sound and a channel. A channel plays a range of its sound, pausing
 /// at the range's end, and can fade out on its way there. Started before main by
 /// initSoundSystem, updated once per frame by updateSounds, closed at process exit.
+///
+/// Messages of fatalError (ground/helpers/fatal_error.h), Latin-1 bytes:
+///   "Error FMOD mal codé - CodeBlocks ça pue."  a sound output call failed (its
+///     result and text go to standard error first; lastSoundResult holds it)
+///   "<path>"                                    loadSound, openStream: no regular readable file
+///   "Sound slot N is outside 0 to 499."         a slot number out of the tables
+/// After a handler that returns, the routine stops at the failed call and returns
+/// its failure value (false, or 0 for fadeOutSound); what it did before that call
+/// stays done.
 #pragma once
 #include <cstdint>  ///< Required for: int32_t
 #include <string>   ///< Required for: std::string
@@ -27,24 +36,32 @@ extern int32_t lastSoundResult;               ///< result of the latest sound ou
 
 /// Creates the output for SOUND_SLOTS channels and empties every slot. Called once
 /// by the program's static initialiser; the first call has closeSoundSystem run at
-/// process exit.
-void initSoundSystem();
+/// process exit. False when the output cannot be initialised (the slots are
+/// emptied all the same).
+bool initSoundSystem();
 /// Closes the output (its sounds, channels and device) and empties every slot;
 /// nothing when no output is open.
 void closeSoundSystem();
-/// Ends the program through fatalError unless result is 0.
-void checkSoundResult(int32_t result);
+/// Ends the program through fatalError unless result is 0; true for 0, false after
+/// a handler that returns.
+bool checkSoundResult(int32_t result);
 /// Loads a whole sound into sounds[slot]; a file that cannot be read ends the program
 /// with its path as the message. A sound already in the slot is released first.
-void loadSound(SoundSystem& system, const std::string& path, int slot);
+/// False after a handler that returns: a bad slot number or file changes nothing,
+/// a failed release or creation leaves the slot empty.
+bool loadSound(SoundSystem& system, const std::string& path, int slot);
 /// Opens path as a stream in the slot and starts it paused at system.volume, ready
-/// for playSoundRange.
-void openStream(SoundSystem& system, const std::string& path, int slot);
-/// Plays the slot from fromMs until its channel reaches toMs (0: no end).
-void playSoundRange(SoundSystem& system, int slot, int32_t fromMs, int32_t toMs);
+/// for playSoundRange. False as loadSound; a channel that cannot be started leaves
+/// the slot with its sound and no channel.
+bool openStream(SoundSystem& system, const std::string& path, int slot);
+/// Plays the slot from fromMs until its channel reaches toMs (0: no end). False,
+/// the range not stored, when a call fails.
+bool playSoundRange(SoundSystem& system, int slot, int32_t fromMs, int32_t toMs);
 /// Fades the slot out over the next lengthMs and pauses it there; returns that end
-/// position, or 0 when the slot has no channel that plays.
+/// position, or 0 when the slot has no channel that plays, and when a call fails
+/// (no fade stored then).
 int32_t fadeOutSound(SoundSystem& system, int slot, int32_t lengthMs);
 /// Once per frame: applies fades, pauses channels at their range end, then lets the
-/// output do its housekeeping.
-void updateSounds(SoundSystem& system);
+/// output do its housekeeping. False when a call fails: the slots after it wait
+/// for the next frame.
+bool updateSounds(SoundSystem& system);

@@ -32,31 +32,38 @@ const OemLetter OEM_LETTERS[] = {
 static_assert(sizeof(OEM_LETTERS) / sizeof(OEM_LETTERS[0]) == OEM_LETTER_COUNT, "one row per OEM letter");
 static_assert(sizeof(PAUSE_LINES) / sizeof(PAUSE_LINES[0]) == PAUSE_LINE_COUNT, "two pause lines");
 
-void runCommands(const std::string& workDir, const std::vector<std::string>& lines, bool pauseAtEnd)
+bool runCommands(const std::string& workDir, const std::vector<std::string>& lines, bool pauseAtEnd)
 {
     // A zero byte would cut the batch file short where it is read: refused whole.
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].find('\0') != std::string::npos) {
             fatalError(std::string("Pb execution ") + COMMAND_FILE + ": line " + std::to_string(i + 1) +
                        " holds a zero byte");
+            return false;
         }
     }
     FILE* file = nullptr;
     // A batch file that cannot be written must not leave an older one to be run.
-    if (!openForWriting(file, COMMAND_FILE)) fatalError(std::string("Pb execution ") + COMMAND_FILE);
+    if (!openForWriting(file, COMMAND_FILE)) {
+        fatalError(std::string("Pb execution ") + COMMAND_FILE);
+        return false;
+    }
     bool ok = writeLines(file, lines);
     if (pauseAtEnd) {
         for (const char* line : PAUSE_LINES) ok = writeText(file, line, true) && ok;
     }
     ok = std::fclose(file) == 0 && ok;
-    if (!ok) fatalError(std::string("Pb execution ") + COMMAND_FILE);
+    if (!ok) {
+        fatalError(std::string("Pb execution ") + COMMAND_FILE);
+        return false;
+    }
     convertToOemText(COMMAND_FILE, COMMAND_FILE);
-    runProgram(workDir, COMMAND_FILE);
+    return runProgram(workDir, COMMAND_FILE);
 }
 
-void runCommand(const std::string& workDir, const std::string& commandLine, bool pauseAtEnd)
+bool runCommand(const std::string& workDir, const std::string& commandLine, bool pauseAtEnd)
 {
-    runCommands(workDir, std::vector<std::string>{commandLine}, pauseAtEnd);
+    return runCommands(workDir, std::vector<std::string>{commandLine}, pauseAtEnd);
 }
 
 std::string toOemText(const std::string& text)
@@ -92,9 +99,11 @@ std::string processDirectory(const std::string& workDir)
     return last == '\\' || last == '/' ? workDir : workDir + "\\";
 }
 
-void runProgram(const std::string& workDir, const std::string& commandLine)
+bool runProgram(const std::string& workDir, const std::string& commandLine)
 {
     if (!platformStartProcess(processDirectory(workDir), commandLine)) {
         fatalError("Pb execution " + commandLine);
+        return false;
     }
+    return true;
 }

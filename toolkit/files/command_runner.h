@@ -3,6 +3,12 @@
 /// "LastCommand.bat" in the current directory (kept for inspection, replaced on
 /// every run) and started as a new process in a chosen working directory, without
 /// waiting for it.
+///
+/// Messages of fatalError (see ground/helpers/fatal_error.h), each returning false
+/// after a handler that returns:
+///   "Pb execution LastCommand.bat: line N holds a zero byte" (nothing written, nothing run)
+///   "Pb execution LastCommand.bat" (the batch file cannot be written, or started)
+///   "Pb execution <command line>" (runProgram cannot start it)
 #pragma once
 #include <string>
 #include <vector>
@@ -25,10 +31,11 @@ extern const OemLetter OEM_LETTERS[];  ///< OEM_LETTER_COUNT of them
 /// COMMAND_FILE, converts it with convertToOemText and starts it with runProgram.
 /// Ends the program with "Pb execution LastCommand.bat" when the file cannot be
 /// written or started, and with "Pb execution LastCommand.bat: line N holds a
-/// zero byte" (nothing written, nothing run) when a line holds one.
+/// zero byte" (nothing written, nothing run) when a line holds one. True once the
+/// batch is started; false after a handler that returns.
 ///@{
-void runCommands(const std::string& workDir, const std::vector<std::string>& lines, bool pauseAtEnd);
-void runCommand(const std::string& workDir, const std::string& commandLine, bool pauseAtEnd);
+bool runCommands(const std::string& workDir, const std::vector<std::string>& lines, bool pauseAtEnd);
+bool runCommand(const std::string& workDir, const std::string& commandLine, bool pauseAtEnd);
 ///@}
 /// Rewrites a text file with OEM_LETTERS applied and every '%' doubled; the two
 /// paths may name the same file. A source that cannot be read counts as empty.
@@ -37,7 +44,7 @@ void convertToOemText(const std::string& sourcePath, const std::string& targetPa
 std::string toOemText(const std::string& text);
 /// Starts the command line in workDir ("" is "./"; a "\" is added when it ends in
 /// neither separator); ends the program with "Pb execution " and the command line
-/// when it cannot be started.
-void runProgram(const std::string& workDir, const std::string& commandLine);
+/// when it cannot be started. True once started; false after a handler that returns.
+bool runProgram(const std::string& workDir, const std::string& commandLine);
 /// The working directory runProgram hands to the new process.
 std::string processDirectory(const std::string& workDir);

@@ -11,11 +11,15 @@
 // Bytes 1 to 14 end a line; Latin-1 letters (128 to 255) are text.
 static bool isLineSeparator(unsigned char byte) { return byte >= 1 && byte <= 14; }
 
-void loadConfigFile(ConfigFile& config, const std::string& path, bool parseEntries)
+bool loadConfigFile(ConfigFile& config, const std::string& path, bool parseEntries)
 {
     FileBuffer whole;
-    if (!canReadFile(path) || !readWholeFile(whole, path)) fatalError(path);
+    if (!canReadFile(path) || !readWholeFile(whole, path)) {
+        fatalError(path);
+        return false;
+    }
     loadConfigText(config, std::string(whole.data.begin(), whole.data.end()), parseEntries);
+    return true;
 }
 
 void loadConfigText(ConfigFile& config, const std::string& text, bool parseEntries)
@@ -72,7 +76,7 @@ void parseConfigEntries(ConfigFile& config)
 std::string getConfigValue(const std::string& path, const std::string& key)
 {
     ConfigFile config;
-    loadConfigFile(config, path, true);
+    if (!loadConfigFile(config, path, true)) return "";
     auto found = config.entries.find(key);
     return found == config.entries.end() ? "" : found->second;
 }
@@ -87,10 +91,14 @@ float getConfigFloat(const std::string& path, const std::string& key)
     return parseFloat(getConfigValue(path, key));
 }
 
-void getConfigInts(const std::string& path, const std::string& key, std::vector<int32_t>& values)
+bool getConfigInts(const std::string& path, const std::string& key, std::vector<int32_t>& values)
 {
-    std::string value = getConfigValue(path, key);
+    ConfigFile config;
+    if (!loadConfigFile(config, path, true)) return false;
+    auto found = config.entries.find(key);
+    std::string value = found == config.entries.end() ? "" : found->second;
     parseIntList(value, values);
+    return true;
 }
 
 // The line setConfigValue writes for a key's line: the line up to its '=', a

@@ -6,6 +6,11 @@
 /// run of them adds one empty line per line feed after the first); "//" starts a
 /// comment anywhere; a line is an entry when split at "=" gives exactly two pieces,
 /// both trimmed; a later key replaces an earlier one.
+///
+/// A file that cannot be opened (missing, a folder, a FIFO, unreadable) gives
+/// fatalError (ground/helpers/fatal_error.h) the message "<path>", the path as
+/// given; after a handler that returns, each routine returns the failure value
+/// its comment names. setConfigValue alone only returns false.
 #pragma once
 #include <cstdint>  ///< Required for: int32_t
 #include <map>
@@ -18,8 +23,9 @@ struct ConfigFile {
 };
 
 /// Fills lines from the file, then the entries if parseEntries. Ends the program
-/// with the path as message when the file cannot be opened.
-void loadConfigFile(ConfigFile& config, const std::string& path, bool parseEntries);
+/// with the path as message when the file cannot be opened; false then after a
+/// handler that returns, with config as it was.
+bool loadConfigFile(ConfigFile& config, const std::string& path, bool parseEntries);
 /// The same over a text already in memory.
 void loadConfigText(ConfigFile& config, const std::string& text, bool parseEntries);
 void stripLineComment(std::string& text);  ///< Cuts the text at its first "//".
@@ -28,14 +34,15 @@ void dropCommentsAndBlankLines(ConfigFile& config);
 /// Rebuilds entries from lines, after dropping the comments and blank lines from them.
 void parseConfigEntries(ConfigFile& config);
 
-/// The value of key, or "" when there is none.
+/// The value of key, or "" when there is none or the file cannot be opened.
 ///@{
 std::string getConfigValue(const std::string& path, const std::string& key);
-int32_t getConfigInt(const std::string& path, const std::string& key);  ///< toInt; 0 if missing
-float getConfigFloat(const std::string& path, const std::string& key);  ///< parseFloat; 0 if missing
+int32_t getConfigInt(const std::string& path, const std::string& key);  ///< toInt; 0 if missing or no file
+float getConfigFloat(const std::string& path, const std::string& key);  ///< parseFloat; 0 if missing or no file
 ///@}
-/// parseIntList of the value: a missing key gives one 0.
-void getConfigInts(const std::string& path, const std::string& key, std::vector<int32_t>& values);
+/// parseIntList of the value: a missing key gives one 0. False, values as they
+/// were, when the file cannot be opened.
+bool getConfigInts(const std::string& path, const std::string& key, std::vector<int32_t>& values);
 
 /// Rewrites the file, giving every line of key the text "up to the '=' after the
 /// key, a space, value" ("up to the '='" alone for an empty value). A key that is

@@ -252,21 +252,31 @@ void findFiles(const std::string& pattern, std::vector<std::string>& names, bool
     }
 }
 
-void renameFile(const std::string& fromPath, const std::string& toPath)
+bool renameFile(const std::string& fromPath, const std::string& toPath)
 {
-    if (!canReadFile(fromPath)) fatalError("Error renaming " + fromPath);
+    if (!canReadFile(fromPath)) {
+        fatalError("Error renaming " + fromPath);
+        return false;
+    }
     std::rename(nativePath(fromPath).c_str(), nativePath(toPath).c_str());
+    return true;
 }
 
-void deleteFile(const std::string& path)
+bool deleteFile(const std::string& path)
 {
-    if (!canReadFile(path)) fatalError("Error deleting " + path);
+    if (!canReadFile(path)) {
+        fatalError("Error deleting " + path);
+        return false;
+    }
     std::remove(nativePath(path).c_str());
+    return true;
 }
 
-void deleteMatchingFiles(const std::string& directory, const std::string& pattern)
+bool deleteMatchingFiles(const std::string& directory, const std::string& pattern)
 {
     std::vector<std::string> names;
     findFiles(directory + "\\" + pattern, names, false, false);
-    for (const std::string& name : names) deleteFile(directory + "\\" + name);
+    bool allDeleted = true;
+    for (const std::string& name : names) allDeleted = deleteFile(directory + "\\" + name) && allDeleted;
+    return allDeleted;
 }

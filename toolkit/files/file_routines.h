@@ -4,6 +4,10 @@
 /// directory listings and wildcard searches, and creating, renaming and deleting
 /// files and directories. Paths take '/' and '\' alike as separators.
 ///
+/// Messages of fatalError (ground/helpers/fatal_error.h), which renameFile,
+/// deleteFile and deleteMatchingFiles give: "Error renaming <path>", "Error
+/// deleting <path>". Every other routine here reports by its result alone.
+///
 /// Field layouts (little-endian):
 ///   counted string  int32 byte count n, then the n bytes, no terminator
 ///   fixed string    100 bytes: at most 99 bytes of text, a zero, zeros after it
@@ -90,12 +94,16 @@ void listFiles(const std::string& path, std::vector<std::string>& names, const s
 void findFiles(const std::string& pattern, std::vector<std::string>& names, bool includeDirectories,
                bool withDirectory);
 
-/// Both end the program with "Error renaming " / "Error deleting " and the path when
-/// it names no regular file (missing, a directory, a FIFO or a device).
+/// Both end the program through fatalError with "Error renaming " / "Error
+/// deleting " and the path when it names no regular file (missing, a directory, a
+/// FIFO or a device); after a handler that returns they return false, nothing
+/// renamed or deleted. True otherwise.
 ///@{
-void renameFile(const std::string& fromPath, const std::string& toPath);
-void deleteFile(const std::string& path);
+bool renameFile(const std::string& fromPath, const std::string& toPath);
+bool deleteFile(const std::string& path);
 ///@}
 /// Deletes the files of the directory that match the pattern; sub-directories and
-/// their contents are left alone.
-void deleteMatchingFiles(const std::string& directory, const std::string& pattern);
+/// their contents are left alone. A file gone before its turn gives deleteFile's
+/// message; after a handler that returns, the others are still deleted and the
+/// result is false.
+bool deleteMatchingFiles(const std::string& directory, const std::string& pattern);

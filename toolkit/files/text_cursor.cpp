@@ -24,7 +24,10 @@ static bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool loadTextCursor(TextCursor& reader, const std::string& path)
 {
-    if (!canReadFile(path)) fatalError(path);
+    if (!canReadFile(path)) {
+        fatalError(path);
+        return false;
+    }
     FileBuffer whole;
     if (!readWholeFile(whole, path)) return false;
     loadTextCursorFromText(reader, std::string(whole.data.begin(), whole.data.end()));

@@ -5,6 +5,9 @@
 ///
 /// Classes of bytes: blank = tab, LF, CR, space; word end = zero or blank;
 /// line end = zero, LF or CR.
+///
+/// Message of fatalError (ground/helpers/fatal_error.h): "<path>", the path as
+/// given, when loadTextCursor cannot open the file.
 #pragma once
 #include <cstdint>  ///< Required for: int32_t
 #include <cstdio>   ///< Required for: FILE
@@ -22,8 +25,9 @@ struct TextCursor {
     int32_t cursor = 0;       ///< Index in buffer of the next byte to read; inside the text while below length
 };
 
-/// Ends the program with the path as message when the file cannot be opened.
-/// False if it vanished before it could be read.
+/// Ends the program with the path as message when the file cannot be opened
+/// (fatalError: false after a handler that returns). False as well if it
+/// vanished before it could be read. On false the reader is as it was.
 bool loadTextCursor(TextCursor& reader, const std::string& path);
 /// The same reader over a text already in memory.
 void loadTextCursorFromText(TextCursor& reader, const std::string& text);

@@ -10,7 +10,8 @@
 
 #include "ground/helpers/fatal_error.h"
 
-// A scratch array of count elements; the program ends if memory runs out.
+// A scratch array of count elements; null, after the fatal exit's message, when
+// memory runs out.
 template <typename T>
 static T* allocateScratch(int32_t count, const char* routine)
 {
@@ -42,14 +43,16 @@ static void mergeRuns(const T* left, int32_t leftCount, const T* right, int32_t 
 }
 
 // The merge sort of both public sorts: halves sorted into scratch runs, then
-// merged; two elements stay in order only when the second key is greater.
+// merged; two elements stay in order only when the second key is greater. Out
+// is written only once both halves are sorted: false, out untouched, when a
+// scratch array cannot be had.
 template <typename T, typename Key>
-static void mergeSortRuns(const T* items, int32_t count, T* out, Key key, const char* routine)
+static bool mergeSortRuns(const T* items, int32_t count, T* out, Key key, const char* routine)
 {
-    if (count <= 0) return;
+    if (count <= 0) return true;
     if (count == 1) {
         out[0] = items[0];
-        return;
+        return true;
     }
     if (count == 2) {
         const T first = items[0];
@@ -61,16 +64,17 @@ static void mergeSortRuns(const T* items, int32_t count, T* out, Key key, const 
             out[0] = second;
             out[1] = first;
         }
-        return;
+        return true;
     }
     const int32_t half = count / 2;
     T* left = allocateScratch<T>(half, routine);
-    T* right = allocateScratch<T>(count - half, routine);
-    mergeSortRuns(items, half, left, key, routine);
-    mergeSortRuns(items + half, count - half, right, key, routine);
-    mergeRuns(left, half, right, count - half, out, key);
+    T* right = left ? allocateScratch<T>(count - half, routine) : nullptr;
+    bool sorted = left && right && mergeSortRuns(items, half, left, key, routine) &&
+                  mergeSortRuns(items + half, count - half, right, key, routine);
+    if (sorted) mergeRuns(left, half, right, count - half, out, key);
     std::free(left);
     std::free(right);
+    return sorted;
 }
 
 static float valueKey(float value) { return value; }
@@ -80,9 +84,9 @@ void mergeFloats(const float* left, int32_t leftCount, const float* right, int32
     mergeRuns(left, leftCount, right, rightCount, out, valueKey);
 }
 
-void mergeSortFloats(const float* values, int32_t count, float* out)
+bool mergeSortFloats(const float* values, int32_t count, float* out)
 {
-    mergeSortRuns(values, count, out, valueKey, "mergeSortFloats");
+    return mergeSortRuns(values, count, out, valueKey, "mergeSortFloats");
 }
 
 void mergeIndices(const float* keys, const int32_t* left, int32_t leftCount, const int32_t* right,
@@ -91,9 +95,9 @@ void mergeIndices(const float* keys, const int32_t* left, int32_t leftCount, con
     mergeRuns(left, leftCount, right, rightCount, out, [keys](int32_t index) { return keys[index]; });
 }
 
-void mergeSortIndices(const float* keys, const int32_t* indices, int32_t count, int32_t* out)
+bool mergeSortIndices(const float* keys, const int32_t* indices, int32_t count, int32_t* out)
 {
-    mergeSortRuns(indices, count, out, [keys](int32_t index) { return keys[index]; }, "mergeSortIndices");
+    return mergeSortRuns(indices, count, out, [keys](int32_t index) { return keys[index]; }, "mergeSortIndices");
 }
 
 // Orders used by the ranking: "a comes strictly before b".
@@ -109,13 +113,17 @@ static bool intBefore(int32_t a, int32_t b) { return a < b; }
 // The selection itself: for each place, the smallest untaken element, the
 // earliest one of equals.
 template <typename T, bool (*before)(T, T)>
-static void selectionRank(const T* values, T* sortedValues, int32_t* order, int32_t* rank, int32_t count,
+static bool selectionRank(const T* values, T* sortedValues, int32_t* order, int32_t* rank, int32_t count,
                           const char* routine)
 {
-    if (count <= 0) return;
+    if (count <= 0) return true;
     // A copy of the values, so outputs may share storage with the input.
     T* scratch = allocateScratch<T>(count, routine);
-    bool* taken = allocateScratch<bool>(count, routine);
+    bool* taken = scratch ? allocateScratch<bool>(count, routine) : nullptr;
+    if (!taken) {
+        std::free(scratch);
+        return false;
+    }
     for (int32_t i = 0; i < count; ++i) {
         scratch[i] = values[i];
         taken[i] = false;
@@ -133,14 +141,15 @@ static void selectionRank(const T* values, T* sortedValues, int32_t* order, int3
     }
     std::free(taken);
     std::free(scratch);
+    return true;
 }
 
-void rankFloats(const float* values, float* sortedValues, int32_t* order, int32_t* rank, int32_t count)
+bool rankFloats(const float* values, float* sortedValues, int32_t* order, int32_t* rank, int32_t count)
 {
-    selectionRank<float, floatBefore>(values, sortedValues, order, rank, count, "rankFloats");
+    return selectionRank<float, floatBefore>(values, sortedValues, order, rank, count, "rankFloats");
 }
 
-void rankInts(const int32_t* values, int32_t* sortedValues, int32_t* order, int32_t* rank, int32_t count)
+bool rankInts(const int32_t* values, int32_t* sortedValues, int32_t* order, int32_t* rank, int32_t count)
 {
-    selectionRank<int32_t, intBefore>(values, sortedValues, order, rank, count, "rankInts");
+    return selectionRank<int32_t, intBefore>(values, sortedValues, order, rank, count, "rankInts");
 }

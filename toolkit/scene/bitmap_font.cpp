@@ -12,6 +12,7 @@
 #include "media/pictures/texture.h"
 #include "ground/helpers/fatal_error.h"
 #include "ground/helpers/file_names.h"
+#include "toolkit/files/file_routines.h"  // Required for: canReadFile()
 #include "toolkit/files/text_cursor.h"
 #include "toolkit/scene/gl_state.h"
 
@@ -126,26 +127,41 @@ bool loadBitmapFont(BitmapFont& font, const std::string& name)
 {
     const std::string descriptionFile = name + ".txt";
     const std::string sheetFile = name + ".bmp";
-    if (!fileExists(descriptionFile)) fatalError(descriptionFile + " non trouv\xE9");
-    if (!fileExists(sheetFile)) fatalError(sheetFile + " non trouv\xE9");
+    if (!fileExists(descriptionFile)) {
+        fatalError(descriptionFile + " non trouv\xE9");
+        return false;
+    }
+    if (!fileExists(sheetFile)) {
+        fatalError(sheetFile + " non trouv\xE9");
+        return false;
+    }
+    // Read into a copy: the font changes only once both files have loaded.
+    BitmapFont loaded = font;
     {
+        // The description's own message first, as the cursor reader gives it.
+        if (!canReadFile(descriptionFile)) {
+            fatalError(descriptionFile);
+            return false;
+        }
         TextCursor reader;
-        if (!loadTextCursor(reader, descriptionFile)) fatalError(descriptionFile + " non trouv\xE9");
-        readBlocks(font, reader);
+        if (!loadTextCursor(reader, descriptionFile)) {
+            fatalError(descriptionFile + " non trouv\xE9");
+            return false;
+        }
+        readBlocks(loaded, reader);
     }  // the loaded text is freed here
+    int width = 0;
+    int height = 0;
+    uint32_t texture = 0;
+    if (!readBmpSize(sheetFile, width, height) || !loadBmpTextureBrightnessAlpha(sheetFile, texture)) return false;
     if (font.sheetTexture != 0) {
         const GLuint old = font.sheetTexture;
         glDeleteTextures(1, &old);
-        font.sheetTexture = 0;
     }
-    int width = 0;
-    int height = 0;
-    readBmpSize(sheetFile, width, height);
-    font.sheetWidth = width;
-    font.sheetHeight = height;
-    uint32_t texture = 0;
-    loadBmpTextureBrightnessAlpha(sheetFile, texture);
-    font.sheetTexture = texture;
+    loaded.sheetWidth = width;
+    loaded.sheetHeight = height;
+    loaded.sheetTexture = texture;
+    font = loaded;
     return true;
 }
 

@@ -79,9 +79,12 @@ void clearBitmapFonts();
 
 /// Loads "<name>.txt" and "<name>.bmp" into the font (needs a GL context). Ends
 /// the program through fatalError with "<name>.txt non trouvé" or "<name>.bmp
-/// non trouvé" when a file is missing, the description tested first. Glyphs the
-/// description does not list keep their boxes; a previous sheet texture is
-/// deleted. Returns true.
+/// non trouvé" when a file is missing, the description tested first; with
+/// "<name>.txt" when the description is there but cannot be read; with one of
+/// the BMP reader's messages (media/pictures/bmp.h, texture.h) for a sheet that
+/// cannot be loaded. Glyphs the description does not list keep their boxes; a
+/// previous sheet texture is deleted. Returns true; false after a handler that
+/// returns (ground/helpers/fatal_error.h), with the font as it was.
 bool loadBitmapFont(BitmapFont& font, const std::string& name);
 /// Reads the blocks of a description into the font's glyphs and maxima (the
 /// first half of loadBitmapFont, no files, no GL). A glyph line that ends the
@@ -124,8 +127,8 @@ float drawBitmapTextCentred(BitmapFont& font, float x, float y, float z, float s
 void drawBitmapTextEcho(BitmapFont& font, float x, float y, float z, float sizeX, float sizeY,
                         const std::string& text, float style, float echoAlpha, float dx, float dy);
 /// Draws in window pixels (windowWidth x windowHeight of ground/state/view_size.h,
-/// y up, base line at y; the game's window sets those two, any other program
-/// sets them itself) at the sheet's size in the sheet's own colours, under the
+/// y up, base line at y; the game's window and the toolkit's native window set
+/// those two, a program with a window of its own sets them itself) at the sheet's size in the sheet's own colours, under the
 /// current model-view matrix. Leaves the matrices and the noted state as they were, the viewport
 /// at the whole window and alpha testing off. Returns the pen travel.
 float drawBitmapTextPixels(BitmapFont& font, float x, float y, const std::string& text);

@@ -107,19 +107,24 @@ static bool forgetMadeFrameTexture(uint32_t name)
     return true;
 }
 
-void setMarkerFrameCount(StemMarker& marker, const std::string& prefix, int count)
+bool setMarkerFrameCount(StemMarker& marker, const std::string& prefix, int count)
 {
     marker.frameCount = clampFrameCount(count);
-    if (prefix.empty()) return;
+    if (prefix.empty()) return true;
+    bool allLoaded = true;
     for (int n = 1; n <= marker.frameCount; n++) {
         uint32_t& slot = marker.frameTextures[n - 1];
         if (forgetMadeFrameTexture(slot)) {
             const GLuint old = slot;
             glDeleteTextures(1, &old);
         }
-        loadBmpTextureBlackKeyed(prefix + std::to_string(n) + ".bmp", slot);
-        madeFrameTextures.push_back(slot);
+        // A picture that fails leaves NO_TEXTURE in its slot, never a deleted name.
+        if (loadBmpTextureBlackKeyed(prefix + std::to_string(n) + ".bmp", slot))
+            madeFrameTextures.push_back(slot);
+        else
+            allLoaded = false;
     }
+    return allLoaded;
 }
 
 // ---------------------------------------------------------------------------

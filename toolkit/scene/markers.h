@@ -59,11 +59,14 @@ void drawStemMarker(const StemMarker& marker, float x, float y, float z, float s
 /// also loads the pictures "<prefix>1.bmp" .. "<prefix><count>.bmp" into
 /// frameTextures 0 .. count - 1 as textures whose pure black is transparent
 /// (needs a GL context; a missing picture ends the program through fatalError
-/// with its name, like every picture load). With "" the caller puts the frame
+/// with its name, like every picture load: the messages of media/pictures/bmp.h
+/// and texture.h). With "" the caller puts the frame
 /// textures in place itself. A slot's texture that an earlier call with a prefix
 /// made is deleted before the slot is loaded again; a texture the caller put in
-/// a slot is never deleted.
-void setMarkerFrameCount(StemMarker& marker, const std::string& prefix, int count);
+/// a slot is never deleted. True when every picture loaded; after a handler that
+/// returns, false, the frames that failed hold NO_TEXTURE (drawn without a
+/// picture) and the others are loaded; frameCount is set either way.
+bool setMarkerFrameCount(StemMarker& marker, const std::string& prefix, int count);
 
 /// Draws keys 1 .. keyCount - 1 as boxes: every twelfth from key 1 a full key
 /// at the next step of 1.05 W, the others narrow keys set half a width before

@@ -11,6 +11,7 @@
 #include <algorithm>  // Required for: copy()
 #include <vector>
 
+#include "ground/state/frame_clock.h"
 #include "ground/state/view_size.h"
 #include "ground/helpers/fatal_error.h"
 #include "ground/helpers/number_text.h"
@@ -36,6 +37,20 @@ static int enteredModeHeight = 0;
 // The client size the server last reported; WM_SIZE goes out only when it changes.
 static int reportedWidth = 0;
 static int reportedHeight = 0;
+// The program reads closes as nativeWindowCloseRequested instead of ending with them.
+static bool closeHandledByProgram = false;
+// A close came (the window manager's request, or the window destroyed).
+static bool closeRequested = false;
+
+// The drawable and the logical area of the projection and the window-pixel text
+// are the client area: a program of this window has no other size.
+static void setViewSize(int widthPx, int heightPx)
+{
+    viewWidth = float(widthPx);
+    viewHeight = float(heightPx);
+    windowWidth = widthPx;
+    windowHeight = heightPx;
+}
 
 static void showMessageBox(const char* text, const char* caption) { std::fprintf(stderr, "%s: %s\n", caption, text); }
 
@@ -102,8 +117,7 @@ bool createNativeWindow(const char* title, int width, int height, int colourBits
     }
     nativeWindow.context = platformCreateGlContext(nativeWindow.display);
     // A window of no height cannot exist: the drawable is the smallest legal one.
-    viewWidth = float(platformLegalWindowSize(width));
-    viewHeight = float(platformLegalWindowSize(height));
+    setViewSize(platformLegalWindowSize(width), platformLegalWindowSize(height));
     reportedWidth = platformLegalWindowSize(width);
     reportedHeight = platformLegalWindowSize(height);
     if (!nativeWindow.context ||
@@ -119,6 +133,8 @@ bool createNativeWindow(const char* title, int width, int height, int colourBits
         return false;
     }
     platformShowWindow(nativeWindow.display, nativeWindow.window);
+    platformWatchWindowLoss(nativeWindow.display, nativeWindow.window);
+    closeRequested = false;
     platformAttachWindow();  // the platform keyboard reads the keys of the current GL window
     return true;
 }
@@ -171,19 +187,21 @@ void setWindowBorder(bool on)
     platformWriteDecorations(nativeWindow.display, nativeWindow.window, decorations);
 }
 
-void resizeNativeWindow(int x, int y, int width, int height)
+bool resizeNativeWindow(int x, int y, int width, int height)
 {
     int legalWidth = 0;
     int legalHeight = 0;
     if (!platformMoveResizeWindow(nativeWindow.display, nativeWindow.window, x, y, width, height, legalWidth,
-                                  legalHeight))
+                                  legalHeight)) {
         fatalError("GetProcessId");
-    viewWidth = float(legalWidth);
-    viewHeight = float(legalHeight);
+        return false;
+    }
+    setViewSize(legalWidth, legalHeight);
     glViewport(0, 0, legalWidth, legalHeight);
+    return true;
 }
 
-void setFullscreen(bool on, int width, int height)
+bool setFullscreen(bool on, int width, int height)
 {
     if (on) {
         // Entering again from full screen keeps the window's size and the mode to go back to.
@@ -197,7 +215,7 @@ void setFullscreen(bool on, int width, int height)
         NativeMonitor primary = platformPrimaryMonitor(nativeWindow.display);
         if (width == 0) width = primary.widthPx;
         if (height == 0) height = primary.heightPx;
-        resizeNativeWindow(primary.x, primary.y, width, height);
+        if (!resizeNativeWindow(primary.x, primary.y, width, height)) return false;
         if (platformSetDisplayMode(nativeWindow.display, width, height, true)) {
             nativeWindow.fullscreen = true;
             // A window manager that has a full-screen state is told; one that
@@ -225,8 +243,29 @@ void setFullscreen(bool on, int width, int height)
         }
         if (platformSetDisplayMode(nativeWindow.display, modeWidth, modeHeight, false)) nativeWindow.fullscreen = false;
         fullScreenLayout = false;
-        resizeNativeWindow(0, 0, nativeWindow.savedWidth, nativeWindow.savedHeight);
+        if (!resizeNativeWindow(0, 0, nativeWindow.savedWidth, nativeWindow.savedHeight)) return false;
     }
+    return true;
+}
+
+void setNativeWindowCloseHandled(bool programHandles) { closeHandledByProgram = programHandles; }
+
+bool nativeWindowCloseRequested() { return closeRequested; }
+
+static NativeWindowMessageHandler programMessageHandler = nullptr;  // null: none
+
+NativeWindowMessageHandler setNativeWindowMessageHandler(NativeWindowMessageHandler handler)
+{
+    NativeWindowMessageHandler previous = programMessageHandler;
+    programMessageHandler = handler;
+    return previous;
+}
+
+// One message of the pump: the program's handler sees it first, then the window's own.
+static void sendMessage(NativeWindowId window, uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    if (programMessageHandler) programMessageHandler(window, message, wParam, lParam);
+    nativeWindowProc(window, message, wParam, lParam);
 }
 
 intptr_t nativeWindowProc(NativeWindowId window, uint32_t message, uintptr_t wParam, intptr_t lParam)
@@ -234,11 +273,14 @@ intptr_t nativeWindowProc(NativeWindowId window, uint32_t message, uintptr_t wPa
     (void)window;
     switch (message) {
     case WM_SIZE:
-        viewWidth = float(lowWord(lParam));
-        viewHeight = float(highWord(lParam));
+        setViewSize(lowWord(lParam), highWord(lParam));
         glViewport(0, 0, lowWord(lParam), highWord(lParam));
         break;
     case WM_CLOSE:
+        closeRequested = true;
+        if (closeHandledByProgram) break;
+        // The desktop gets its own display mode back before the program goes.
+        platformRestoreDisplayMode();
         std::exit(0);
     case WM_MOUSEMOVE:
         mouseState.reportedX = signedLowWord(lParam);
@@ -288,43 +330,59 @@ static bool dispatchButton(const NativeEvent& event)
     flags = down ? (flags | buttonFlag(event.button)) : (flags & ~buttonFlag(event.button));
     intptr_t clientPoint = packWords(event.x, event.y);
     switch (event.button) {
-    case 1: nativeWindowProc(event.window, down ? WM_LBUTTONDOWN : WM_LBUTTONUP, flags, clientPoint); return true;
-    case 2: nativeWindowProc(event.window, down ? WM_MBUTTONDOWN : WM_MBUTTONUP, flags, clientPoint); return true;
-    case 3: nativeWindowProc(event.window, down ? WM_RBUTTONDOWN : WM_RBUTTONUP, flags, clientPoint); return true;
+    case 1: sendMessage(event.window, down ? WM_LBUTTONDOWN : WM_LBUTTONUP, flags, clientPoint); return true;
+    case 2: sendMessage(event.window, down ? WM_MBUTTONDOWN : WM_MBUTTONUP, flags, clientPoint); return true;
+    case 3: sendMessage(event.window, down ? WM_RBUTTONDOWN : WM_RBUTTONUP, flags, clientPoint); return true;
     case 4:
     case 5: {
         // The wheel is a press of button 4 (away from the user) or 5; its release says nothing.
         if (!down) return false;
         int delta = event.button == 4 ? WHEEL_DELTA : -WHEEL_DELTA;
         uintptr_t wParam = uintptr_t(uint32_t(packWords(int(flags), delta)));
-        nativeWindowProc(event.window, WM_MOUSEWHEEL, wParam, packWords(event.rootX, event.rootY));
+        sendMessage(event.window, WM_MOUSEWHEEL, wParam, packWords(event.rootX, event.rootY));
         return true;
     }
     default: return false;  // horizontal wheel and side buttons
     }
 }
 
+// After another program destroyed the window: no GL call may reach it again,
+// so the context goes; the record holds no window from now on.
+static void forgetLostWindow()
+{
+    platformDestroyGlContext(nativeWindow.display, nativeWindow.context);
+    nativeWindow.context = nullptr;
+    nativeWindow.window = 0;
+    fullScreenLayout = false;
+    windowManagerFullScreen = false;
+}
+
 int pumpNativeWindowMessages()
 {
     int sent = 0;
     NativeEvent event;
-    while (platformNextEvent(nativeWindow.display, event)) {
-        if (nativeWindow.window && event.window != nativeWindow.window) continue;
+    while (nativeWindow.window && platformNextEvent(nativeWindow.display, event)) {
+        if (event.window != nativeWindow.window) continue;
         switch (event.kind) {
+        case NATIVE_EVENT_DESTROYED:
+            // Read as a close; nothing of the window comes after it.
+            forgetLostWindow();
+            sendMessage(event.window, WM_CLOSE, 0, 0);
+            return sent + 1;
         case NATIVE_EVENT_SIZE:
             // A move alone is no new size, and must not reset the caller's viewport.
             if (event.widthPx == reportedWidth && event.heightPx == reportedHeight) break;
             reportedWidth = event.widthPx;
             reportedHeight = event.heightPx;
-            nativeWindowProc(event.window, WM_SIZE, 0, packWords(event.widthPx, event.heightPx));
+            sendMessage(event.window, WM_SIZE, 0, packWords(event.widthPx, event.heightPx));
             sent++;
             break;
         case NATIVE_EVENT_CLOSE:
-            nativeWindowProc(event.window, WM_CLOSE, 0, 0);
+            sendMessage(event.window, WM_CLOSE, 0, 0);
             sent++;
             break;
         case NATIVE_EVENT_MOTION:
-            nativeWindowProc(event.window, WM_MOUSEMOVE, heldFlags(event), packWords(event.x, event.y));
+            sendMessage(event.window, WM_MOUSEMOVE, heldFlags(event), packWords(event.x, event.y));
             sent++;
             break;
         case NATIVE_EVENT_BUTTON_DOWN:
@@ -335,6 +393,16 @@ int pumpNativeWindowMessages()
         }
     }
     return sent;
+}
+
+void beginNativeWindowFrame()
+{
+    // A clock never started would divide by a frequency of 0.
+    if (frameClock.perfFrequency == 0) initInputAndClock();
+    pumpNativeWindowMessages();
+    updateFrameClock(frameClock);
+    updateKeyboard(frameClock);
+    updateMouse(mouseState);
 }
 
 void swapNativeWindow() { platformSwapBuffers(nativeWindow.display, nativeWindow.window); }

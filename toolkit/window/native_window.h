@@ -4,13 +4,25 @@
 /// with a depth buffer, a GL context, a message handler that feeds the shared mouse
 /// state and the drawable size, a default 2D GL state, and later switches between
 /// windowed and full-screen display with or without frame. The program drives it:
-/// pumpNativeWindowMessages between frames and swapNativeWindow after drawing.
+/// beginNativeWindowFrame at the start of each frame and swapNativeWindow after
+/// drawing. The window keeps viewWidth, viewHeight, windowWidth and windowHeight
+/// (ground/state/view_size.h) equal to its client area, so the 2D projection and
+/// window-pixel text span the window's pixels without the program setting them.
 /// Texts are Latin-1 bytes; a message box is the line "ERROR: <text>" on standard error.
+///
+/// A close (the window manager's close request, or the window destroyed by
+/// another program) ends the program with status 0, after putting back a
+/// display mode the window set; after setNativeWindowCloseHandled(true) it only
+/// sets the flag nativeWindowCloseRequested reads. The window's one message of
+/// fatalError (ground/helpers/fatal_error.h) is "GetProcessId", when
+/// resizeNativeWindow (or setFullscreen through it) finds no window; after a
+/// handler that returns, both return false.
 #pragma once
 #include <cstdint>
 #include <string>
 
 #include "ground/state/input.h"
+#include "ground/state/view_size.h"  // viewWidth, viewHeight, windowWidth, windowHeight: the window keeps them
 #include "platform/native_window_x11.h"
 
 /// The program's native window: its X window, display connection, GL context and full-screen state.
@@ -62,8 +74,9 @@ intptr_t packWords(int low, int high);
 /// sets viewWidth and viewHeight to its client size. A windowed window is placed
 /// by the window manager; a full-screen one covers the screen from (0, 0), in the
 /// window manager's full-screen state where it has one. The first call's
-/// colourBits are kept for later calls. On failure returns false, without a
-/// window, after one of the lines:
+/// colourBits are kept for later calls. Also sets windowWidth and windowHeight to
+/// the client size. On failure returns false, without a window, after one of the
+/// lines:
 ///   "ERROR: Failed To Register The Window Class." while a window exists already
 ///     (the first one stays as it was), or when the display cannot be used, then
 ///     a second line "ERROR: <what is wrong>" in the words of platformCheckDisplay
@@ -80,9 +93,11 @@ void initNativeGlState();
 /// brings back the caption and frame with the menu and boxes the window had.
 /// Every other property is kept.
 void setWindowBorder(bool on);
-/// Moves the frame to (x, y) and sizes the client area; viewWidth, viewHeight and
-/// the viewport follow. Ends through fatalError("GetProcessId") without a window.
-void resizeNativeWindow(int x, int y, int width, int height);
+/// Moves the frame to (x, y) and sizes the client area; viewWidth, viewHeight,
+/// windowWidth, windowHeight and the viewport follow. Ends through
+/// fatalError("GetProcessId") without a window: false then after a handler that
+/// returns, nothing changed. True otherwise.
+bool resizeNativeWindow(int x, int y, int width, int height);
 /// Full screen on: borderless at the primary monitor's corner, width x height
 /// (each 0 by itself: the primary monitor's), then the display mode; once the mode
 /// is in force, the window manager's full-screen state too where it has one. The
@@ -90,18 +105,46 @@ void resizeNativeWindow(int x, int y, int width, int height);
 /// from a window. Off: frame back, out of the window manager's full-screen state,
 /// the mode width x height (a width of 0: the mode in force when full screen was
 /// entered, else the desktop size taken at start), then the saved window size at
-/// (0, 0).
-void setFullscreen(bool on, int width, int height);
-/// The window's message handler; returns 0. WM_CLOSE ends the process with status 0.
+/// (0, 0). False, after the fatal message of resizeNativeWindow and a handler
+/// that returns, when there is no window; true otherwise, whether or not the
+/// display mode changed (nativeWindow.fullscreen says).
+bool setFullscreen(bool on, int width, int height);
+/// The window's message handler; returns 0. WM_SIZE sets the four view sizes
+/// and the viewport. WM_CLOSE puts back a display mode the window set and ends
+/// the process with status 0, unless the program handles closes.
 intptr_t nativeWindowProc(NativeWindowId window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+/// With true, a close no longer ends the program: nativeWindowCloseRequested
+/// turns true and the program ends in its own time (a display mode the window
+/// set is put back at its exit). With false (the default) a close ends it.
+void setNativeWindowCloseHandled(bool programHandles);
+/// True from the first close of the window on: the window manager asked for it
+/// (the window is still there), or another program destroyed the window
+/// (nativeWindow.window is 0 then, the GL context is gone, and swapping and GL
+/// calls draw nothing). Read it each frame, as the condition of the frame loop.
+bool nativeWindowCloseRequested();
+
+/// A program's own view of the window's messages: called with each message the
+/// pump sends, before nativeWindowProc handles it (which it still does).
+using NativeWindowMessageHandler = void (*)(NativeWindowId window, uint32_t message, uintptr_t wParam,
+                                            intptr_t lParam);
+/// Installs the program's message handler (null: none, the start value) and
+/// returns the previous one.
+NativeWindowMessageHandler setNativeWindowMessageHandler(NativeWindowMessageHandler handler);
 
 /// Turns every pending event of the window into nativeWindowProc calls; returns
 /// how many messages it sent. WM_SIZE goes out only when the client size differs
-/// from the one the server reported last (or had at creation): a move is none. Keys go to the platform keyboard, which
-/// createNativeWindow attaches to the window (the first window of the program
-/// only), so updateKeyboard reads this window's keys.
+/// from the one the server reported last (or had at creation): a move is none.
+/// The window destroyed by another program goes out as WM_CLOSE, once its GL
+/// context is released and nativeWindow.window is 0. Keys go to the platform
+/// keyboard, which createNativeWindow attaches to the window (the first window of
+/// the program only), so updateKeyboard reads this window's keys.
 int pumpNativeWindowMessages();
-/// Shows the frame drawn in the back buffer.
+/// Begins a frame: starts the input and clock (initInputAndClock) on the first
+/// call if the program has not, pumps the window's messages, then updates the
+/// frame clock (nowMs), the keyboard (keyCounters) and the mouse (mouseState).
+void beginNativeWindowFrame();
+/// Shows the frame drawn in the back buffer; nothing without a window.
 void swapNativeWindow();
 /// Writes the frame drawn in the back buffer (call it after drawing, before
 /// swapNativeWindow) to a 24-bit BMP file of the drawable's size. Leaves the GL
