@@ -1,7 +1,7 @@
 #include "app/command_line.h"
 
 #include <chrono>
-#include <cstdio>  // Required for: printf(), fprintf()
+#include <cstdio>  // Required for: fprintf()
 #include <string>
 #include <vector>
 
@@ -102,8 +102,8 @@ int readGameOptions(int argumentCount, const char* const* arguments, GameOptions
             break;
         }
         case OPTION_COMPUTER: problem = readComputerSeats(given[i].value, options); break;
-        case OPTION_HELP: std::fputs(GAME_HELP, stdout); return 0;
-        case OPTION_VERSION: std::printf("vorlak %s\n", VORLAK_VERSION); return 0;
+        case OPTION_HELP: return printProgramText("vorlak", GAME_HELP);
+        case OPTION_VERSION: return printProgramText("vorlak", std::string("vorlak ") + VORLAK_VERSION + "\n");
         }
     }
     if (problem.empty()) return -1;

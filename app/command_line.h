@@ -14,7 +14,8 @@ struct GameOptions {
 
 // Reads the arguments into options. Returns -1 when the game is to start;
 // otherwise the exit status: 0 after printing the help or the version on
-// standard output, 2 after one line on standard error for a bad argument.
+// standard output, 1 when standard output cannot take it (one line on standard
+// error), 2 after one line on standard error for a bad argument.
 int readGameOptions(int argumentCount, const char* const* arguments, GameOptions& options);
 
 // The help text of the game, as --help prints it.

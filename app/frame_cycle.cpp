@@ -19,6 +19,7 @@
 #include "media/sound/sound.h"
 #include "media/pictures/sprite.h"
 #include "media/pictures/texture.h"
+#include "screens/media_slots.h"
 #include "platform/freed_memory.h"
 #include "platform/system.h"
 #include "screens/game_screen.h"

@@ -7,6 +7,7 @@
 #include "game/player.h"
 #include "ground/state/input.h"
 #include "ground/state/key_codes.h"
+#include "ground/state/pad_keys.h"
 #include "ground/state/settings.h"
 #include "platform/gamepads.h"
 #include "platform/system.h"

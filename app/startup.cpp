@@ -6,6 +6,7 @@
 #include "media/fonts/glyph_font.h"
 #include "media/sound/sound.h"
 #include "media/pictures/texture.h"
+#include "screens/media_slots.h"
 #include "platform/file_system.h"
 
 #include <cstdio>  // Required for: fprintf()

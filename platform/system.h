@@ -20,7 +20,9 @@ void platformReadKeyboard(uint8_t keyState[256]);
 void platformReadLettersByPosition(bool byPosition);
 
 // Starts reading the keyboard of the window that is current for GL; call once the
-// window exists. Returns false, with one line on standard error, when it cannot.
+// window exists. Keys already down then read up until they are released, so a
+// stuck or still-held key does not act. Returns false, with one line on
+// standard error, when it cannot.
 bool platformAttachWindow();
 // True while the attached window has the keyboard: it holds the focus, or the
 // focus follows the pointer and the pointer is in it. False before

@@ -8,7 +8,9 @@
 // a held key sends repeated KeyPress events only; a KeyPress of a key already down
 // is not a new press. Keys are mapped from the level-0 keysym (level 1 too for
 // letters and digits, so an AZERTY digit row still gives the digit codes); keypad
-// keys always map to the KEY_NUMPAD codes, whatever NumLock says.
+// keys always map to the KEY_NUMPAD codes, whatever NumLock says. Keys already
+// down when the window is attached (a stuck key, a key still held from the
+// command that started the game) read up until they are seen released.
 #include "platform/system.h"
 
 #include <GL/glx.h>
@@ -37,6 +39,7 @@ static Window keyboardWindow = 0;           // the window whose keyboard we read
 static bool keyboardWindowDestroyed = false; // its DestroyNotify has come
 static uint8_t keyboardState[256];          // bit 7 down, bit 0 toggled at each press
 static bool pressedSinceRead[256];          // a press came since the last platformReadKeyboard
+static bool heldSinceAttach[256];           // down at platformAttachWindow and not released since: ignored
 static bool redrawRequested = false;        // exposed, mapped or configured since the last take
 
 struct KeysymCode {
@@ -179,6 +182,20 @@ static bool keyboardLeftWithPointer(const XCrossingEvent& leave)
     return focus != keyboardWindow;
 }
 
+// The keys the server has down now, by virtual-key code. With keepOnly, a key
+// stays ignored only while it is still down (released while another window had
+// the keyboard); otherwise every key down now is ignored until released.
+static void readHeldKeys(bool keepOnly)
+{
+    char keys[32];
+    bool down[256] = {};
+    XQueryKeymap(keyboardDisplay, keys);
+    for (int keycode = 8; keycode < 256; keycode++)
+        if (keys[keycode / 8] & (1 << (keycode % 8)))
+            if (int code = virtualKeyOf(KeyCode(keycode))) down[code] = true;
+    for (int code = 0; code < 256; code++) heldSinceAttach[code] = down[code] && (heldSinceAttach[code] || !keepOnly);
+}
+
 static void drainKeyboardEvents()
 {
     while (XPending(keyboardDisplay) > 0) {
@@ -186,7 +203,10 @@ static void drainKeyboardEvents()
         XNextEvent(keyboardDisplay, &event);
         if (event.type == KeyPress || event.type == KeyRelease) {
             int code = virtualKeyOf(KeyCode(event.xkey.keycode));
-            if (code) setKey(code, event.type == KeyPress);
+            if (code && event.type == KeyRelease) heldSinceAttach[code] = false;
+            if (code && !heldSinceAttach[code]) setKey(code, event.type == KeyPress);
+        } else if (event.type == FocusIn) {
+            readHeldKeys(true);
         } else if (event.type == FocusOut) {
             releaseEveryKey();
         } else if (event.type == LeaveNotify) {
@@ -242,6 +262,7 @@ bool platformAttachWindow()
                      "Vorlak: the X server has no detectable auto-repeat; a held key may read as repeated presses.\n");
     XSelectInput(keyboardDisplay, keyboardWindow,
                  KeyPressMask | KeyReleaseMask | FocusChangeMask | LeaveWindowMask | StructureNotifyMask | ExposureMask);
+    readHeldKeys(false);
     XFlush(keyboardDisplay);
     return true;
 }

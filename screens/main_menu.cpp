@@ -14,6 +14,7 @@
 #include "media/fonts/glyph_font.h"
 #include "media/pictures/sprite.h"
 #include "media/pictures/texture.h"
+#include "screens/media_slots.h"
 
 const char* const SPEED_WORDS[3] = {"lent", "normal", "rapide"};
 std::string keyHelpLabels[3] = {"  Touches J 1 : Z Q S D X", "  Touches J2 : Y G H J B", "  Touches J3 : 8 4 5 6 2"};

@@ -5,12 +5,11 @@
 #include <cstdlib>  // Required for: abs()
 
 #include "ground/state/key_codes.h"
+#include "ground/state/pad_keys.h"
 #include "platform/system.h"
 
 int32_t keyCounters[256];
 uint8_t padKeyState[256];
-int32_t menuPadHover = 0;
-bool menuPadClick = false;
 MouseState mouseState;
 int32_t mouseWheel = 0;
 int32_t screenWidth = 0;
