@@ -1,6 +1,7 @@
 // Fuzz target: the keys file reader on any file bytes. Whatever the text, every
 // key the players end with is a key of its own (no two actions share one) and
-// none of the game's own keys, and every problem names the file. An action
+// none of the game's own keys, and the problems, at most KEY_PROBLEMS_SHOWN and
+// a count of the rest, each name the file in printable ASCII alone. An action
 // left without a key (KEY_NONE) is not a key anyone shares.
 #include "app/key_settings.h"
 
@@ -27,8 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
         }
     }
+    if (settings.problems.size() > KEY_PROBLEMS_SHOWN + 1) __builtin_trap();
     for (const std::string& problem : settings.problems) {
         if (problem.compare(0, path.size() + 1, path + ":") != 0) __builtin_trap();
+        for (char c : problem) {
+            if (c < 0x20 || c > 0x7E) __builtin_trap();
+        }
     }
     return 0;
 }
