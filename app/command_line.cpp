@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/score_keeping.h"
 #include "game/computer_player.h"
 #include "game/player.h"
 #include "ground/helpers/program_options.h"
@@ -15,6 +16,7 @@ enum GameOptionIndex {
     OPTION_COMPUTER,
     OPTION_HELP,
     OPTION_VERSION,
+    OPTION_SCORES,
     GAME_OPTION_COUNT
 };
 static const ProgramOption GAME_OPTIONS[] = {
@@ -23,6 +25,7 @@ static const ProgramOption GAME_OPTIONS[] = {
     {"--computer", "LIST"},
     {"--help", nullptr},
     {"--version", nullptr},
+    {"--scores", nullptr},
 };
 static_assert(sizeof GAME_OPTIONS / sizeof GAME_OPTIONS[0] == GAME_OPTION_COUNT, "one entry per option");
 
@@ -41,6 +44,7 @@ static const char GAME_HELP[] =
     "                name its level: 2:easy, 2:normal (the default), 2:hard\n"
     "  --help        print this help and exit\n"
     "  --version     print the version and exit\n"
+    "  --scores      print the best scores and exit (T shows them in the menu)\n"
     "\n"
     "Keys (turn, hard drop, left, right, soft drop):\n"
     "  player 1  Z S Q D X\n"
@@ -104,6 +108,7 @@ int readGameOptions(int argumentCount, const char* const* arguments, GameOptions
         case OPTION_COMPUTER: problem = readComputerSeats(given[i].value, options); break;
         case OPTION_HELP: return printProgramText("vorlak", GAME_HELP);
         case OPTION_VERSION: return printProgramText("vorlak", std::string("vorlak ") + VORLAK_VERSION + "\n");
+        case OPTION_SCORES: return printBestScores();
         }
     }
     if (problem.empty()) return -1;

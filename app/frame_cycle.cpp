@@ -12,6 +12,8 @@
 #include "ground/state/key_codes.h"
 #include "ground/state/settings.h"
 #include "app/gamepad_input.h"
+#include "app/key_settings.h"
+#include "app/score_keeping.h"
 #include "app/window.h"
 #include "game/computer_player.h"
 #include "game/play_step.h"
@@ -24,6 +26,7 @@
 #include "platform/system.h"
 #include "screens/game_screen.h"
 #include "screens/main_menu.h"
+#include "screens/scores_view.h"
 #include "screens/shown_state.h"
 
 bool frameWaitOn = true;
@@ -101,6 +104,7 @@ static FrameView frameView = {false, false, false};
 void updateScreen()
 {
     frameView.gameShown = inGame;
+    bool scoresViewTakesInput = false;  // the best scores are over the menu: keys and clicks close them
     if (inGame) {
         // A click on the return button clears inGame: this frame's players still
         // run and are drawn.
@@ -111,11 +115,14 @@ void updateScreen()
         if (!gamePaused)
             for (int i = 0; i < playerCount; i++) updatePlayer(players[i]);
     } else {
-        updateMainMenu();
+        const bool scoresViewWasShown = scoresViewShown;
+        scoresViewTakesInput = updateScoresView();
+        if (scoresViewShown != scoresViewWasShown) askForRedraw();
+        if (!scoresViewTakesInput) updateMainMenu();
     }
     frameView.titleInGame = inGame;
     frameView.paused = gamePaused;
-    if (keyCounters[KEY_ESCAPE] == 1) {
+    if (keyCounters[KEY_ESCAPE] == 1 && !scoresViewTakesInput) {
         if (inGame)
             inGame = false;
         else
@@ -124,6 +131,7 @@ void updateScreen()
     if (keyCounters[KEY_F11] == 1) switchFullScreen();
     // A game left while paused is over: the next one starts unpaused.
     if (!inGame) gamePaused = false;
+    watchGameForScores(frameView.gameShown);
 }
 
 void drawScreen()
@@ -138,6 +146,7 @@ void drawScreen()
             drawPlayers(players, playerCount);
     } else {
         drawMainMenu();
+        if (scoresViewShown) drawScoresView(bestScores, speedLevel);
     }
     float titleX = float(frameView.titleInGame ? windowWidth / 2 - TITLE_LEFT_SHIFT_IN_GAME : windowWidth / 2);
     drawSpriteCentered(textureSlots[SLOT_TITLE], titleX, float(windowHeight - TITLE_BELOW_TOP), TITLE_SCALE_X,
@@ -154,6 +163,10 @@ void updateFrame()
     updateFrameClock(frameClock);
     updateGamepads();
     updateKeyboard(frameClock);
+    if (platformTakeLayoutChange()) {
+        refreshKeyHelpLabels();  // the menu shows the new layout's letters
+        askForRedraw();
+    }
     updateMouse(mouseState);
     updateSounds(soundSystem);
     updateScreen();

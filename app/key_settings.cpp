@@ -12,6 +12,7 @@
 #include "ground/state/key_names.h"
 #include "platform/system.h"
 #include "screens/main_menu.h"
+#include "screens/scores_view.h"
 #include "toolkit/files/config_file.h"
 #include "toolkit/files/file_routines.h"
 #include "toolkit/files/text_routines.h"
@@ -23,6 +24,7 @@ static_assert(ROLE_ROTATE == 0 && ROLE_LEFT == 1 && ROLE_DROP == 2 && ROLE_RIGHT
               "ROLE_NAMES follow PlayerKeyRole");
 static const char POSITION_SETTING[] = "keys_by_position";
 static const char CASE_NOTE[] = "names are case-sensitive";
+static const char SCORES_SETTING[] = "scores";  // the menu key that shows the best scores
 
 bool isReservedKey(int32_t code) { return code == KEY_ESCAPE || code == KEY_P || code == KEY_F11; }
 
@@ -112,8 +114,8 @@ static bool readEntryName(const std::string& key, int& player, int& role, std::s
     size_t dot = key.find('.');
     std::string who = dot == std::string::npos ? key : key.substr(0, dot);
     if (who.size() != 7 || who.compare(0, 6, "player") != 0 || who[6] < '1' || who[6] > '0' + PLAYER_COUNT_MAX) {
-        problem = "unknown setting or player '" + who + "' (player1 to player3, or " + POSITION_SETTING + "; " +
-                  CASE_NOTE + ")";
+        problem = "unknown setting or player '" + who + "' (player1 to player3, " + POSITION_SETTING + " or " +
+                  SCORES_SETTING + "; " + CASE_NOTE + ")";
         return false;
     }
     player = who[6] - '1';
@@ -177,6 +179,18 @@ static void readSettingsPiece(std::string line, int lineNumber, KeySettings& set
             addProblem(problems, lineNumber, std::string(POSITION_SETTING) + " is yes or no, not '" + value + "'");
         return;
     }
+    if (key == SCORES_SETTING) {
+        const int32_t code = keyCodeOfName(value);
+        const std::string keeps = std::string("; ") + SCORES_SETTING + " keeps " + keyInMessage(settings.scoresKey);
+        if (code == KEY_NONE)
+            addProblem(problems, lineNumber,
+                       "unknown key name '" + value + "' (X11 names: a, KP_4, Left, space; " + CASE_NOTE + ")" + keeps);
+        else if (isReservedKey(code))
+            addProblem(problems, lineNumber, keyPhrase(code) + " belongs to the game (Escape, P, F11)" + keeps);
+        else
+            settings.scoresKey = code;
+        return;
+    }
     int player = 0, role = 0;
     std::string problem;
     if (readComputerSeat(key, value, settings, problem)) {
@@ -204,6 +218,7 @@ void readKeySettings(const std::string& path, const std::string& text, KeySettin
 {
     std::memcpy(settings.keySets, PLAYER_KEY_SETS, sizeof settings.keySets);
     settings.lettersByPosition = false;
+    settings.scoresKey = KEY_T;
     for (int& level : settings.computerLevels) level = -1;
     settings.problems.clear();
     EntryLines lines{};
@@ -280,13 +295,34 @@ std::string keySettingsPath()
     return "";
 }
 
+// A key as the menu shows it: the letter the layout prints at the key's place
+// when letters are read by position, "pavé N" for keypad digit N (the menu
+// drops "pavé " from a line too wide for its button), else its label.
+static std::string keyMenuLabel(int32_t code)
+{
+    const std::string cap = platformLetterKeyCap(code);
+    if (!cap.empty()) return cap;
+    if (code >= KEY_NUMPAD_0 && code <= KEY_NUMPAD_9) return KEYPAD_WORD + keyLabel(code);
+    return keyLabel(code);
+}
+
 // The menu's line of a player's keys, in the menu's order: turn, left, hard
 // drop, right, soft drop; player 1's line has its blank before the number.
 static std::string keyHelpLine(int player, const int32_t keys[KEYS_PER_PLAYER])
 {
     std::string line = player == 0 ? "  Touches J 1 :" : "  Touches J" + std::to_string(player + 1) + " :";
-    for (int role = 0; role < KEYS_PER_PLAYER; role++) line += " " + keyLabel(keys[role]);
+    for (int role = 0; role < KEYS_PER_PLAYER; role++) line += " " + keyMenuLabel(keys[role]);
     return line;
+}
+
+// Letters are read by position: the key lines follow the layout in use.
+static bool linesShowLayoutLetters = false;
+
+void refreshKeyHelpLabels()
+{
+    if (!linesShowLayoutLetters) return;
+    for (int player = 0; player < PLAYER_COUNT_MAX; player++)
+        keyHelpLabels[player] = keyHelpLine(player, playerKeySets[player]);
 }
 
 void loadKeySettings()
@@ -297,15 +333,17 @@ void loadKeySettings()
     const bool read = readKeySettingsFile(path, settings);
     for (const std::string& problem : settings.problems) std::fprintf(stderr, "Vorlak: %s\n", problem.c_str());
     if (!read) return;
+    platformReadLettersByPosition(settings.lettersByPosition);  // before the lines: they show the layout's letters
+    linesShowLayoutLetters = settings.lettersByPosition;
     for (int player = 0; player < PLAYER_COUNT_MAX; player++) {
         bool changed = false;
         for (int role = 0; role < KEYS_PER_PLAYER; role++) {
             changed = changed || settings.keySets[player][role] != PLAYER_KEY_SETS[player][role];
             playerKeySets[player][role] = settings.keySets[player][role];
         }
-        if (changed) keyHelpLabels[player] = keyHelpLine(player, settings.keySets[player]);
+        if (changed || settings.lettersByPosition) keyHelpLabels[player] = keyHelpLine(player, settings.keySets[player]);
     }
-    platformReadLettersByPosition(settings.lettersByPosition);
+    scoresViewKey = settings.scoresKey;
     for (int player = 0; player < PLAYER_COUNT_MAX; player++)
         if (settings.computerLevels[player] >= 0 && !computerSeats[player].playing)
             setComputerSeat(player, true, settings.computerLevels[player]);

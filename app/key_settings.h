@@ -5,6 +5,7 @@
 //                              soft_drop; X11 key names ("a", "KP_4", "Left")
 //   keys_by_position = yes     letters read by their place on a French
 //                              keyboard, whatever the layout (yes or no)
+//   scores = T                 the menu key that shows the best scores
 //   player2 = computer         the computer plays player 2 ("computer easy",
 //                              "computer normal", the default, "computer hard")
 // "//" starts a comment. A bad line gets one line on standard error naming the
@@ -29,6 +30,7 @@ bool isReservedKey(int32_t code);
 struct KeySettings {
     int32_t keySets[PLAYER_COUNT_MAX][KEYS_PER_PLAYER];  // in PLAYER_KEY_SETS order
     bool lettersByPosition;
+    int32_t scoresKey;  // "scores = T": the menu key that shows the best scores
     int computerLevels[PLAYER_COUNT_MAX];  // ComputerLevel of a seat the computer plays, -1 for a person
     std::vector<std::string> problems;  // "PATH:LINE: what is wrong" in line order, then "PATH: N more
                                         // problems not shown" past KEY_PROBLEMS_SHOWN; printable
@@ -51,3 +53,6 @@ std::string keySettingsPath();
 // reading by position and the computer's seats (a seat the command line gave the
 // computer keeps the command line's level).
 void loadKeySettings();
+// With letters read by position, the key lines anew from the layout in use
+// (after a change of layout); otherwise nothing.
+void refreshKeyHelpLabels();

@@ -4,6 +4,7 @@
 // toolkit's bitmap-font table, which the game never uses), the seed of the
 // pieces, and the window, which never returns.
 #include "app/command_line.h"
+#include "app/score_keeping.h"
 #include "app/startup.h"
 #include "game/player.h"
 #include "toolkit/scene/bitmap_font.h"
@@ -15,6 +16,7 @@ int main(int argumentCount, char** arguments)
     if (status >= 0) return status;
     takeComputerSeats(options);
     runStaticStartUp();
+    bestScoresKept = true;  // the game's own run: finished games' scores go to the scores file
     clearBitmapFonts();
     // A new deal each launch, unless a seed is asked for.
     seedPieces(options.seedGiven ? options.seed : seedFromClock());

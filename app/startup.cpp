@@ -2,6 +2,7 @@
 
 #include "ground/state/input.h"
 #include "app/key_settings.h"
+#include "app/score_keeping.h"
 #include "app/window.h"
 #include "media/fonts/glyph_font.h"
 #include "media/sound/sound.h"
@@ -57,7 +58,11 @@ static_assert(gamePicturesFillTheSlotsInOrder(), "GAME_PICTURES must fill slots 
 
 void loadGamePictures()
 {
-    for (const GamePicture& picture : GAME_PICTURES) loadTextureSlot(picture.slot, picture.file, picture.bmpBlend);
+    for (const GamePicture& picture : GAME_PICTURES) {
+        // Full screen scales every sprite: no edge may show the opposite edge's texels.
+        if (loadTextureSlot(picture.slot, picture.file, picture.bmpBlend))
+            clampTextureToEdges(textureSlots[picture.slot].glName);
+    }
     releasePictureDecoder();  // no other picture is loaded after start-up
 }
 
@@ -89,6 +94,7 @@ static void findImagesFolder()
 void runGame(bool fullScreen)
 {
     loadKeySettings();
+    loadBestScores();
     findImagesFolder();
     openWindow(1024, 768, "04-Vorlak");
     if (fullScreen) switchFullScreen();

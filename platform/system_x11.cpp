@@ -41,6 +41,8 @@ static uint8_t keyboardState[256];          // bit 7 down, bit 0 toggled at each
 static bool pressedSinceRead[256];          // a press came since the last platformReadKeyboard
 static bool heldSinceAttach[256];           // down at platformAttachWindow and not released since: ignored
 static bool redrawRequested = false;        // exposed, mapped or configured since the last take
+static int xkbEventBase = -1;               // the XKB extension's event number; -1 without it
+static bool layoutChanged = false;          // a new layout, keymap or group since the last take
 
 struct KeysymCode {
     KeySym keysym;
@@ -96,15 +98,15 @@ struct KeyRow {
 };
 static const KeyRow AZERTY_ROWS[] = {{"AD", "AZERTYUIOP"}, {"AC", "QSDFGHJKLM"}, {"AB", "WXCVBN"}};
 
-static void readLetterPositions()
+static void readLetterPositions(Display* display)
 {
     letterPositionsRead = true;
     for (int& letter : letterAtPosition) letter = 0;
-    XkbDescPtr keyboard = XkbGetMap(keyboardDisplay, 0, XkbUseCoreKbd);
+    XkbDescPtr keyboard = XkbGetMap(display, 0, XkbUseCoreKbd);
     if (!keyboard) return;
     int minCode = 0, maxCode = 0;
-    XDisplayKeycodes(keyboardDisplay, &minCode, &maxCode);  // the map asked for nothing: its range is 0
-    if (XkbGetNames(keyboardDisplay, XkbKeyNamesMask, keyboard) == Success && keyboard->names && keyboard->names->keys) {
+    XDisplayKeycodes(display, &minCode, &maxCode);  // the map asked for nothing: its range is 0
+    if (XkbGetNames(display, XkbKeyNamesMask, keyboard) == Success && keyboard->names && keyboard->names->keys) {
         for (int code = minCode; code <= maxCode && code < 256; code++) {
             const char* name = keyboard->names->keys[code].name;  // four bytes, not terminated
             for (const KeyRow& row : AZERTY_ROWS) {
@@ -128,7 +130,7 @@ void platformReadLettersByPosition(bool byPosition)
 static int virtualKeyOf(KeyCode keycode)
 {
     if (lettersByPosition) {
-        if (!letterPositionsRead) readLetterPositions();
+        if (!letterPositionsRead) readLetterPositions(keyboardDisplay);
         if (int letter = letterAtPosition[keycode]) return KEY_A + (letter - 'A');
     }
     KeySym level0 = XkbKeycodeToKeysym(keyboardDisplay, keycode, 0, 0);
@@ -142,6 +144,28 @@ static int virtualKeyOf(KeyCode keycode)
     for (const KeysymCode& entry : KEYSYM_TABLE)
         if (entry.keysym == level0) return entry.code;
     return 0;
+}
+
+static Display* holdDisplay();
+
+std::string platformLetterKeyCap(int32_t code)
+{
+    if (!lettersByPosition || code < KEY_A || code > KEY_Z) return "";
+    Display* display = holdDisplay();
+    if (!display) return "";
+    if (!letterPositionsRead) readLetterPositions(display);
+    int keycode = 0;
+    while (keycode < 256 && letterAtPosition[keycode] != 'A' + (code - KEY_A)) keycode++;
+    if (keycode == 256) return "";
+    // The symbol of the key's first level in the layout group in use now.
+    XkbStateRec state;
+    const int group = XkbGetState(display, XkbUseCoreKbd, &state) == Success ? state.group : 0;
+    const KeySym symbol = XkbKeycodeToKeysym(display, KeyCode(keycode), group, 0);
+    // Latin-1 keysyms are their Latin-1 codes.
+    if (symbol < 0x21 || symbol > 0xFF || (symbol >= 0x7F && symbol < 0xA1)) return "";
+    unsigned char cap = static_cast<unsigned char>(symbol);
+    if ((cap >= 'a' && cap <= 'z') || (cap >= 0xE0 && cap <= 0xFE && cap != 0xF7)) cap = static_cast<unsigned char>(cap - 0x20);
+    return std::string(1, static_cast<char>(cap));
 }
 
 static bool isDown(int code) { return (keyboardState[code] & 0x80) != 0; }
@@ -213,6 +237,14 @@ static void drainKeyboardEvents()
             if (keyboardLeftWithPointer(event.xcrossing)) releaseEveryKey();
         } else if (event.type == Expose || event.type == MapNotify || event.type == ConfigureNotify) {
             redrawRequested = true;
+        } else if (event.type == xkbEventBase) {
+            // A new keyboard may name its keys anew: the letters' places are read again.
+            const int kind = reinterpret_cast<const XkbAnyEvent&>(event).xkb_type;
+            if (kind == XkbNewKeyboardNotify || kind == XkbMapNotify) letterPositionsRead = false;
+            layoutChanged = true;
+        } else if (event.type == MappingNotify) {
+            XRefreshKeyboardMapping(&event.xmapping);
+            layoutChanged = true;
         } else if (event.type == DestroyNotify && event.xdestroywindow.window == keyboardWindow) {
             keyboardWindowDestroyed = true;
             releaseEveryKey();
@@ -260,6 +292,15 @@ bool platformAttachWindow()
     if (!supported)
         std::fprintf(stderr,
                      "Vorlak: the X server has no detectable auto-repeat; a held key may read as repeated presses.\n");
+    // Layout changes (setxkbmap, a switch of group) for the menu's key lines.
+    int opcode = 0, errorBase = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    if (XkbQueryExtension(keyboardDisplay, &opcode, &xkbEventBase, &errorBase, &major, &minor)) {
+        XkbSelectEvents(keyboardDisplay, XkbUseCoreKbd, XkbNewKeyboardNotifyMask | XkbMapNotifyMask,
+                        XkbNewKeyboardNotifyMask | XkbMapNotifyMask);
+        XkbSelectEventDetails(keyboardDisplay, XkbUseCoreKbd, XkbStateNotify, XkbGroupStateMask, XkbGroupStateMask);
+    } else {
+        xkbEventBase = -1;
+    }
     XSelectInput(keyboardDisplay, keyboardWindow,
                  KeyPressMask | KeyReleaseMask | FocusChangeMask | LeaveWindowMask | StructureNotifyMask | ExposureMask);
     readHeldKeys(false);
@@ -273,6 +314,13 @@ bool platformTakeRedrawRequest()
     const bool requested = redrawRequested;
     redrawRequested = false;
     return requested;
+}
+
+bool platformTakeLayoutChange()
+{
+    const bool changed = layoutChanged;
+    layoutChanged = false;
+    return changed;
 }
 
 bool platformWindowHasFocus()

@@ -77,8 +77,29 @@ static float drawMenuButtonPicture(float fx, float fy, std::string& label, int b
         drawSpriteCentered(textureSlots[SLOT_BAR_3], fx, fy, BUTTON_SCALE, BUTTON_SCALE);
     } else {
         drawSpriteCentered(textureSlots[SLOT_BAR_4], fx, fy, BUTTON_SCALE, BUTTON_SCALE);
+        textScale = fitKeyHelpLine(label);
     }
     return textScale;
+}
+
+// Key lines are drawn at this scale, and kept this far inside each end of their button.
+static const float KEY_LINE_SCALE = 0.65f;
+static const float KEY_LINE_MARGIN = 20;
+
+float keyHelpLineMaxWidth() { return BUTTON_SCALE * float(textureSlots[SLOT_BAR_4].width) - 2 * KEY_LINE_MARGIN; }
+
+float fitKeyHelpLine(std::string& label)
+{
+    const GlyphFont& font = fonts[FONT_MENU];
+    const float maxWidth = keyHelpLineMaxWidth();
+    if (textWidth(font, label, KEY_LINE_SCALE) <= maxWidth) return KEY_LINE_SCALE;
+    for (size_t at = label.find(KEYPAD_WORD); at != std::string::npos; at = label.find(KEYPAD_WORD, at))
+        label.erase(at, sizeof KEYPAD_WORD - 1);
+    const float width = textWidth(font, label, KEY_LINE_SCALE);
+    if (width <= maxWidth) return KEY_LINE_SCALE;
+    float scale = KEY_LINE_SCALE * maxWidth / width;
+    while (textWidth(font, label, scale) > maxWidth) scale *= 0.999f;  // the division's rounding
+    return scale;
 }
 
 void updateMenuButton(int x, int y, int buttonKind) { updateButton(float(x), float(y), buttonKind); }

@@ -118,10 +118,10 @@ TEST(KeySettings, FileTextsGiveTheirKeysAndNameEveryBadLine)
           "3: key F11 belongs to the game (Escape, P, F11); player1.right keeps D"}},
         {"unknown players, actions and settings", "player4.left = a\nplayer1.jump = a\nplayer1 = a\nspeed = 2\nplayer1.left = \n",
          {}, false,
-         {"1: unknown setting or player 'player4' (player1 to player3, or keys_by_position; names are case-sensitive)",
+         {"1: unknown setting or player 'player4' (player1 to player3, keys_by_position or scores; names are case-sensitive)",
           "2: unknown action 'jump' (turn, hard_drop, left, right or soft_drop; names are case-sensitive)",
           "3: player1 is 'computer', 'computer easy', 'computer normal' or 'computer hard', not 'a'",
-          "4: unknown setting or player 'speed' (player1 to player3, or keys_by_position; names are case-sensitive)",
+          "4: unknown setting or player 'speed' (player1 to player3, keys_by_position or scores; names are case-sensitive)",
           "5: unknown key name '' (X11 names: a, KP_4, Left, space; names are case-sensitive); player1.left keeps Q"}},
         {"lines that are no entries", "player1.left a\n= a\nplayer1.left = a = b\n", {}, false,
          {"1: not a line 'name = value': 'player1.left a'", "2: not a line 'name = value': '= a'",
@@ -137,7 +137,7 @@ TEST(KeySettings, FileTextsGiveTheirKeysAndNameEveryBadLine)
           "2: keypad 6 is already player 3's right; player2.left keeps G"}},
         {"names in the wrong case", "player1.left = left\nPlayer1.left = a\nplayer1.Left = a\n", {}, false,
          {"1: unknown key name 'left' (X11 names: a, KP_4, Left, space; names are case-sensitive); player1.left keeps Q",
-          "2: unknown setting or player 'Player1' (player1 to player3, or keys_by_position; names are case-sensitive)",
+          "2: unknown setting or player 'Player1' (player1 to player3, keys_by_position or scores; names are case-sensitive)",
           "3: unknown action 'Left' (turn, hard_drop, left, right or soft_drop; names are case-sensitive)"}},
         {"a NUL byte: its line is named and skipped, the later lines read",
          "player1.left = a\nplayer1.right = b\0c\nplayer2.left = k\n"s, {{0, ROLE_LEFT, KEY_A}, {1, ROLE_LEFT, KEY_K}},
@@ -276,7 +276,7 @@ TEST(KeySettings, ComputerSeatsAndTheirLevels)
          {"keys.conf:1: player1 is 'computer', 'computer easy', 'computer normal' or 'computer hard', not 'computerhard'",
           "keys.conf:2: player1 is 'computer', 'computer easy', 'computer normal' or 'computer hard', not 'computer expert'",
           "keys.conf:3: player1 is 'computer', 'computer easy', 'computer normal' or 'computer hard', not 'Computer'",
-          "keys.conf:4: unknown setting or player 'player4' (player1 to player3, or keys_by_position; "
+          "keys.conf:4: unknown setting or player 'player4' (player1 to player3, keys_by_position or scores; "
           "names are case-sensitive)"}},
     };
     for (const Case& c : cases) {

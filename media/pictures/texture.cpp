@@ -319,3 +319,10 @@ bool loadTextureSlot(TextureSlot slot, const std::string& fileName, bool bmpBlen
     }
     return loadTexture(textureSlots[slot], fileName, bmpBlend);
 }
+
+void clampTextureToEdges(uint32_t glName)
+{
+    glBindTexture(GL_TEXTURE_2D, glName);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}

@@ -68,3 +68,7 @@ void releasePictureDecoder();
 // loadTexture on textureSlots[slot]; a slot outside 0..499 is fatal (false after
 // a handler that returns, no slot touched).
 bool loadTextureSlot(TextureSlot slot, const std::string& fileName, bool bmpBlend);
+// The texture samples its edge texels outside 0..1 instead of repeating the
+// picture: for pictures drawn as whole sprites, whose quad edges may fall on a
+// pixel's middle once the picture is scaled to a screen of another size.
+void clampTextureToEdges(uint32_t glName);
