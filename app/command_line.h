@@ -1,6 +1,8 @@
-// The game's command line: --fullscreen, --seed N, --computer LIST, --help and
-// --version. The help names the options, the keys and the settings file.
+// The game's command line: --fullscreen, --seed N, --computer LIST, --record
+// FILE, --replay FILE, --fast, --help and --version. The help names the
+// options, the keys and the settings file.
 #pragma once
+#include <string>
 
 #include "game/player.h"
 
@@ -10,6 +12,9 @@ struct GameOptions {
     unsigned seed = 0;        // its N
     // --computer: the ComputerLevel of each seat it names, -1 for the others.
     int computerLevels[PLAYER_COUNT_MAX] = {-1, -1, -1};
+    std::string recordPath;   // --record FILE: the game's input is written there
+    std::string replayPath;   // --replay FILE: the game is played from there
+    bool fast = false;        // --fast, with --replay: no window, the games' scores printed
 };
 
 // Reads the arguments into options. Returns -1 when the game is to start;

@@ -12,6 +12,7 @@
 #include "ground/state/key_codes.h"
 #include "ground/state/settings.h"
 #include "app/gamepad_input.h"
+#include "app/replay.h"
 #include "app/key_settings.h"
 #include "app/score_keeping.h"
 #include "app/window.h"
@@ -56,6 +57,11 @@ int64_t framesDrawn = 0;
 void paceFrame(bool swapped)
 {
     int64_t now = platformCounter();
+    // A replay's frames keep the pace they were recorded at (takeFrameInput waits).
+    if (replayPlaying()) {
+        lastPaceTicks = now;
+        return;
+    }
     // Some servers accept the swap interval and still never block. The check
     // times swapped frames alone, each from the previous frame's end to its swap:
     // a frame not drawn waits below, and a blocking swap makes a frame last.
@@ -153,6 +159,9 @@ void drawScreen()
                        TITLE_SCALE_Y);
 }
 
+// This frame's input: everything the frame reads of the world.
+static InputRecord frameInput;
+
 // The state the picture was last drawn from, and a redraw the window system asked for.
 static std::vector<int32_t> drawnState;
 static std::vector<int32_t> frameState;
@@ -160,14 +169,13 @@ static bool redrawAsked = true;
 
 void updateFrame()
 {
-    updateFrameClock(frameClock);
-    updateGamepads();
-    updateKeyboard(frameClock);
+    // A replay paused or over has no frame to play: nothing changes.
+    if (!takeFrameInput(frameInput)) return;
+    applyFrameInput(frameInput);
     if (platformTakeLayoutChange()) {
         refreshKeyHelpLabels();  // the menu shows the new layout's letters
         askForRedraw();
     }
-    updateMouse(mouseState);
     updateSounds(soundSystem);
     updateScreen();
     noteShownState(frameState, frameView.gameShown, frameView.titleInGame, frameView.paused);

@@ -333,6 +333,13 @@ void loadKeySettings()
     const bool read = readKeySettingsFile(path, settings);
     for (const std::string& problem : settings.problems) std::fprintf(stderr, "Vorlak: %s\n", problem.c_str());
     if (!read) return;
+    useKeySettings(settings);
+}
+
+bool lettersReadByPosition = false;
+
+void useKeySettings(const KeySettings& settings)
+{
     platformReadLettersByPosition(settings.lettersByPosition);  // before the lines: they show the layout's letters
     linesShowLayoutLetters = settings.lettersByPosition;
     for (int player = 0; player < PLAYER_COUNT_MAX; player++) {
@@ -343,6 +350,7 @@ void loadKeySettings()
         }
         if (changed || settings.lettersByPosition) keyHelpLabels[player] = keyHelpLine(player, settings.keySets[player]);
     }
+    lettersReadByPosition = settings.lettersByPosition;
     scoresViewKey = settings.scoresKey;
     for (int player = 0; player < PLAYER_COUNT_MAX; player++)
         if (settings.computerLevels[player] >= 0 && !computerSeats[player].playing)

@@ -53,6 +53,11 @@ std::string keySettingsPath();
 // reading by position and the computer's seats (a seat the command line gave the
 // computer keeps the command line's level).
 void loadKeySettings();
+// Makes the settings' keys the game's: playerKeySets, the menu's key lines and
+// the keyboard's reading by position (loadKeySettings ends with it; a replay
+// gives the record's).
+void useKeySettings(const KeySettings& settings);
+extern bool lettersReadByPosition;  // as the last useKeySettings set it; false before
 // With letters read by position, the key lines anew from the layout in use
 // (after a change of layout); otherwise nothing.
 void refreshKeyHelpLabels();

@@ -3,6 +3,7 @@
 #include "ground/state/input.h"
 
 #include <cstdlib>  // Required for: abs()
+#include <cstring>  // Required for: memcpy()
 
 #include "ground/state/key_codes.h"
 #include "ground/state/pad_keys.h"
@@ -56,7 +57,14 @@ void initKeyboard(FrameClock& clock)
 
 void updateKeyboard(FrameClock& clock)
 {
-    platformReadKeyboard(clock.keyState);
+    uint8_t snapshot[256];
+    platformReadKeyboard(snapshot);
+    countKeys(clock, snapshot);
+}
+
+void countKeys(FrameClock& clock, const uint8_t keyState[256])
+{
+    std::memcpy(clock.keyState, keyState, 256);
     for (int k = 0; k < 256; k++) {
         if ((clock.keyState[k] & 0x80) || (padKeyState[k] & PAD_KEY_DOWN)) {
             keyCounters[k]++;

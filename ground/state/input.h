@@ -37,6 +37,8 @@ void initInputAndClock();
 void initKeyboard(FrameClock& clock);
 // Once per frame, right after updateFrameClock.
 void updateKeyboard(FrameClock& clock);
+// updateKeyboard on a snapshot read before (a frame's input record).
+void countKeys(FrameClock& clock, const uint8_t keyState[256]);
 // Once per frame, right after updateKeyboard: folds the reported fields into
 // counters. A button up now that went down since the last update reads 1 for this
 // frame; the latches are then cleared.
