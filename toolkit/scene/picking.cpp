@@ -6,6 +6,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>  // Required for: gluUnProject()
 
+#include <cmath>  // Required for: floor(), ceil()
+
 // The current viewport and matrices, read once per operation.
 struct ViewState {
     GLdouble modelView[16];
@@ -225,4 +227,94 @@ void dragPointInPlane(float x, float y, const PlaneAxes& axes, const Float3& ori
     Float3 farPoint;
     unprojectPoint(x, y, 1.0f, farPoint);
     projectOntoPlane(farPoint, origin, axes, out);
+}
+
+// --- window rectangles ---
+
+// A column-major 4 x 4 matrix times (x, y, z, w).
+static void transform(const GLdouble m[16], const double in[4], double out[4])
+{
+    for (int row = 0; row < 4; row++)
+        out[row] = m[row] * in[0] + m[4 + row] * in[1] + m[8 + row] * in[2] + m[12 + row] * in[3];
+}
+
+static bool isEmpty(const WindowRect& rect) { return rect.widthPx <= 0 || rect.heightPx <= 0; }
+
+bool windowRectOfBox(const Float3& low, const Float3& high, WindowRect& out)
+{
+    out = WindowRect{0, 0, 0, 0};
+    const ViewState view = readViewState();
+    const GLint* v = view.viewport;
+    const WindowRect whole = {v[0], v[1], v[2] > 0 ? v[2] : 0, v[3] > 0 ? v[3] : 0};
+    // Corners outside each of the six clip planes, counted; all eight outside
+    // one plane: nothing shows.
+    int outside[6] = {0, 0, 0, 0, 0, 0};
+    double left = 0, right = 0, bottom = 0, top = 0;
+    for (int corner = 0; corner < 8; corner++) {
+        const double point[4] = {(corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y,
+                                 (corner & 4) ? high.z : low.z, 1.0};
+        double eye[4], clip[4];
+        transform(view.modelView, point, eye);
+        transform(view.projection, eye, clip);
+        const double w = clip[3];
+        outside[0] += clip[0] < -w;
+        outside[1] += clip[0] > w;
+        outside[2] += clip[1] < -w;
+        outside[3] += clip[1] > w;
+        outside[4] += clip[2] < -w;
+        outside[5] += clip[2] > w;
+        if (w <= 1e-9) {
+            // Behind the eye the projection folds over: anything may show.
+            for (int plane = 0; plane < 6; plane++) outside[plane] = -8;
+            left = v[0];
+            right = double(v[0]) + v[2];
+            bottom = v[1];
+            top = double(v[1]) + v[3];
+            break;
+        }
+        const double x = v[0] + (clip[0] / w + 1.0) * 0.5 * v[2];
+        const double y = v[1] + (clip[1] / w + 1.0) * 0.5 * v[3];
+        if (corner == 0 || x < left) left = x;
+        if (corner == 0 || x > right) right = x;
+        if (corner == 0 || y < bottom) bottom = y;
+        if (corner == 0 || y > top) top = y;
+    }
+    for (int plane = 0; plane < 6; plane++)
+        if (outside[plane] == 8) return false;
+    double x0 = std::floor(left) - 1, x1 = std::ceil(right) + 1;
+    double y0 = std::floor(bottom) - 1, y1 = std::ceil(top) + 1;
+    if (x0 < whole.x) x0 = whole.x;
+    if (y0 < whole.y) y0 = whole.y;
+    if (x1 > double(whole.x) + whole.widthPx) x1 = double(whole.x) + whole.widthPx;
+    if (y1 > double(whole.y) + whole.heightPx) y1 = double(whole.y) + whole.heightPx;
+    if (x1 <= x0 || y1 <= y0) return false;
+    out = WindowRect{int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0)};
+    return true;
+}
+
+bool windowRectOfSphere(const Float3& centre, float radius, WindowRect& out)
+{
+    const float r = radius < 0 ? -radius : radius;
+    return windowRectOfBox(Float3{centre.x - r, centre.y - r, centre.z - r}, Float3{centre.x + r, centre.y + r, centre.z + r},
+                           out);
+}
+
+void uniteWindowRects(WindowRect& into, const WindowRect& other)
+{
+    if (isEmpty(other)) return;
+    if (isEmpty(into)) {
+        into = other;
+        return;
+    }
+    const int32_t left = into.x < other.x ? into.x : other.x;
+    const int32_t bottom = into.y < other.y ? into.y : other.y;
+    const int32_t right = into.x + into.widthPx > other.x + other.widthPx ? into.x + into.widthPx : other.x + other.widthPx;
+    const int32_t top = into.y + into.heightPx > other.y + other.heightPx ? into.y + into.heightPx : other.y + other.heightPx;
+    into = WindowRect{left, bottom, right - left, top - bottom};
+}
+
+bool windowRectsOverlap(const WindowRect& a, const WindowRect& b)
+{
+    if (isEmpty(a) || isEmpty(b)) return false;
+    return a.x < b.x + b.widthPx && b.x < a.x + a.widthPx && a.y < b.y + b.heightPx && b.y < a.y + a.heightPx;
 }

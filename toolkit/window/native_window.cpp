@@ -389,6 +389,11 @@ int pumpNativeWindowMessages()
         case NATIVE_EVENT_BUTTON_UP:
             if (dispatchButton(event)) sent++;
             break;
+        case NATIVE_EVENT_EXPOSE:
+            sendMessage(event.window, WM_PAINT, uintptr_t(packWords(event.widthPx, event.heightPx)),
+                        packWords(event.x, event.y));
+            sent++;
+            break;
         case NATIVE_EVENT_NONE: break;
         }
     }
@@ -406,6 +411,13 @@ void beginNativeWindowFrame()
 }
 
 void swapNativeWindow() { platformSwapBuffers(nativeWindow.display, nativeWindow.window); }
+
+bool nativeWindowPresentsRegions() { return nativeWindow.window && platformHasCopySubBuffer(nativeWindow.display); }
+
+bool presentNativeWindowRegion(int x, int y, int width, int height)
+{
+    return platformCopySubBuffer(nativeWindow.display, nativeWindow.window, x, y, width, height);
+}
 
 bool saveNativeWindowScreenshot(const std::string& fileName)
 {
