@@ -162,6 +162,7 @@ struct ShownPicture {
     int markedTriangle;
     TextLayout texts;
     bool spinnerMoving;
+    bool keysPressed;        // keys of the row were drawn sunk (drawing lets them rise a step)
     WindowRect shapeRects[MOVING_SHAPE_COUNT];  // where each moving shape was drawn
 };
 
@@ -862,13 +863,17 @@ static bool anyKeyDown()
     return false;
 }
 
+// Grown by the margin each way, within the window (which alone can be shown).
 static void growRect(WindowRect& rect, int marginPx)
 {
     if (rect.widthPx <= 0 || rect.heightPx <= 0) return;
-    rect.x -= marginPx;
-    rect.y -= marginPx;
-    rect.widthPx += 2 * marginPx;
-    rect.heightPx += 2 * marginPx;
+    int left = rect.x - marginPx, bottom = rect.y - marginPx;
+    int right = rect.x + rect.widthPx + marginPx, top = rect.y + rect.heightPx + marginPx;
+    if (left < 0) left = 0;
+    if (bottom < 0) bottom = 0;
+    if (right > int(viewWidth)) right = int(viewWidth);
+    if (top > int(viewHeight)) top = int(viewHeight);
+    rect = right > left && top > bottom ? WindowRect{left, bottom, right - left, top - bottom} : WindowRect{0, 0, 0, 0};
 }
 
 // The window rectangle each shape that moves on its own covers now.
@@ -919,7 +924,7 @@ static bool restChanged()
     if (!shown.trusted || anyKeyDown()) return true;
     if (viewWidth != shown.viewWidth || viewHeight != shown.viewHeight || nativeWindow.fullscreen != shown.fullScreen)
         return true;
-    if (scene.tunnelStartMs != 0 || keyRowMoving(scene.keyRow)) return true;
+    if (scene.tunnelStartMs != 0 || keyRowMoving(scene.keyRow) || shown.keysPressed) return true;
     if (nowMs != shown.nowMs && cameraMoving(scene.camera)) return true;
     float placement[6], scales[4];
     cameraPlacement(placement, scales);
@@ -985,7 +990,7 @@ static bool drawRegions(const WindowRect* regions, int regionCount)
     return true;
 }
 
-static void noteShownPicture(const WindowRect now[MOVING_SHAPE_COUNT])
+static void noteShownPicture(const WindowRect now[MOVING_SHAPE_COUNT], bool keysPressed)
 {
     ShownPicture& shown = scene.shown;
     shown.trusted = true;
@@ -998,6 +1003,7 @@ static void noteShownPicture(const WindowRect now[MOVING_SHAPE_COUNT])
     shown.markedTriangle = scene.markedTriangle;
     shown.texts = scene.texts;
     shown.spinnerMoving = sceneNodeMoving(scene.spinner);
+    shown.keysPressed = keysPressed;
     for (int shape = 0; shape < MOVING_SHAPE_COUNT; shape++) shown.shapeRects[shape] = now[shape];
 }
 
@@ -1009,21 +1015,27 @@ static RedrawKind redraw()
     int regionCount = 0;
     RedrawKind kind = chooseRedraw(now, regions, regionCount);
     if (kind == REDRAW_NOTHING) return kind;
+    const bool keysPressed = keyRowMoving(scene.keyRow);
     if (kind == REDRAW_REGIONS && !drawRegions(regions, regionCount)) kind = REDRAW_WHOLE;
     if (kind == REDRAW_WHOLE) {
         drawFrame();
         swapNativeWindow();
     }
-    noteShownPicture(now);
+    noteShownPicture(now, keysPressed);
     return kind;
 }
 
 // What the window shows against a whole drawing of this frame, drawn in the
 // back buffer (where nothing shown comes from after it: a whole frame draws all
-// of it again, a region frame shows only what it draws). A difference ends the
-// demo with status 1.
-static void checkAgainstWholeDrawing(int frameNumber)
+// of it again, a region frame shows only what it draws). Drawing lets the key
+// row's keys rise and may end the tunnel: the check draws them as the frame
+// found them (keysBefore, tunnelStartMsBefore) and leaves them as the frame left
+// them. A difference ends the demo with status 1.
+static void checkAgainstWholeDrawing(int frameNumber, const KeyRow& keysBefore, float tunnelStartMsBefore)
 {
+    // A message still to come (an expose, a new size, input) draws the next frame
+    // whole: the window may show anything until then.
+    if (platformEventsPendingAfterSync(nativeWindow.display)) return;
     const int widthPx = int(viewWidth), heightPx = int(viewHeight);
     const size_t bytes = size_t(widthPx) * size_t(heightPx) * 3;
     std::vector<uint8_t> shownPixels(bytes), drawnPixels(bytes);
@@ -1031,10 +1043,10 @@ static void checkAgainstWholeDrawing(int frameNumber)
         std::fprintf(stderr, "frame %d: the window cannot be read back\n", frameNumber);
         std::exit(1);
     }
-    // Drawing the key row lets its keys come back, and the tunnel may end: the
-    // check leaves both as the frame had them.
     const KeyRow keys = scene.keyRow;
     const float tunnelStartMs = scene.tunnelStartMs;
+    scene.keyRow = keysBefore;
+    scene.tunnelStartMs = tunnelStartMsBefore;
     drawFrame();
     scene.keyRow = keys;
     scene.tunnelStartMs = tunnelStartMs;
@@ -1138,9 +1150,12 @@ int main(int argumentCount, char** arguments)
         pickUnderMouse();
         layOutTexts(scene.texts);
         // Drawing, of what changed.
+        const KeyRow keysBefore = scene.keyRow;
+        const float tunnelStartMsBefore = scene.tunnelStartMs;
         framesOfKind[redraw()]++;
         framesRun++;
-        if (scene.checkEvery > 0 && framesRun % scene.checkEvery == 0) checkAgainstWholeDrawing(framesRun);
+        if (scene.checkEvery > 0 && framesRun % scene.checkEvery == 0)
+            checkAgainstWholeDrawing(framesRun, keysBefore, tunnelStartMsBefore);
         if (framesRun == scene.frameLimit) {
             const double wallMs = 1000.0 * double(platformCounter() - firstFrameTicks) / double(platformCounterFrequency());
             const double cpuMs = 1000.0 * double(std::clock() - firstFrameCpu) / CLOCKS_PER_SEC;

@@ -833,6 +833,13 @@ static void readModifiers(unsigned state, NativeEvent& event)
     event.right = (state & Button3Mask) != 0;
 }
 
+bool platformEventsPendingAfterSync(NativeDisplay* display)
+{
+    if (!display) return false;
+    XSync(display, False);
+    return XPending(display) > 0;
+}
+
 bool platformNextEvent(NativeDisplay* display, NativeEvent& event)
 {
     event = NativeEvent{};

@@ -152,5 +152,8 @@ struct NativeEvent {
     bool left, middle, right;  // buttons held during motion and buttons
 };
 
+// Waits until the server has handled every request sent so far, then tells
+// whether events wait on the connection (for a window that checks what it shows).
+bool platformEventsPendingAfterSync(NativeDisplay* display);
 // Takes the next pending event of the connection without waiting; false when none.
 bool platformNextEvent(NativeDisplay* display, NativeEvent& event);

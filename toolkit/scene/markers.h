@@ -84,7 +84,8 @@ bool setMarkerFrameCount(StemMarker& marker, const std::string& prefix, int coun
 /// below 0 goes back to 0 at once).
 void drawKeyRow(KeyRow& row);
 /// True while a key of the row is still coming back (a press value other than 0
-/// among keys 1 .. keyCount - 1): the next drawKeyRow draws it elsewhere.
+/// among keys 1 .. keyCount - 1): drawKeyRow draws it sunk, and lets it rise, so
+/// the drawing after that one differs too.
 bool keyRowMoving(const KeyRow& row);
 
 /// Draws the tunnel (a 45-degree perspective on the projection matrix, which is
