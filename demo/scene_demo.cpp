@@ -90,12 +90,15 @@ static const Float3 PLANET_CENTRE = {-2.6f, 0.6f, -0.6f};
 static const float PLANET_RADIUS = 1.1f;
 static const Float3 TURNING_BOX_PLACE = {0.0f, 0.3f, -2.2f};  // drawRoundedBox's (x, y, z)
 static const Float3 TURNING_BOX_SIZE = {1.6f, 1.1f, 0.35f};   // width, height, depth
+static const float TURNING_BOX_TILT = 10.0f;                   // degrees about x
+static float turningBoxDegrees(float atMs) { return atMs / 40.0f; }
 static const Float3 MARKER_PLACE = {3.6f, -1.0f, -2.0f};
 static const float MARKER_SIZE = 0.35f;
 static const int MARKER_MODE = 2;
-// The spinner's cube and axis arrows (0.4 long, cones to 0.54) lie within this
-// half size of its node.
-static const float SPINNER_HALF_SIZE = 0.55f;
+// The spinner's cube (0.35 wide) and its axis arrows (along +x, +y and +z, 0.4
+// long with cones to 0.54) lie within this box of its node.
+static const Float3 SPINNER_LOW = {-0.18f, -0.18f, -0.18f};
+static const Float3 SPINNER_HIGH = {0.56f, 0.56f, 0.56f};
 // Around each rectangle of a shape: room for lines wider than a pixel.
 static const int REGION_MARGIN_PX = 2;
 // Changes covering more than this share of the window are drawn as a whole frame.
@@ -144,6 +147,7 @@ struct TextLayout {
     std::vector<std::string> top;   // the upper panel, first line first; empty: only the frame rate's corner
     std::vector<std::string> foot;  // the lower panel
     std::string frameRate;
+    WindowRect panels[2];           // the window pixels the texts cover: the lower panel, the upper one or the corner
 };
 
 // The shapes that move on their own, by number.
@@ -574,10 +578,9 @@ static void drawPlanet()
 static void drawBoxes()
 {
     useTexturing(true);
-    float turn = nowMs / 40.0f;
     drawRoundedBox(TURNING_BOX_PLACE.x, TURNING_BOX_PLACE.y, TURNING_BOX_PLACE.z, TURNING_BOX_SIZE.x,
-                   TURNING_BOX_SIZE.y, TURNING_BOX_SIZE.z, 0.45f, 12, 10.0f, turn, 0.0f, scene.roundedFrontTexture,
-                   scene.roundedSideTexture);
+                   TURNING_BOX_SIZE.y, TURNING_BOX_SIZE.z, 0.45f, 12, TURNING_BOX_TILT, turningBoxDegrees(nowMs),
+                   0.0f, scene.roundedFrontTexture, scene.roundedSideTexture);
     drawRoundedBox(1.1f, -0.6f, 0.9f, 0.8f, 0.8f, 0.8f, 0.9f, 10, 0.0f, -25.0f, 8.0f, scene.roundedFrontTexture,
                    scene.roundedSideTexture);
 }
@@ -659,8 +662,12 @@ static void drawMarker()
     glPopMatrix();
 }
 
-static void drawKeys()
+// The keys, unless a region being redrawn (none: the whole window) misses them
+// (their presses are all 0 then: only a whole frame lets keys rise).
+static void drawKeys(const WindowRect* region)
 {
+    WindowRect keys{};
+    if (region && (!windowRectOfKeyRow(scene.keyRow, keys) || !windowRectsOverlap(*region, keys))) return;
     useTexturing(true);
     drawKeyRow(scene.keyRow);
 }
@@ -797,6 +804,15 @@ static void layOutTexts(TextLayout& layout)
     layout.top = top;
     layout.foot = foot;
     layout.frameRate = frameRate;
+    // Glyphs reach a little beyond their panel: a margin round each.
+    const int marginPx = 8;
+    const int footTopPx = foot.empty() ? 0 : int(LINE_PX * float(foot.size()) + 6);
+    layout.panels[0] = WindowRect{0, 0, int(viewWidth), footTopPx + marginPx};
+    const float topBottomPx = top.empty() ? viewHeight - LINE_PX - 6 : viewHeight - LINE_PX * float(top.size()) - 6;
+    const float topLeftPx = top.empty() ? viewWidth - frameRateWidthPx - TEXT_MARGIN_PX : 0;
+    layout.panels[1] = WindowRect{int(topLeftPx) - marginPx, int(topBottomPx) - marginPx,
+                                  int(viewWidth) - int(topLeftPx) + 2 * marginPx,
+                                  int(viewHeight) - int(topBottomPx) + 2 * marginPx};
 }
 
 static bool sameTexts(const TextLayout& a, const TextLayout& b)
@@ -804,8 +820,11 @@ static bool sameTexts(const TextLayout& a, const TextLayout& b)
     return a.top == b.top && a.foot == b.foot && a.frameRate == b.frameRate;
 }
 
-static void drawTexts(const TextLayout& layout)
+// The texts, unless a region being redrawn (none: the whole window) misses them.
+static void drawTexts(const TextLayout& layout, const WindowRect* region)
 {
+    if (region && !windowRectsOverlap(*region, layout.panels[0]) && !windowRectsOverlap(*region, layout.panels[1]))
+        return;
     windowWidth = int(viewWidth);
     windowHeight = int(viewHeight);
     setOrtho2D(windowWidth, windowHeight, false);
@@ -820,7 +839,8 @@ static void drawTexts(const TextLayout& layout)
     glEnable(GL_DEPTH_TEST);
 }
 
-static void drawFrame()
+// The whole scene; under a scissor of region, when there is one.
+static void drawFrame(const WindowRect* region = nullptr)
 {
     glViewport(0, 0, int(viewWidth), int(viewHeight));
     glClearColor(0, 0, 0, 1);
@@ -833,11 +853,11 @@ static void drawFrame()
     drawPlanet();
     drawBoxes();
     drawSpinner();
-    drawKeys();
+    drawKeys(region);
     drawMarker();
     drawTitle();
     drawTunnelFade();
-    drawTexts(scene.texts);
+    drawTexts(scene.texts, region);
 }
 
 // --- what changed since the picture shown, and how it reaches the window ---
@@ -882,15 +902,12 @@ static void measureShapeRects(WindowRect rects[MOVING_SHAPE_COUNT])
     applyCamera();
     for (int shape = 0; shape < MOVING_SHAPE_COUNT; shape++) rects[shape] = WindowRect{0, 0, 0, 0};
     windowRectOfSphere(PLANET_CENTRE, PLANET_RADIUS, rects[SHAPE_PLANET]);
-    // The box turns about its centre, so it stays within the sphere round its corners.
-    const Float3& size = TURNING_BOX_SIZE;
-    const Float3 boxCentre = {TURNING_BOX_PLACE.x, TURNING_BOX_PLACE.y, TURNING_BOX_PLACE.z - std::fabs(size.z) / 2};
-    windowRectOfSphere(boxCentre, 0.5f * std::sqrt(size.x * size.x + size.y * size.y + size.z * size.z),
-                       rects[SHAPE_TURNING_BOX]);
+    windowRectOfRoundedBox(TURNING_BOX_PLACE.x, TURNING_BOX_PLACE.y, TURNING_BOX_PLACE.z, TURNING_BOX_SIZE.x,
+                           TURNING_BOX_SIZE.y, TURNING_BOX_SIZE.z, TURNING_BOX_TILT, turningBoxDegrees(nowMs), 0.0f,
+                           rects[SHAPE_TURNING_BOX]);
     glPushMatrix();
     applySceneNode(scene.spinner);
-    const float h = SPINNER_HALF_SIZE;
-    windowRectOfBox(Float3{-h, -h, -h}, Float3{h, h, h}, rects[SHAPE_SPINNER]);
+    windowRectOfBox(SPINNER_LOW, SPINNER_HIGH, rects[SHAPE_SPINNER]);
     glPopMatrix();
     glPushMatrix();
     glTranslatef(MARKER_PLACE.x, MARKER_PLACE.y, MARKER_PLACE.z);
@@ -980,7 +997,7 @@ static bool drawRegions(const WindowRect* regions, int regionCount)
     glEnable(GL_SCISSOR_TEST);
     for (int i = 0; i < regionCount; i++) {
         glScissor(regions[i].x, regions[i].y, regions[i].widthPx, regions[i].heightPx);
-        drawFrame();
+        drawFrame(&regions[i]);
     }
     glDisable(GL_SCISSOR_TEST);
     for (int i = 0; i < regionCount; i++) {

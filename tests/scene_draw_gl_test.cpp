@@ -1407,6 +1407,45 @@ TEST(SceneDrawMarkers, MarkersAndKeyRowsTellWhetherTheyMove)
     EXPECT_EQ(moving, (std::vector<bool>{true, true, true, false}));
 }
 
+// Every corner of every key the row draws, turned or not, pressed or raised,
+// lies in the row's window rectangle.
+TEST(SceneDrawMarkers, KeyRowWindowRectangleHoldsEveryKey)
+{
+    struct Case {
+        float angleX, angleY, angleZ;
+        int16_t press;
+    };
+    const Case cases[] = {{0, 0, 0, 0}, {0, 0, 0, 100}, {0, 0, 0, -100}, {20, 35, 10, 50}, {-30, 80, -15, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("turns " + std::to_string(c.angleX) + " " + std::to_string(c.angleY) + " " +
+                     std::to_string(c.angleZ) + ", press " + std::to_string(c.press));
+        resetGl();
+        KeyRow row{};
+        row.keyCount = 40;
+        row.x = -2.5f;
+        row.y = -0.5f;
+        row.keyWidth = 0.3f;
+        row.keyHeight = 0.4f;
+        row.keyDepth = 0.5f;
+        row.angleX = c.angleX;
+        row.angleY = c.angleY;
+        row.angleZ = c.angleZ;
+        for (int i = 1; i < 40; i++) row.press[i] = c.press;
+        WindowRect rect{};
+        ASSERT_TRUE(windowRectOfKeyRow(row, rect));
+        const auto drawn = feedback([&] { drawKeyRow(row); });
+        ASSERT_FALSE(drawn.empty());
+        for (const Primitive& p : drawn)
+            for (const Vertex& v : p.vertices) {
+                const float x = (v.x + 4.0f) * PIXELS_PER_UNIT, y = (v.y + 3.0f) * PIXELS_PER_UNIT;
+                EXPECT_GE(x, float(rect.x));
+                EXPECT_LE(x, float(rect.x + rect.widthPx));
+                EXPECT_GE(y, float(rect.y));
+                EXPECT_LE(y, float(rect.y + rect.heightPx));
+            }
+    }
+}
+
 TEST(SceneDrawMarkers, SetMarkerFrameCountClampsAndLoadsFramesOnlyForAPrefix)
 {
     StemMarker marker{};

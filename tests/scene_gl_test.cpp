@@ -17,6 +17,7 @@
 #include "ground/state/frame_clock.h"
 #include "toolkit/scene/gl_state.h"
 #include "toolkit/scene/picking.h"
+#include "toolkit/scene/primitives.h"
 #include "toolkit/scene/scene_node.h"
 
 constexpr int WINDOW_WIDTH = 800;
@@ -823,7 +824,7 @@ TEST(WindowRects, BoxesAndSpheresProjectToWindowPixels)
         // (rows 20.7 .. 59.3) and 0.3863 of the half width (columns 30.7 .. 69.3).
         {"ahead", {-0.5f, -0.5f, -2.5f}, {0.5f, 0.5f, -2.5f}, true, true, {29, 19, 42, 42}},
         {"round the eye", {-1, -1, -1}, {1, 1, 1}, true, true, {0, 0, 100, 80}},
-        {"behind the eye", {-0.5f, -0.5f, 2}, {0.5f, 0.5f, 3}, true, true, {0, 0, 100, 80}},
+        {"behind the eye", {-0.5f, -0.5f, 2}, {0.5f, 0.5f, 3}, true, false, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -848,14 +849,69 @@ TEST(WindowRects, BoxesAndSpheresProjectToWindowPixels)
     EXPECT_EQ(moved.x, 49);
     EXPECT_EQ(moved.widthPx, 51);
     glLoadIdentity();
-    // A sphere: the rectangle of the cube round it.
-    WindowRect sphere{}, cube{};
-    EXPECT_TRUE(windowRectOfSphere(Float3{0.2f, -0.1f, 0}, 0.3f, sphere));
-    EXPECT_TRUE(windowRectOfBox(Float3{-0.1f, -0.4f, -0.3f}, Float3{0.5f, 0.2f, 0.3f}, cube));
-    EXPECT_EQ(sphere.x, cube.x);
-    EXPECT_EQ(sphere.y, cube.y);
-    EXPECT_EQ(sphere.widthPx, cube.widthPx);
-    EXPECT_EQ(sphere.heightPx, cube.heightPx);
+}
+
+// The rectangle of a sphere holds every pixel of it drawn, and no more than a
+// pixel and a half beyond it each way, under a perspective, turns and scales.
+TEST(WindowRects, SphereRectanglesHoldTheSphereTightly)
+{
+    struct Case {
+        const char* name;
+        float x, y, z, radius;
+        float turnDegrees, scaleX;
+    };
+    const Case cases[] = {
+        {"ahead", 0, 0, -4, 1, 0, 1},
+        {"to the side", 1.2f, 0.6f, -5, 0.7f, 0, 1},
+        {"near and wide", -0.4f, 0, -1.6f, 0.9f, 0, 1},  // the rectangle is cut to the viewport
+        {"turned and stretched", 0.3f, -0.2f, -4, 0.6f, 40, 1.8f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetGl(100, 80);
+        glMatrixMode(GL_PROJECTION);
+        gluPerspective(45.0, 100.0 / 80.0, 0.1, 50.0);
+        glMatrixMode(GL_MODELVIEW);
+        glRotatef(c.turnDegrees, 0, 0, 1);
+        glScalef(c.scaleX, 1, 1);
+        WindowRect rect{};
+        ASSERT_TRUE(windowRectOfSphere(Float3{c.x, c.y, c.z}, c.radius, rect));
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColor3f(1, 1, 1);
+        glTranslatef(c.x, c.y, c.z);
+        drawSphere(c.radius, 40, 60);
+        std::vector<unsigned char> pixels(100 * 80 * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 100, 80, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        int outside = 0, left = 100, right = -1, bottom = 80, top = -1;
+        for (int y = 0; y < 80; y++)
+            for (int x = 0; x < 100; x++) {
+                if (pixels[size_t(y * 100 + x) * 3] < 128) continue;
+                outside += !(x >= rect.x && x < rect.x + rect.widthPx && y >= rect.y && y < rect.y + rect.heightPx);
+                left = std::min(left, x);
+                right = std::max(right, x);
+                bottom = std::min(bottom, y);
+                top = std::max(top, y);
+            }
+        EXPECT_EQ(outside, 0);
+        ASSERT_GE(right, left);
+        // Tight: each edge within two pixels of the drawn sphere, or at the viewport's edge.
+        EXPECT_LE(left - rect.x, 2);
+        EXPECT_LE(rect.x + rect.widthPx - 1 - right, 2);
+        EXPECT_LE(bottom - rect.y, 2);
+        EXPECT_LE(rect.y + rect.heightPx - 1 - top, 2);
+    }
+    // Reaching the eye's plane: the whole viewport; wholly behind it: none.
+    glLoadIdentity();
+    WindowRect rect{};
+    EXPECT_TRUE(windowRectOfSphere(Float3{0, 0, 0}, 1, rect));
+    EXPECT_EQ(rect.widthPx, 100);
+    EXPECT_EQ(rect.heightPx, 80);
+    EXPECT_FALSE(windowRectOfSphere(Float3{0, 0, 5}, 1, rect));
+    EXPECT_EQ(rect.widthPx, 0);
+    glColor3f(1, 1, 1);
+    resetGl();
 }
 
 // Pixels drawn inside a box's window rectangle only: a box's faces filled in

@@ -179,6 +179,37 @@ bool setMarkerFrameCount(StemMarker& marker, const std::string& prefix, int coun
 // ---------------------------------------------------------------------------
 // Key row.
 
+// The row's place and turns on the current matrix.
+static void placeKeyRow(const KeyRow& row, int keyCount)
+{
+    const float D = row.keyDepth;
+    glTranslatef(row.x, row.y, row.z);
+    const float pivot = 1.05f * row.keyWidth * float(keyCount) / 3.5f;
+    glTranslatef(pivot, 0, -D / 2);
+    glRotatef(row.angleZ, 0, 0, D / 2);
+    glTranslatef(-pivot, 0, D / 2);
+    glRotatef(row.angleY, 0, 1, 0);
+    glRotatef(row.angleX, 1, 0, 0);
+}
+
+bool windowRectOfKeyRow(const KeyRow& row, WindowRect& out)
+{
+    const int keyCount = row.keyCount > KEY_ROW_KEYS ? KEY_ROW_KEYS : row.keyCount;
+    const float W = std::fabs(row.keyWidth), H = std::fabs(row.keyHeight), D = std::fabs(row.keyDepth);
+    // Full keys from 0 at steps of 1.05 W, narrow ones from half a width before
+    // a step; a key sunk by a whole press (or raised by a negative one, at most
+    // as far again) stays within twice the height each way.
+    const int fullKeys = keyCount / 12 + 1;
+    const Float3 low = {-W, -2 * H, -D};
+    const Float3 high = {1.05f * W * float(fullKeys) + W, 3 * H, D};
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    placeKeyRow(row, keyCount);
+    const bool shows = windowRectOfBox(low, high, out);
+    glPopMatrix();
+    return shows;
+}
+
 void drawKeyRow(KeyRow& row)
 {
     const int keyCount = row.keyCount > KEY_ROW_KEYS ? KEY_ROW_KEYS : row.keyCount;
@@ -187,14 +218,8 @@ void drawKeyRow(KeyRow& row)
     const float D = row.keyDepth;
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    glTranslatef(row.x, row.y, row.z);
+    placeKeyRow(row, keyCount);
     const float step = 1.05f * W;
-    const float pivot = step * float(keyCount) / 3.5f;
-    glTranslatef(pivot, 0, -D / 2);
-    glRotatef(row.angleZ, 0, 0, D / 2);
-    glTranslatef(-pivot, 0, D / 2);
-    glRotatef(row.angleY, 0, 1, 0);
-    glRotatef(row.angleX, 1, 0, 0);
 
     float v = 0;
     for (int i = 1; i < keyCount; i++) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "../numeric/vectors.h"
+#include "picking.h"  ///< WindowRect
 
 const int MARKER_FRAME_SLOTS = 50;   ///< head pictures a stem marker can hold
 const int KEY_ROW_KEYS = 256;        ///< press values of a key row (entry 0 is never drawn)
@@ -87,6 +88,10 @@ void drawKeyRow(KeyRow& row);
 /// among keys 1 .. keyCount - 1): drawKeyRow draws it sunk, and lets it rise, so
 /// the drawing after that one differs too.
 bool keyRowMoving(const KeyRow& row);
+/// The window pixels the row's keys can cover, placed and turned as drawKeyRow
+/// places them, sunk or raised by presses from -100 to 100: windowRectOfBox
+/// (picking.h) of a box round them all.
+bool windowRectOfKeyRow(const KeyRow& row, WindowRect& out);
 
 /// Draws the tunnel (a 45-degree perspective on the projection matrix, which is
 /// left so) and returns false; returns true without drawing once startMs is not

@@ -105,11 +105,14 @@ void dragPointInPlane(float x, float y, const PlaneAxes& axes, const Float3& ori
 /// projected through the current matrices, the rectangle round them grown by a
 /// pixel each way (rasterisation rounds) and cut to the viewport. Lines wider
 /// than a pixel at the box's edge need a margin of the caller's. A box with a
-/// corner at or behind the eye's plane gives the whole viewport. False, and an
-/// empty rectangle, when nothing of it can show (wholly beside, beyond or before
-/// the view volume, or off the viewport).
+/// corner at or behind the eye's plane gives the whole viewport (none when all
+/// are). False, and an empty rectangle, when nothing of it can show (wholly
+/// beside, beyond or before the view volume, or off the viewport).
 bool windowRectOfBox(const Float3& low, const Float3& high, WindowRect& out);
-/// windowRectOfBox of the cube round the sphere of the radius at centre.
+/// The same for the sphere of the radius at centre, from the exact outline of
+/// its projection (an ellipse, under any model-view and projection): the
+/// rectangle round it, a pixel more each way, cut to the viewport. A sphere
+/// reaching the eye's plane gives the whole viewport, one wholly behind it none.
 bool windowRectOfSphere(const Float3& centre, float radius, WindowRect& out);
 /// into := the smallest rectangle holding into and other; an empty rectangle
 /// adds nothing (and takes other's place).

@@ -416,7 +416,14 @@ bool nativeWindowPresentsRegions() { return nativeWindow.window && platformHasCo
 
 bool presentNativeWindowRegion(int x, int y, int width, int height)
 {
-    return platformCopySubBuffer(nativeWindow.display, nativeWindow.window, x, y, width, height);
+    // The server refuses a rectangle that reaches out of the drawable.
+    int left = x < 0 ? 0 : x, bottom = y < 0 ? 0 : y;
+    int right = x + width, top = y + height;
+    if (right > int(viewWidth)) right = int(viewWidth);
+    if (top > int(viewHeight)) top = int(viewHeight);
+    if (right < left) right = left;
+    if (top < bottom) top = bottom;
+    return platformCopySubBuffer(nativeWindow.display, nativeWindow.window, left, bottom, right - left, top - bottom);
 }
 
 bool saveNativeWindowScreenshot(const std::string& fileName)

@@ -154,8 +154,8 @@ void swapNativeWindow();
 /// (presentNativeWindowRegion), through the server's GLX_MESA_copy_sub_buffer.
 bool nativeWindowPresentsRegions();
 /// Shows the rectangle (x, y from the lower left corner, GL's window
-/// coordinates) of the back buffer; the rest of the window and the back buffer
-/// stay as they were. False, and nothing shown, without a window or when the
+/// coordinates) of the back buffer, cut to the drawable (viewWidth x
+/// viewHeight); the rest of the window and the back buffer stay as they were. False, and nothing shown, without a window or when the
 /// server cannot: swapNativeWindow then shows the whole frame.
 bool presentNativeWindowRegion(int x, int y, int width, int height);
 /// Writes the frame drawn in the back buffer (call it after drawing, before
