@@ -147,7 +147,6 @@ struct TextLayout {
     std::vector<std::string> top;   // the upper panel, first line first; empty: only the frame rate's corner
     std::vector<std::string> foot;  // the lower panel
     std::string frameRate;
-    WindowRect panels[2];           // the window pixels the texts cover: the lower panel, the upper one or the corner
 };
 
 // The shapes that move on their own, by number.
@@ -662,12 +661,8 @@ static void drawMarker()
     glPopMatrix();
 }
 
-// The keys, unless a region being redrawn (none: the whole window) misses them
-// (their presses are all 0 then: only a whole frame lets keys rise).
-static void drawKeys(const WindowRect* region)
+static void drawKeys()
 {
-    WindowRect keys{};
-    if (region && (!windowRectOfKeyRow(scene.keyRow, keys) || !windowRectsOverlap(*region, keys))) return;
     useTexturing(true);
     drawKeyRow(scene.keyRow);
 }
@@ -804,15 +799,6 @@ static void layOutTexts(TextLayout& layout)
     layout.top = top;
     layout.foot = foot;
     layout.frameRate = frameRate;
-    // Glyphs reach a little beyond their panel: a margin round each.
-    const int marginPx = 8;
-    const int footTopPx = foot.empty() ? 0 : int(LINE_PX * float(foot.size()) + 6);
-    layout.panels[0] = WindowRect{0, 0, int(viewWidth), footTopPx + marginPx};
-    const float topBottomPx = top.empty() ? viewHeight - LINE_PX - 6 : viewHeight - LINE_PX * float(top.size()) - 6;
-    const float topLeftPx = top.empty() ? viewWidth - frameRateWidthPx - TEXT_MARGIN_PX : 0;
-    layout.panels[1] = WindowRect{int(topLeftPx) - marginPx, int(topBottomPx) - marginPx,
-                                  int(viewWidth) - int(topLeftPx) + 2 * marginPx,
-                                  int(viewHeight) - int(topBottomPx) + 2 * marginPx};
 }
 
 static bool sameTexts(const TextLayout& a, const TextLayout& b)
@@ -820,11 +806,8 @@ static bool sameTexts(const TextLayout& a, const TextLayout& b)
     return a.top == b.top && a.foot == b.foot && a.frameRate == b.frameRate;
 }
 
-// The texts, unless a region being redrawn (none: the whole window) misses them.
-static void drawTexts(const TextLayout& layout, const WindowRect* region)
+static void drawTexts(const TextLayout& layout)
 {
-    if (region && !windowRectsOverlap(*region, layout.panels[0]) && !windowRectsOverlap(*region, layout.panels[1]))
-        return;
     windowWidth = int(viewWidth);
     windowHeight = int(viewHeight);
     setOrtho2D(windowWidth, windowHeight, false);
@@ -839,8 +822,10 @@ static void drawTexts(const TextLayout& layout, const WindowRect* region)
     glEnable(GL_DEPTH_TEST);
 }
 
-// The whole scene; under a scissor of region, when there is one.
-static void drawFrame(const WindowRect* region = nullptr)
+// The whole scene. Every drawing runs the same calls, whether whole or under
+// a scissor: each starts from the GL state the one before left, so a drawing
+// that left something out would change the next one's pixels.
+static void drawFrame()
 {
     glViewport(0, 0, int(viewWidth), int(viewHeight));
     glClearColor(0, 0, 0, 1);
@@ -853,11 +838,11 @@ static void drawFrame(const WindowRect* region = nullptr)
     drawPlanet();
     drawBoxes();
     drawSpinner();
-    drawKeys(region);
+    drawKeys();
     drawMarker();
     drawTitle();
     drawTunnelFade();
-    drawTexts(scene.texts, region);
+    drawTexts(scene.texts);
 }
 
 // --- what changed since the picture shown, and how it reaches the window ---
@@ -997,7 +982,7 @@ static bool drawRegions(const WindowRect* regions, int regionCount)
     glEnable(GL_SCISSOR_TEST);
     for (int i = 0; i < regionCount; i++) {
         glScissor(regions[i].x, regions[i].y, regions[i].widthPx, regions[i].heightPx);
-        drawFrame(&regions[i]);
+        drawFrame();
     }
     glDisable(GL_SCISSOR_TEST);
     for (int i = 0; i < regionCount; i++) {
