@@ -1,10 +1,11 @@
 #include "app/command_line.h"
 
 #include <chrono>
-#include <cstdio>  // Required for: printf(), fprintf()
+#include <cstdio>  // Required for: fprintf()
 #include <string>
 #include <vector>
 
+#include "app/score_keeping.h"
 #include "game/computer_player.h"
 #include "game/player.h"
 #include "ground/helpers/program_options.h"
@@ -13,22 +14,31 @@ enum GameOptionIndex {
     OPTION_FULL_SCREEN,
     OPTION_SEED,
     OPTION_COMPUTER,
+    OPTION_RECORD,
+    OPTION_REPLAY,
+    OPTION_FAST,
     OPTION_HELP,
     OPTION_VERSION,
+    OPTION_SCORES,
     GAME_OPTION_COUNT
 };
 static const ProgramOption GAME_OPTIONS[] = {
     {"--fullscreen", nullptr},
     {"--seed", "N"},
     {"--computer", "LIST"},
+    {"--record", "FILE"},
+    {"--replay", "FILE"},
+    {"--fast", nullptr},
     {"--help", nullptr},
     {"--version", nullptr},
+    {"--scores", nullptr},
 };
 static_assert(sizeof GAME_OPTIONS / sizeof GAME_OPTIONS[0] == GAME_OPTION_COUNT, "one entry per option");
 
 static_assert(UNSEEDED_PIECES_SEED == 1, "the help text names seed 1");
 static const char GAME_HELP[] =
-    "Usage: vorlak [--fullscreen] [--seed N] [--computer LIST]\n"
+    "Usage: vorlak [--fullscreen] [--seed N] [--computer LIST] [--record FILE]\n"
+    "       vorlak --replay FILE [--fast]\n"
     "A falling-block game for one to three players on one keyboard, and gamepads.\n"
     "\n"
     "Options:\n"
@@ -39,8 +49,13 @@ static const char GAME_HELP[] =
     "  --computer LIST\n"
     "                the computer plays the seats of LIST, such as 2,3; a seat may\n"
     "                name its level: 2:easy, 2:normal (the default), 2:hard\n"
+    "  --record FILE write the game's seed, settings and every frame's input to FILE\n"
+    "  --replay FILE play FILE back as it was played (Escape ends, P pauses)\n"
+    "  --fast        with --replay: play it at once with no window and print each\n"
+    "                game's scores, one line a game\n"
     "  --help        print this help and exit\n"
     "  --version     print the version and exit\n"
+    "  --scores      print the best scores and exit (T shows them in the menu)\n"
     "\n"
     "Keys (turn, hard drop, left, right, soft drop):\n"
     "  player 1  Z S Q D X\n"
@@ -86,6 +101,18 @@ void takeComputerSeats(const GameOptions& options)
         if (options.computerLevels[seat] >= 0) setComputerSeat(seat, true, options.computerLevels[seat]);
 }
 
+// Options that cannot go together, or one that needs another.
+static std::string optionConflict(const GameOptions& options)
+{
+    const bool replaying = !options.replayPath.empty();
+    if (options.fast && !replaying) return "--fast plays a replay: it needs --replay FILE";
+    if (replaying && !options.recordPath.empty()) return "--record and --replay cannot go together";
+    if (replaying && options.seedGiven) return "--seed cannot go with --replay: the replay holds its seed";
+    for (int level : options.computerLevels)
+        if (replaying && level >= 0) return "--computer cannot go with --replay: the replay holds its seats";
+    return "";
+}
+
 int readGameOptions(int argumentCount, const char* const* arguments, GameOptions& options)
 {
     std::vector<GivenOption> given;
@@ -102,10 +129,15 @@ int readGameOptions(int argumentCount, const char* const* arguments, GameOptions
             break;
         }
         case OPTION_COMPUTER: problem = readComputerSeats(given[i].value, options); break;
-        case OPTION_HELP: std::fputs(GAME_HELP, stdout); return 0;
-        case OPTION_VERSION: std::printf("vorlak %s\n", VORLAK_VERSION); return 0;
+        case OPTION_RECORD: options.recordPath = given[i].value; break;
+        case OPTION_REPLAY: options.replayPath = given[i].value; break;
+        case OPTION_FAST: options.fast = true; break;
+        case OPTION_HELP: return printProgramText("vorlak", GAME_HELP);
+        case OPTION_VERSION: return printProgramText("vorlak", std::string("vorlak ") + VORLAK_VERSION + "\n");
+        case OPTION_SCORES: return printBestScores();
         }
     }
+    if (problem.empty()) problem = optionConflict(options);
     if (problem.empty()) return -1;
     std::fprintf(stderr, "vorlak: %s (vorlak --help lists the options)\n", problem.c_str());
     return 2;

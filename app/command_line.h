@@ -1,6 +1,8 @@
-// The game's command line: --fullscreen, --seed N, --computer LIST, --help and
-// --version. The help names the options, the keys and the settings file.
+// The game's command line: --fullscreen, --seed N, --computer LIST, --record
+// FILE, --replay FILE, --fast, --help and --version. The help names the
+// options, the keys and the settings file.
 #pragma once
+#include <string>
 
 #include "game/player.h"
 
@@ -10,11 +12,15 @@ struct GameOptions {
     unsigned seed = 0;        // its N
     // --computer: the ComputerLevel of each seat it names, -1 for the others.
     int computerLevels[PLAYER_COUNT_MAX] = {-1, -1, -1};
+    std::string recordPath;   // --record FILE: the game's input is written there
+    std::string replayPath;   // --replay FILE: the game is played from there
+    bool fast = false;        // --fast, with --replay: no window, the games' scores printed
 };
 
 // Reads the arguments into options. Returns -1 when the game is to start;
 // otherwise the exit status: 0 after printing the help or the version on
-// standard output, 2 after one line on standard error for a bad argument.
+// standard output, 1 when standard output cannot take it (one line on standard
+// error), 2 after one line on standard error for a bad argument.
 int readGameOptions(int argumentCount, const char* const* arguments, GameOptions& options);
 
 // The help text of the game, as --help prints it.

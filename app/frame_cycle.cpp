@@ -12,6 +12,9 @@
 #include "ground/state/key_codes.h"
 #include "ground/state/settings.h"
 #include "app/gamepad_input.h"
+#include "app/replay.h"
+#include "app/key_settings.h"
+#include "app/score_keeping.h"
 #include "app/window.h"
 #include "game/computer_player.h"
 #include "game/play_step.h"
@@ -19,10 +22,12 @@
 #include "media/sound/sound.h"
 #include "media/pictures/sprite.h"
 #include "media/pictures/texture.h"
+#include "screens/media_slots.h"
 #include "platform/freed_memory.h"
 #include "platform/system.h"
 #include "screens/game_screen.h"
 #include "screens/main_menu.h"
+#include "screens/scores_view.h"
 #include "screens/shown_state.h"
 
 bool frameWaitOn = true;
@@ -52,6 +57,11 @@ int64_t framesDrawn = 0;
 void paceFrame(bool swapped)
 {
     int64_t now = platformCounter();
+    // A replay's frames keep the pace they were recorded at (takeFrameInput waits).
+    if (replayPlaying()) {
+        lastPaceTicks = now;
+        return;
+    }
     // Some servers accept the swap interval and still never block. The check
     // times swapped frames alone, each from the previous frame's end to its swap:
     // a frame not drawn waits below, and a blocking swap makes a frame last.
@@ -100,6 +110,7 @@ static FrameView frameView = {false, false, false};
 void updateScreen()
 {
     frameView.gameShown = inGame;
+    bool scoresViewTakesInput = false;  // the best scores are over the menu: keys and clicks close them
     if (inGame) {
         // A click on the return button clears inGame: this frame's players still
         // run and are drawn.
@@ -110,11 +121,14 @@ void updateScreen()
         if (!gamePaused)
             for (int i = 0; i < playerCount; i++) updatePlayer(players[i]);
     } else {
-        updateMainMenu();
+        const bool scoresViewWasShown = scoresViewShown;
+        scoresViewTakesInput = updateScoresView();
+        if (scoresViewShown != scoresViewWasShown) askForRedraw();
+        if (!scoresViewTakesInput) updateMainMenu();
     }
     frameView.titleInGame = inGame;
     frameView.paused = gamePaused;
-    if (keyCounters[KEY_ESCAPE] == 1) {
+    if (keyCounters[KEY_ESCAPE] == 1 && !scoresViewTakesInput) {
         if (inGame)
             inGame = false;
         else
@@ -123,6 +137,7 @@ void updateScreen()
     if (keyCounters[KEY_F11] == 1) switchFullScreen();
     // A game left while paused is over: the next one starts unpaused.
     if (!inGame) gamePaused = false;
+    watchGameForScores(frameView.gameShown);
 }
 
 void drawScreen()
@@ -137,11 +152,15 @@ void drawScreen()
             drawPlayers(players, playerCount);
     } else {
         drawMainMenu();
+        if (scoresViewShown) drawScoresView(bestScores, speedLevel);
     }
     float titleX = float(frameView.titleInGame ? windowWidth / 2 - TITLE_LEFT_SHIFT_IN_GAME : windowWidth / 2);
     drawSpriteCentered(textureSlots[SLOT_TITLE], titleX, float(windowHeight - TITLE_BELOW_TOP), TITLE_SCALE_X,
                        TITLE_SCALE_Y);
 }
+
+// This frame's input: everything the frame reads of the world.
+static InputRecord frameInput;
 
 // The state the picture was last drawn from, and a redraw the window system asked for.
 static std::vector<int32_t> drawnState;
@@ -150,10 +169,13 @@ static bool redrawAsked = true;
 
 void updateFrame()
 {
-    updateFrameClock(frameClock);
-    updateGamepads();
-    updateKeyboard(frameClock);
-    updateMouse(mouseState);
+    // A replay paused or over has no frame to play: nothing changes.
+    if (!takeFrameInput(frameInput)) return;
+    applyFrameInput(frameInput);
+    if (platformTakeLayoutChange()) {
+        refreshKeyHelpLabels();  // the menu shows the new layout's letters
+        askForRedraw();
+    }
     updateSounds(soundSystem);
     updateScreen();
     noteShownState(frameState, frameView.gameShown, frameView.titleInGame, frameView.paused);

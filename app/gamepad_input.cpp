@@ -7,12 +7,15 @@
 #include "game/player.h"
 #include "ground/state/input.h"
 #include "ground/state/key_codes.h"
+#include "ground/state/pad_keys.h"
 #include "ground/state/settings.h"
 #include "platform/gamepads.h"
 #include "platform/system.h"
 #include "screens/main_menu.h"
 
 static_assert(GAMEPAD_SLOTS == PLAYER_COUNT_MAX, "one pad a player");
+static_assert(GAMEPAD_SLOTS == INPUT_PAD_SLOTS && PAD_BUTTON_COUNT == INPUT_PAD_BUTTONS,
+              "the input record holds every pad and button");
 
 // The menu's buttons a pad walks through, top to bottom.
 static const int MENU_PAD_ORDER[] = {BUTTON_ONE_PLAYER, BUTTON_TWO_PLAYERS, BUTTON_THREE_PLAYERS, BUTTON_SPEED,
@@ -32,6 +35,20 @@ static void feedKey(int32_t key, bool down, bool pressed)
 {
     if (down) padKeyState[key & 255] |= PAD_KEY_DOWN;
     if (pressed) padKeyState[key & 255] |= PAD_KEY_TAPPED;
+}
+
+// The record's pad as the platform's: a connected pad's buttons and stick.
+static GamepadState padOfRecord(const PadInput& input)
+{
+    GamepadState pad{};
+    pad.connected = input.connected;
+    for (int b = 0; b < PAD_BUTTON_COUNT; b++) {
+        pad.down[b] = (input.buttonsDown >> b & 1) != 0;
+        pad.pressed[b] = (input.buttonsPressed >> b & 1) != 0;
+    }
+    pad.leftX = input.stickX;
+    pad.leftY = input.stickY;
+    return pad;
 }
 
 // One pad as its player's five keys, and Start and Back.
@@ -70,21 +87,44 @@ static void driveMenu(const GamepadState& pad, int slot)
     if (pad.pressed[PAD_A] && menuPadHover != 0) menuPadClick = true;
 }
 
-void updateGamepads()
+void readPadInput(InputRecord& record)
 {
-    std::memset(padKeyState, 0, sizeof padKeyState);
-    menuPadClick = false;
-    if (inGame) menuPadHover = 0;
+    for (PadInput& pad : record.pads) pad = PadInput{};
+    record.focused = false;
     if (!platformGamepadsOpen()) return;
     GamepadState pads[GAMEPAD_SLOTS];
     platformReadGamepads(pads);
     bool anyPad = false;
-    for (const GamepadState& pad : pads) anyPad = anyPad || pad.connected;
-    // A pad drives only the game in front: nothing while another window has the keyboard.
-    if (!anyPad || !platformWindowHasFocus()) return;
     for (int slot = 0; slot < GAMEPAD_SLOTS; slot++) {
-        if (!pads[slot].connected) continue;
-        feedPlayerKeys(pads[slot], playerKeySets[slot]);
-        if (!inGame) driveMenu(pads[slot], slot);
+        const GamepadState& pad = pads[slot];
+        PadInput& input = record.pads[slot];
+        input.connected = pad.connected;
+        anyPad = anyPad || pad.connected;
+        if (!pad.connected) continue;
+        for (int b = 0; b < PAD_BUTTON_COUNT; b++) {
+            input.buttonsDown = uint16_t(input.buttonsDown | (pad.down[b] ? 1u << b : 0u));
+            input.buttonsPressed = uint16_t(input.buttonsPressed | (pad.pressed[b] ? 1u << b : 0u));
+        }
+        input.stickX = pad.leftX;
+        input.stickY = pad.leftY;
+    }
+    // Asking the window system costs a round trip: only while a pad would use the answer.
+    if (anyPad) record.focused = platformWindowHasFocus();
+}
+
+void updateGamepads(const InputRecord& record)
+{
+    std::memset(padKeyState, 0, sizeof padKeyState);
+    menuPadClick = false;
+    if (inGame) menuPadHover = 0;
+    bool anyPad = false;
+    for (const PadInput& pad : record.pads) anyPad = anyPad || pad.connected;
+    // A pad drives only the game in front: nothing while another window has the keyboard.
+    if (!anyPad || !record.focused) return;
+    for (int slot = 0; slot < GAMEPAD_SLOTS; slot++) {
+        if (!record.pads[slot].connected) continue;
+        const GamepadState pad = padOfRecord(record.pads[slot]);
+        feedPlayerKeys(pad, playerKeySets[slot]);
+        if (!inGame) driveMenu(pad, slot);
     }
 }

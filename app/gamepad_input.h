@@ -6,13 +6,17 @@
 // Pads count only while the game's window has the focus.
 #pragma once
 
+#include "ground/state/input_record.h"
+
 // The left stick counts as a direction beyond this share of its travel.
 constexpr float STICK_DEAD_ZONE = 0.4f;
 
 // Opens SDL's game controllers; the game calls it once its first frame is
 // shown. A failure is one line on standard error, and the game goes on without pads.
 void startGamepads();
-// Once per frame, before updateKeyboard: padKeyState, menuPadHover and
-// menuPadClick from the pads (all clear before startGamepads, without pads, or
-// without the focus).
-void updateGamepads();
+// The live pads into the frame's input record, and the window's focus while a
+// pad is connected (all clear before startGamepads or without pads).
+void readPadInput(InputRecord& record);
+// Once per frame, before the keys are counted: padKeyState, menuPadHover and
+// menuPadClick from the record's pads (all clear without pads or without the focus).
+void updateGamepads(const InputRecord& record);

@@ -2,8 +2,11 @@
 // bad argument print and end before anything else starts; then the start-up that
 // needs no window (clock and input, font records, sound system, the scene
 // toolkit's bitmap-font table, which the game never uses), the seed of the
-// pieces, and the window, which never returns.
+// pieces, and the window, which never returns. A record to write is opened and
+// one to play read through first; --replay --fast plays it with none of that.
 #include "app/command_line.h"
+#include "app/replay.h"
+#include "app/score_keeping.h"
 #include "app/startup.h"
 #include "game/player.h"
 #include "toolkit/scene/bitmap_font.h"
@@ -14,9 +17,13 @@ int main(int argumentCount, char** arguments)
     const int status = readGameOptions(argumentCount, arguments, options);
     if (status >= 0) return status;
     takeComputerSeats(options);
+    // A new deal each launch, unless a seed is asked for or a replay holds one.
+    unsigned seed = options.seedGiven ? options.seed : seedFromClock();
+    if (!openInputFile(options, seed)) return 1;
+    if (options.fast) return runFastReplay(stdout);
     runStaticStartUp();
+    bestScoresKept = !replayPlaying();  // the game's own run: finished games' scores go to the scores file
     clearBitmapFonts();
-    // A new deal each launch, unless a seed is asked for.
-    seedPieces(options.seedGiven ? options.seed : seedFromClock());
+    seedPieces(seed);
     runGame(options.fullScreen);
 }

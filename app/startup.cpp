@@ -2,10 +2,14 @@
 
 #include "ground/state/input.h"
 #include "app/key_settings.h"
+#include "app/replay.h"
+#include "app/score_keeping.h"
 #include "app/window.h"
 #include "media/fonts/glyph_font.h"
 #include "media/sound/sound.h"
+#include "media/pictures/picture_size.h"
 #include "media/pictures/texture.h"
+#include "screens/media_slots.h"
 #include "platform/file_system.h"
 
 #include <cstdio>  // Required for: fprintf()
@@ -56,7 +60,11 @@ static_assert(gamePicturesFillTheSlotsInOrder(), "GAME_PICTURES must fill slots 
 
 void loadGamePictures()
 {
-    for (const GamePicture& picture : GAME_PICTURES) loadTextureSlot(picture.slot, picture.file, picture.bmpBlend);
+    for (const GamePicture& picture : GAME_PICTURES) {
+        // Full screen scales every sprite: no edge may show the opposite edge's texels.
+        if (loadTextureSlot(picture.slot, picture.file, picture.bmpBlend))
+            clampTextureToEdges(textureSlots[picture.slot].glName);
+    }
     releasePictureDecoder();  // no other picture is loaded after start-up
 }
 
@@ -85,9 +93,25 @@ static void findImagesFolder()
                  platformCurrentDirectory().c_str(), programFolder.c_str());
 }
 
+bool readGamePictureSizes(std::string& problem)
+{
+    findImagesFolder();
+    for (const GamePicture& picture : GAME_PICTURES) {
+        int64_t width = 0, height = 0;
+        if (readPictureHeader(picture.file, width, height) == PICTURE_UNKNOWN ||
+            width * height > PICTURE_MAX_PIXELS) {
+            problem = std::string(picture.file) + ": missing, or not a picture whose size can be read";
+            return false;
+        }
+        textureSlots[picture.slot] = Texture{NO_TEXTURE, int32_t(width), int32_t(height), picture.bmpBlend};
+    }
+    return true;
+}
+
 void runGame(bool fullScreen)
 {
-    loadKeySettings();
+    prepareFrameInput();
+    loadBestScores();
     findImagesFolder();
     openWindow(1024, 768, "04-Vorlak");
     if (fullScreen) switchFullScreen();

@@ -31,6 +31,13 @@ int windowPixelHeight = 0;
 bool fullScreenOn = false;
 int pictureBoxX = 0, pictureBoxY = 0, pictureBoxWidth = 0, pictureBoxHeight = 0;
 static int windowedWidthPx = 0, windowedHeightPx = 0;  // the window's size before full screen
+static bool windowOpened = false;                       // openWindow has run
+static int32_t wheelSinceRecord = 0;                    // wheel turned since the last readWindowInput
+
+// GLUT's wheel: a press of button 3 for a notch away from the user, 4 towards.
+static const int GLUT_WHEEL_UP_BUTTON = 3;
+static const int GLUT_WHEEL_DOWN_BUTTON = 4;
+static const int32_t WHEEL_NOTCH_AMOUNT = 120;
 
 // GLUT does not notice a window that another program destroys; the game ends
 // then as if the window had been closed.
@@ -52,6 +59,7 @@ void openWindow(int width, int height, const char* title)
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(width, height);
     glutCreateWindow(title);
+    windowOpened = true;
     std::vector<uint32_t> icon;
     int iconWidthPx = 0, iconHeightPx = 0;
     decodeIconPicture(WINDOW_ICON_PNG, WINDOW_ICON_PNG_SIZE, icon, iconWidthPx, iconHeightPx);
@@ -100,7 +108,17 @@ void onMouseButton(int button, int state, int x, int y)
 {
     // GLUT numbers the buttons 0 left, 1 middle, 2 right, as the mouse state does.
     reportMouseButton(mouseState, button, state != GLUT_UP);
+    if (state == GLUT_DOWN && button == GLUT_WHEEL_UP_BUTTON) wheelSinceRecord += WHEEL_NOTCH_AMOUNT;
+    if (state == GLUT_DOWN && button == GLUT_WHEEL_DOWN_BUTTON) wheelSinceRecord -= WHEEL_NOTCH_AMOUNT;
     reportPointer(x, y);
+}
+
+void readWindowInput(InputRecord& record)
+{
+    record.wheel = wheelSinceRecord;
+    wheelSinceRecord = 0;
+    record.windowWidthPx = windowPixelWidth;
+    record.windowHeightPx = windowPixelHeight;
 }
 
 void onMouseMove(int x, int y) { reportPointer(x, y); }
@@ -121,6 +139,10 @@ void fitPictureBox(int windowWidthPx, int windowHeightPx, int& x, int& y, int& w
 
 void switchFullScreen()
 {
+    if (!windowOpened) {
+        fullScreenOn = !fullScreenOn;
+        return;
+    }
     if (!fullScreenOn) {
         windowedWidthPx = windowPixelWidth;
         windowedHeightPx = windowPixelHeight;

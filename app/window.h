@@ -2,6 +2,7 @@
 // callbacks. Callbacks only store values; the frame folds them into counters.
 #pragma once
 
+#include "ground/state/input_record.h"
 #include "ground/state/view_size.h"  // windowWidth, windowHeight, viewWidth, viewHeight
 
 // The program's name as the window library shows it in its messages, and the
@@ -18,7 +19,8 @@ extern bool fullScreenOn;
 // The box the picture fills, in window pixels (x from the left, y from the
 // bottom, as glViewport takes it); the whole window unless in full screen.
 extern int pictureBoxX, pictureBoxY, pictureBoxWidth, pictureBoxHeight;
-// Into full screen, or back to the window's size from before.
+// Into full screen, or back to the window's size from before; without a window
+// (a replay played with no window) only fullScreenOn changes.
 void switchFullScreen();
 // The largest box of the logical area's shape inside a window, centred.
 void fitPictureBox(int windowWidthPx, int windowHeightPx, int& x, int& y, int& width, int& height);
@@ -32,5 +34,8 @@ void onMouseMove(int x, int y);
 // Viewport on the whole window (on the picture box in full screen); the
 // projection always spans the logical area.
 void onReshape(int width, int height);
+// The window's part of the frame's input record: the wheel turned since the
+// previous record (GLUT reports it as buttons 3 and 4) and the window's size.
+void readWindowInput(InputRecord& record);
 // Hands control to GLUT's main loop; never returns.
 [[noreturn]] void runMainLoop();

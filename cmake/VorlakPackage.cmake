@@ -4,6 +4,14 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
+# The sonames' version (docs/abi.md): major and minor while the major is 0
+# (libvorlak-scene.so.0.2), the major alone from 1.0 (libvorlak-scene.so.1).
+if(PROJECT_VERSION_MAJOR EQUAL 0)
+  set(VORLAK_SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
+else()
+  set(VORLAK_SOVERSION ${PROJECT_VERSION_MAJOR})
+endif()
+
 # The bitmap fonts ready to load, installed beside the package.
 set(VORLAK_FONT_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/vorlak/fonts)
 
@@ -27,18 +35,84 @@ set(VORLAK_PACKAGE_LIBRARIES
   "vorlak_toolkit_scene_bitmaps|scene_bitmaps|vorlak-scene vorlak-pictures|Bitmap fonts and markers of the scene toolkit"
   "vorlak_toolkit_window|window|vorlak-platform-window vorlak-state vorlak-helpers vorlak-pictures glu gl|Native OpenGL window on X11")
 
-# The folder of links through which the tree's headers resolve as
-# <vorlak/FAMILY/NAME.h>, as they do installed.
-function(vorlak_link_include_folders)
-  set(links files=toolkit/files numeric=toolkit/numeric scene=toolkit/scene window=toolkit/window
-    sound=media/sound ground=ground platform=platform media=media)
-  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/include/vorlak)
-  foreach(link ${links})
-    string(REPLACE "=" ";" parts ${link})
-    list(GET parts 0 name)
-    list(GET parts 1 folder)
-    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${PROJECT_BINARY_DIR}/include/vorlak/${name} SYMBOLIC)
+# The installed headers, "FAMILY|TREE_PATH": a program includes each as
+# <vorlak/FAMILY/NAME.h> with nothing but -I<prefix>/include. A family's folder
+# holds the headers of its library (Vorlak::FAMILY) and of the platform parts
+# those headers show (the sound output's records, the window's X11 side). The
+# headers of the game, and the tree's own helpers (program options, the pads'
+# keys, the game's settings, the icon decoder), stay out.
+set(VORLAK_PUBLIC_HEADERS
+  "helpers|ground/helpers/fatal_error.h"
+  "helpers|ground/helpers/number_text.h"
+  "helpers|ground/helpers/file_names.h"
+  "system|platform/system.h"
+  "state|ground/state/frame_clock.h"
+  "state|ground/state/input.h"
+  "state|ground/state/key_codes.h"
+  "state|ground/state/key_names.h"
+  "state|ground/state/view_size.h"
+  "pictures|media/pictures/texture.h"
+  "pictures|media/pictures/sprite.h"
+  "pictures|media/pictures/bmp.h"
+  "pictures|media/pictures/picture_size.h"
+  "sound|media/sound/sound.h"
+  "sound|platform/sound_output.h"
+  "files|toolkit/files/command_runner.h"
+  "files|toolkit/files/config_file.h"
+  "files|toolkit/files/file_routines.h"
+  "files|toolkit/files/text_cursor.h"
+  "files|toolkit/files/text_routines.h"
+  "numeric|toolkit/numeric/vectors.h"
+  "numeric|toolkit/numeric/sorting.h"
+  "scene|toolkit/scene/scene_node.h"
+  "scene|toolkit/scene/picking.h"
+  "scene|toolkit/scene/camera_controls.h"
+  "scene|toolkit/scene/gl_state.h"
+  "scene|toolkit/scene/primitives.h"
+  "scene_bitmaps|toolkit/scene/bitmap_font.h"
+  "scene_bitmaps|toolkit/scene/markers.h"
+  "window|toolkit/window/native_window.h"
+  "window|platform/native_window_x11.h")
+set(VORLAK_PUBLIC_INCLUDE_DIR ${PROJECT_BINARY_DIR}/include)
+
+# Writes the installed headers into the build's include/vorlak/ at every build
+# (cmake/public_headers.cmake: their includes as <vorlak/FAMILY/NAME.h>, the key
+# codes as VORLAK_KEY_*), before anything that includes from the source root is
+# compiled. Sets VORLAK_PUBLIC_HEADER_FILES to the written files.
+function(vorlak_public_headers)
+  # The links that stood here before the headers were written.
+  foreach(link files numeric scene window sound ground platform media)
+    if(IS_SYMLINK ${VORLAK_PUBLIC_INCLUDE_DIR}/vorlak/${link})
+      file(REMOVE ${VORLAK_PUBLIC_INCLUDE_DIR}/vorlak/${link})
+    endif()
   endforeach()
+  set(table ${PROJECT_BINARY_DIR}/vorlak_public_headers.txt)
+  string(REPLACE ";" "\n" lines "${VORLAK_PUBLIC_HEADERS}")
+  file(CONFIGURE OUTPUT ${table} CONTENT "${lines}\n" @ONLY)
+  set(sources ${PROJECT_SOURCE_DIR}/ground/state/key_codes.h)
+  set(outputs)
+  foreach(entry ${VORLAK_PUBLIC_HEADERS})
+    string(REPLACE "|" ";" fields "${entry}")
+    list(GET fields 0 family)
+    list(GET fields 1 treePath)
+    get_filename_component(name ${treePath} NAME)
+    list(APPEND sources ${PROJECT_SOURCE_DIR}/${treePath})
+    list(APPEND outputs ${VORLAK_PUBLIC_INCLUDE_DIR}/vorlak/${family}/${name})
+  endforeach()
+  set(script ${PROJECT_SOURCE_DIR}/cmake/public_headers.cmake)
+  set(arguments -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DOUTPUT_DIR=${VORLAK_PUBLIC_INCLUDE_DIR} -DTABLE_FILE=${table})
+  # Once now, so that a header that cannot be installed stops the configuration.
+  execute_process(COMMAND ${CMAKE_COMMAND} ${arguments} -P ${script} RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the installed headers cannot be written (above)")
+  endif()
+  set(stamp ${PROJECT_BINARY_DIR}/vorlak_public_headers.stamp)
+  add_custom_command(OUTPUT ${stamp} BYPRODUCTS ${outputs}
+    COMMAND ${CMAKE_COMMAND} ${arguments} -DSTAMP=${stamp} -P ${script}
+    DEPENDS ${sources} ${script} ${table} COMMENT "Writing the installed headers" VERBATIM)
+  add_custom_target(vorlak_public_headers ALL DEPENDS ${stamp})
+  add_dependencies(vorlak_source_root vorlak_public_headers)
+  set(VORLAK_PUBLIC_HEADER_FILES ${outputs} PARENT_SCOPE)
 endfunction()
 
 # Splits one entry of VORLAK_PACKAGE_LIBRARIES into the variables PREFIX_TARGET,
@@ -61,38 +135,41 @@ function(vorlak_package_entry entry prefix)
   endforeach()
 endfunction()
 
+# The toolkit's install rules, all of COMPONENT toolkit: `cmake --install BUILD
+# --component toolkit` installs the toolkit alone, `--component game` the game
+# alone (packaging/layout.cmake), and a plain install both.
 function(vorlak_install_toolkit)
-  # Headers: the toolkit's families, then the layers below them at their tree paths.
-  foreach(family files numeric scene window)
-    install(DIRECTORY ${PROJECT_SOURCE_DIR}/toolkit/${family}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vorlak/${family}
-      FILES_MATCHING PATTERN "*.h" PATTERN fonts EXCLUDE)
-  endforeach()
-  install(FILES ${PROJECT_SOURCE_DIR}/media/sound/sound.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vorlak/sound)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/ground/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vorlak/ground
-    FILES_MATCHING PATTERN "*.h")
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/media/pictures DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vorlak/media
-    FILES_MATCHING PATTERN "*.h")
-  foreach(header system native_window_x11 sound_output file_system process shared_library)
-    install(FILES ${PROJECT_SOURCE_DIR}/platform/${header}.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vorlak/platform)
+  foreach(header ${VORLAK_PUBLIC_HEADER_FILES})
+    file(RELATIVE_PATH relative ${VORLAK_PUBLIC_INCLUDE_DIR} ${header})
+    get_filename_component(folder ${relative} DIRECTORY)
+    install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${folder} COMPONENT toolkit)
   endforeach()
   install(FILES ${PROJECT_SOURCE_DIR}/toolkit/scene/fonts/bebas_neue_24.bmp
     ${PROJECT_SOURCE_DIR}/toolkit/scene/fonts/bebas_neue_24.txt ${PROJECT_SOURCE_DIR}/toolkit/scene/fonts/lato_24.bmp
-    ${PROJECT_SOURCE_DIR}/toolkit/scene/fonts/lato_24.txt DESTINATION ${VORLAK_FONT_INSTALL_DIR})
+    ${PROJECT_SOURCE_DIR}/toolkit/scene/fonts/lato_24.txt DESTINATION ${VORLAK_FONT_INSTALL_DIR} COMPONENT toolkit)
 
   set_target_properties(vorlak_source_root PROPERTIES EXPORT_NAME headers)
-  install(TARGETS vorlak_source_root EXPORT VorlakTargets)
+  install(TARGETS vorlak_source_root EXPORT VorlakTargets COMPONENT toolkit)
   # What a library's headers bring in is required outright, shared or static:
   # the window's header holds the state's records, the scene's the numeric's.
   set(requiresField "Requires")
+  # Every library of the package, for the ABI check (scripts/update-abi).
+  add_custom_target(vorlak_toolkit_libraries)
   foreach(entry ${VORLAK_PACKAGE_LIBRARIES})
     vorlak_package_entry("${entry}" library)
+    add_dependencies(vorlak_toolkit_libraries ${library_target})
     string(REPLACE "_" "-" fileName "vorlak-${library_name}")
     set_target_properties(${library_target} PROPERTIES EXPORT_NAME ${library_name} OUTPUT_NAME ${fileName}
-      VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
+      VERSION ${PROJECT_VERSION} SOVERSION ${VORLAK_SOVERSION})
     install(TARGETS ${library_target} EXPORT VorlakTargets
-      ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-      LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_COMPONENT Development
-      RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+      ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT toolkit
+      LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT toolkit
+      RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT toolkit)
+    if(BUILD_SHARED_LIBS)
+      # The game's programs load the shared libraries too: the game alone brings
+      # them, without the names a program links by.
+      install(TARGETS ${library_target} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT game NAMELINK_SKIP)
+    endif()
     # A static library's own dependencies belong to whoever links it; a shared
     # one has them already.
     set(requires "${library_requires}")
@@ -115,24 +192,30 @@ function(vorlak_install_toolkit)
     if(private)
       string(APPEND lines "Requires.private: ${private}\n")
     endif()
-    string(APPEND lines "Cflags: -I\${includedir} -I\${includedir}/vorlak\n")
+    string(APPEND lines "Cflags: -I\${includedir}\n")
     string(APPEND lines "Libs: -L\${libdir} -l${fileName}\n")
     if(library_target STREQUAL "vorlak_platform_libraries" AND CMAKE_DL_LIBS)
       string(APPEND lines "Libs.private: -l${CMAKE_DL_LIBS}\n")
     endif()
     file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/pkgconfig/${fileName}.pc CONTENT "${lines}")
-    install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/${fileName}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+    install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/${fileName}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+      COMPONENT toolkit)
   endforeach()
 
   set(packageDir ${CMAKE_INSTALL_LIBDIR}/cmake/Vorlak)
-  install(EXPORT VorlakTargets NAMESPACE Vorlak:: DESTINATION ${packageDir})
+  install(EXPORT VorlakTargets NAMESPACE Vorlak:: DESTINATION ${packageDir} COMPONENT toolkit)
   configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/VorlakConfig.cmake.in
     ${PROJECT_BINARY_DIR}/VorlakConfig.cmake INSTALL_DESTINATION ${packageDir} PATH_VARS VORLAK_FONT_INSTALL_DIR)
-  # 0.x releases keep their interfaces only within one minor version.
+  # As the sonames (docs/abi.md): 0.x keeps its interface within one minor version,
+  # from 1.0 within one major version.
+  set(compatibility SameMajorVersion)
+  if(PROJECT_VERSION_MAJOR EQUAL 0)
+    set(compatibility SameMinorVersion)
+  endif()
   write_basic_package_version_file(${PROJECT_BINARY_DIR}/VorlakConfigVersion.cmake
-    COMPATIBILITY SameMinorVersion)
+    COMPATIBILITY ${compatibility})
   install(FILES ${PROJECT_BINARY_DIR}/VorlakConfig.cmake ${PROJECT_BINARY_DIR}/VorlakConfigVersion.cmake
-    DESTINATION ${packageDir})
+    DESTINATION ${packageDir} COMPONENT toolkit)
 endfunction()
 
 # In the tree, the same Vorlak:: names as the installed package gives, for the

@@ -405,6 +405,11 @@ static std::string cameraFileProblem()
     return std::strerror(error);
 }
 
+// A camera record's positions and angles stay within this; its scales are above
+// 0 and at most CAMERA_RECORD_MAX_SCALE. The demo's scene is a few units across.
+static const float CAMERA_RECORD_MAX_PLACEMENT = 100000.0f;
+static const float CAMERA_RECORD_MAX_SCALE = 1000.0f;
+
 static bool allFinite(const SceneNode& node)
 {
     const float fields[] = {node.posX.to, node.posY.to, node.posZ.to, node.pitch.to, node.yaw.to,
@@ -412,6 +417,20 @@ static bool allFinite(const SceneNode& node)
     for (float field : fields)
         if (!std::isfinite(field)) return false;
     return true;
+}
+
+// "" for a camera record whose values the demo can fly from, else what is wrong.
+static std::string cameraRecordProblem(const SceneNode& node)
+{
+    if (!allFinite(node)) return "a field is not a finite number";
+    if (!node.cameraMode) return "it holds no camera (its camera flag is off)";
+    const float placement[] = {node.posX.to, node.posY.to, node.posZ.to, node.pitch.to, node.yaw.to, node.roll.to};
+    for (float value : placement)
+        if (std::fabs(value) > CAMERA_RECORD_MAX_PLACEMENT) return "a position or angle is beyond 100000";
+    const float scales[] = {node.scale, node.scaleX, node.scaleY, node.scaleZ};
+    for (float value : scales)
+        if (!(value > 0.0f && value <= CAMERA_RECORD_MAX_SCALE)) return "a scale is not above 0 and at most 1000";
+    return "";
 }
 
 static void saveCamera()
@@ -459,7 +478,17 @@ static void loadCamera()
         setStatus(std::string("Cannot read ") + CAMERA_FILE + ": " + std::strerror(errno));
         return;
     }
-    // A short file is refused whole, so the camera never takes half a record.
+    // A file of another size is no record the demo saved: refused whole, so the
+    // camera never takes half a record, nor the first bytes of some other file.
+    long sizeBytes = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) sizeBytes = std::ftell(file);
+    std::rewind(file);
+    if (sizeBytes != NODE_FILE_SIZE) {
+        std::fclose(file);
+        setStatus(std::string(CAMERA_FILE) + " is not a camera record: it has " + std::to_string(sizeBytes) +
+                  " bytes, not " + std::to_string(NODE_FILE_SIZE));
+        return;
+    }
     SceneNode loaded = scene.camera.node;
     int read = loadSceneNode(loaded, file);
     std::fclose(file);
@@ -467,9 +496,11 @@ static void loadCamera()
         setStatus(std::string(CAMERA_FILE) + " is not a camera record");
         return;
     }
-    // Not a number, or an infinity, would make every later position the same.
-    if (!allFinite(loaded)) {
-        setStatus(std::string(CAMERA_FILE) + " is not a camera record: a field is not a finite number");
+    // Not a number or an infinity would make every later position the same; a
+    // flag or values the demo never saves are some other file's bytes.
+    const std::string recordProblem = cameraRecordProblem(loaded);
+    if (!recordProblem.empty()) {
+        setStatus(std::string(CAMERA_FILE) + " is not a camera record: " + recordProblem);
         return;
     }
     scene.camera.node = loaded;
@@ -1092,8 +1123,9 @@ static const char DEMO_HELP[] =
     "H help on and off; T tunnel fade; F11 full screen; B window frame; P saves the\n"
     "camera to camera.node, L loads it; Escape quits.\n";
 
-// -1 to go on, else the exit status: 0 after the help or the version, 2 after
-// one line on standard error for a bad argument.
+// -1 to go on, else the exit status: 0 after the help or the version, 1 when
+// standard output cannot take them, 2 after one line on standard error for a
+// bad argument.
 static int readDemoOptions(int argumentCount, const char* const* arguments)
 {
     static const ProgramOption options[] = {{"--help", nullptr}, {"--version", nullptr}};
@@ -1104,9 +1136,8 @@ static int readDemoOptions(int argumentCount, const char* const* arguments)
         return 2;
     }
     for (const GivenOption& option : given) {
-        if (option.option == 0) std::fputs(DEMO_HELP, stdout);
-        else std::printf("vorlak-scene-demo %s\n", VORLAK_VERSION);
-        return 0;
+        if (option.option == 0) return printProgramText("vorlak-scene-demo", DEMO_HELP);
+        return printProgramText("vorlak-scene-demo", std::string("vorlak-scene-demo ") + VORLAK_VERSION + "\n");
     }
     return -1;
 }

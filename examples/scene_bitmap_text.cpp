@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <thread>
 
-#include <vorlak/ground/state/input.h>
-#include <vorlak/ground/state/key_codes.h>
-#include <vorlak/ground/state/view_size.h>
-#include <vorlak/scene/bitmap_font.h>
+#include <vorlak/state/input.h>
+#include <vorlak/state/key_codes.h>
+#include <vorlak/state/view_size.h>
+#include <vorlak/scene_bitmaps/bitmap_font.h>
 #include <vorlak/scene/gl_state.h>
 #include <vorlak/scene/scene_node.h>
 #include <vorlak/window/native_window.h>
@@ -38,7 +38,7 @@ int main(int argc, char** argv)
     for (int frame = 1; frameLimit == 0 || frame <= frameLimit; frame++) {
         // Update
         beginNativeWindowFrame();
-        if (keyCounters[KEY_ESCAPE] == 1) break;
+        if (keyCounters[VORLAK_KEY_ESCAPE] == 1) break;
 
         // Draw: scene text first, with depth; then window pixels on top.
         glClearColor(0.1f, 0.1f, 0.18f, 1);

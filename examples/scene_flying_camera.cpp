@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <thread>
 
-#include <vorlak/ground/state/input.h>
-#include <vorlak/ground/state/key_codes.h>
-#include <vorlak/ground/state/view_size.h>
+#include <vorlak/state/input.h>
+#include <vorlak/state/key_codes.h>
+#include <vorlak/state/view_size.h>
 #include <vorlak/scene/camera_controls.h>
 #include <vorlak/scene/primitives.h>
 #include <vorlak/window/native_window.h>
@@ -36,7 +36,7 @@ int main(int argc, char** argv)
     for (int frame = 1; frameLimit == 0 || frame <= frameLimit; frame++) {
         // Update: the controls read this frame's keys, mouse and wheel.
         beginNativeWindowFrame();
-        if (keyCounters[KEY_ESCAPE] == 1) break;
+        if (keyCounters[VORLAK_KEY_ESCAPE] == 1) break;
         glViewport(0, 0, int(viewWidth), int(viewHeight));
         setPerspective(camera, 0, viewWidth / viewHeight, 0.1f, 100.0f);
         applySceneNode(camera.node);

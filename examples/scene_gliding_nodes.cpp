@@ -13,9 +13,9 @@
 #include <cstdlib>
 #include <thread>
 
-#include <vorlak/ground/state/input.h>
-#include <vorlak/ground/state/key_codes.h>
-#include <vorlak/ground/state/view_size.h>
+#include <vorlak/state/input.h>
+#include <vorlak/state/key_codes.h>
+#include <vorlak/state/view_size.h>
 #include <vorlak/scene/primitives.h>
 #include <vorlak/window/native_window.h>
 
@@ -67,16 +67,16 @@ int main(int argc, char** argv)
     for (int frame = 1; frameLimit == 0 || frame <= frameLimit; frame++) {
         // Update: a new target starts a glide from wherever the value is now.
         beginNativeWindowFrame();
-        if (keyCounters[KEY_ESCAPE] == 1) break;
-        if (keyCounters[KEY_SPACE] == 1 || frame == 2) {
+        if (keyCounters[VORLAK_KEY_ESCAPE] == 1) break;
+        if (keyCounters[VORLAK_KEY_SPACE] == 1 || frame == 2) {
             pose++;
             for (int k = 0; k < NODES; k++) {
                 retargetAnimatedFloat(nodes[k].yaw, 0.8f * pose * (k + 1));
                 retargetAnimatedFloat(nodes[k].posY, (pose + k) % 2 ? 0.8f : -0.8f);
             }
         }
-        if (keyCounters[KEY_P] == 1) saveNodes(nodes);
-        if (keyCounters[KEY_L] == 1) loadNodes(nodes);
+        if (keyCounters[VORLAK_KEY_P] == 1) saveNodes(nodes);
+        if (keyCounters[VORLAK_KEY_L] == 1) loadNodes(nodes);
 
         // Draw: each node places a box and its axis arrows.
         glClearColor(0.1f, 0.1f, 0.1f, 1);

@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <thread>
 
-#include <vorlak/ground/state/input.h>
-#include <vorlak/ground/state/key_codes.h>
-#include <vorlak/ground/state/view_size.h>
+#include <vorlak/state/input.h>
+#include <vorlak/state/key_codes.h>
+#include <vorlak/state/view_size.h>
 #include <vorlak/scene/picking.h>
 #include <vorlak/window/native_window.h>
 
@@ -54,7 +54,7 @@ int main(int argc, char** argv)
     for (int frame = 1; frameLimit == 0 || frame <= frameLimit; frame++) {
         // Update: the camera's matrices first, since picking reads them from GL.
         beginNativeWindowFrame();
-        if (keyCounters[KEY_ESCAPE] == 1) break;
+        if (keyCounters[VORLAK_KEY_ESCAPE] == 1) break;
         glViewport(0, 0, int(viewWidth), int(viewHeight));
         setPerspective(camera, 0, viewWidth / viewHeight, 0.1f, 50.0f);
         applySceneNode(camera.node);

@@ -12,10 +12,10 @@
 #include <cstdlib>
 #include <thread>
 
-#include <vorlak/ground/state/input.h>
-#include <vorlak/ground/state/key_codes.h>
-#include <vorlak/ground/state/view_size.h>
-#include <vorlak/media/pictures/texture.h>
+#include <vorlak/state/input.h>
+#include <vorlak/state/key_codes.h>
+#include <vorlak/state/view_size.h>
+#include <vorlak/pictures/texture.h>
 #include <vorlak/scene/primitives.h>
 #include <vorlak/window/native_window.h>
 
@@ -40,7 +40,7 @@ int main(int argc, char** argv)
     for (int frame = 1; frameLimit == 0 || frame <= frameLimit; frame++) {
         // Update: the frame begins: window messages, clock, keys and mouse.
         beginNativeWindowFrame();
-        if (keyCounters[KEY_ESCAPE] == 1) break;
+        if (keyCounters[VORLAK_KEY_ESCAPE] == 1) break;
         float turnDegrees = 20.0f + nowMs * 0.03f;
 
         // Draw: the camera on the projection matrix, each shape in its own place.

@@ -13,10 +13,10 @@
 #include <string>
 #include <thread>
 
-#include <vorlak/ground/state/input.h>
-#include <vorlak/ground/state/key_codes.h>
-#include <vorlak/ground/state/view_size.h>
-#include <vorlak/scene/bitmap_font.h>
+#include <vorlak/state/input.h>
+#include <vorlak/state/key_codes.h>
+#include <vorlak/state/view_size.h>
+#include <vorlak/scene_bitmaps/bitmap_font.h>
 #include <vorlak/scene/gl_state.h>
 #include <vorlak/window/native_window.h>
 
@@ -38,13 +38,13 @@ int main(int argc, char** argv)
     for (int frame = 1; frameLimit == 0 || frame <= frameLimit; frame++) {
         // Update: the window's messages feed the mouse state and the view sizes.
         beginNativeWindowFrame();
-        if (nativeWindowCloseRequested() || keyCounters[KEY_ESCAPE] == 1) break;
-        if (keyCounters[KEY_F11] == 1) {
+        if (nativeWindowCloseRequested() || keyCounters[VORLAK_KEY_ESCAPE] == 1) break;
+        if (keyCounters[VORLAK_KEY_F11] == 1) {
             fullScreen = !fullScreen;
             setFullscreen(fullScreen, 0, 0);  // 0, 0: the screen's size, and back to the saved window
             framed = !fullScreen;
         }
-        if (keyCounters[KEY_B] == 1) setWindowBorder(framed = !framed);
+        if (keyCounters[VORLAK_KEY_B] == 1) setWindowBorder(framed = !framed);
 
         // Draw: a turning square and the window's state, in window pixels.
         setOrtho2D(windowWidth, windowHeight, false);

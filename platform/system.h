@@ -19,8 +19,23 @@ void platformReadKeyboard(uint8_t keyState[256]);
 // are read by their symbol. Call before or after platformAttachWindow.
 void platformReadLettersByPosition(bool byPosition);
 
+// With letters read by position: what the layout in use prints on the key that
+// reads as the letter code (on a US layout W for KEY_Z, the key right of Tab),
+// as one Latin-1 character, upper case. "" when letters are read by their
+// symbols, for a code that is no letter, a key the layout gives no Latin-1
+// character, or without a display.
+std::string platformLetterKeyCap(int32_t code);
+
+// True once after the keyboard's layout changed (setxkbmap, a new keyboard, a
+// switch to another layout group), when what platformLetterKeyCap answers may
+// have changed; read at each frame after the keyboard, whose reading takes in
+// the window system's events.
+bool platformTakeLayoutChange();
+
 // Starts reading the keyboard of the window that is current for GL; call once the
-// window exists. Returns false, with one line on standard error, when it cannot.
+// window exists. Keys already down then read up until they are released, so a
+// stuck or still-held key does not act. Returns false, with one line on
+// standard error, when it cannot.
 bool platformAttachWindow();
 // True while the attached window has the keyboard: it holds the focus, or the
 // focus follows the pointer and the pointer is in it. False before

@@ -53,6 +53,8 @@ bool platformTakeRedrawRequest()
 }
 bool platformWindowHasFocus() { return nullWindowFocused; }
 void platformReadLettersByPosition(bool byPosition) { nullLettersByPosition = byPosition; }
+std::string platformLetterKeyCap(int32_t) { return ""; }
+bool platformTakeLayoutChange() { return false; }
 // Tests that open a GLUT window bring their own Xvfb; the check leaves that to GLUT.
 bool platformCheckDisplay(std::string&) { return true; }
 void platformSetWindowIdentity(const char*, const uint32_t*, int, int) {}

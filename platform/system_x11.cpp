@@ -8,7 +8,9 @@
 // a held key sends repeated KeyPress events only; a KeyPress of a key already down
 // is not a new press. Keys are mapped from the level-0 keysym (level 1 too for
 // letters and digits, so an AZERTY digit row still gives the digit codes); keypad
-// keys always map to the KEY_NUMPAD codes, whatever NumLock says.
+// keys always map to the KEY_NUMPAD codes, whatever NumLock says. Keys already
+// down when the window is attached (a stuck key, a key still held from the
+// command that started the game) read up until they are seen released.
 #include "platform/system.h"
 
 #include <GL/glx.h>
@@ -37,7 +39,10 @@ static Window keyboardWindow = 0;           // the window whose keyboard we read
 static bool keyboardWindowDestroyed = false; // its DestroyNotify has come
 static uint8_t keyboardState[256];          // bit 7 down, bit 0 toggled at each press
 static bool pressedSinceRead[256];          // a press came since the last platformReadKeyboard
+static bool heldSinceAttach[256];           // down at platformAttachWindow and not released since: ignored
 static bool redrawRequested = false;        // exposed, mapped or configured since the last take
+static int xkbEventBase = -1;               // the XKB extension's event number; -1 without it
+static bool layoutChanged = false;          // a new layout, keymap or group since the last take
 
 struct KeysymCode {
     KeySym keysym;
@@ -93,15 +98,15 @@ struct KeyRow {
 };
 static const KeyRow AZERTY_ROWS[] = {{"AD", "AZERTYUIOP"}, {"AC", "QSDFGHJKLM"}, {"AB", "WXCVBN"}};
 
-static void readLetterPositions()
+static void readLetterPositions(Display* display)
 {
     letterPositionsRead = true;
     for (int& letter : letterAtPosition) letter = 0;
-    XkbDescPtr keyboard = XkbGetMap(keyboardDisplay, 0, XkbUseCoreKbd);
+    XkbDescPtr keyboard = XkbGetMap(display, 0, XkbUseCoreKbd);
     if (!keyboard) return;
     int minCode = 0, maxCode = 0;
-    XDisplayKeycodes(keyboardDisplay, &minCode, &maxCode);  // the map asked for nothing: its range is 0
-    if (XkbGetNames(keyboardDisplay, XkbKeyNamesMask, keyboard) == Success && keyboard->names && keyboard->names->keys) {
+    XDisplayKeycodes(display, &minCode, &maxCode);  // the map asked for nothing: its range is 0
+    if (XkbGetNames(display, XkbKeyNamesMask, keyboard) == Success && keyboard->names && keyboard->names->keys) {
         for (int code = minCode; code <= maxCode && code < 256; code++) {
             const char* name = keyboard->names->keys[code].name;  // four bytes, not terminated
             for (const KeyRow& row : AZERTY_ROWS) {
@@ -125,7 +130,7 @@ void platformReadLettersByPosition(bool byPosition)
 static int virtualKeyOf(KeyCode keycode)
 {
     if (lettersByPosition) {
-        if (!letterPositionsRead) readLetterPositions();
+        if (!letterPositionsRead) readLetterPositions(keyboardDisplay);
         if (int letter = letterAtPosition[keycode]) return KEY_A + (letter - 'A');
     }
     KeySym level0 = XkbKeycodeToKeysym(keyboardDisplay, keycode, 0, 0);
@@ -139,6 +144,28 @@ static int virtualKeyOf(KeyCode keycode)
     for (const KeysymCode& entry : KEYSYM_TABLE)
         if (entry.keysym == level0) return entry.code;
     return 0;
+}
+
+static Display* holdDisplay();
+
+std::string platformLetterKeyCap(int32_t code)
+{
+    if (!lettersByPosition || code < KEY_A || code > KEY_Z) return "";
+    Display* display = holdDisplay();
+    if (!display) return "";
+    if (!letterPositionsRead) readLetterPositions(display);
+    int keycode = 0;
+    while (keycode < 256 && letterAtPosition[keycode] != 'A' + (code - KEY_A)) keycode++;
+    if (keycode == 256) return "";
+    // The symbol of the key's first level in the layout group in use now.
+    XkbStateRec state;
+    const int group = XkbGetState(display, XkbUseCoreKbd, &state) == Success ? state.group : 0;
+    const KeySym symbol = XkbKeycodeToKeysym(display, KeyCode(keycode), group, 0);
+    // Latin-1 keysyms are their Latin-1 codes.
+    if (symbol < 0x21 || symbol > 0xFF || (symbol >= 0x7F && symbol < 0xA1)) return "";
+    unsigned char cap = static_cast<unsigned char>(symbol);
+    if ((cap >= 'a' && cap <= 'z') || (cap >= 0xE0 && cap <= 0xFE && cap != 0xF7)) cap = static_cast<unsigned char>(cap - 0x20);
+    return std::string(1, static_cast<char>(cap));
 }
 
 static bool isDown(int code) { return (keyboardState[code] & 0x80) != 0; }
@@ -179,6 +206,20 @@ static bool keyboardLeftWithPointer(const XCrossingEvent& leave)
     return focus != keyboardWindow;
 }
 
+// The keys the server has down now, by virtual-key code. With keepOnly, a key
+// stays ignored only while it is still down (released while another window had
+// the keyboard); otherwise every key down now is ignored until released.
+static void readHeldKeys(bool keepOnly)
+{
+    char keys[32];
+    bool down[256] = {};
+    XQueryKeymap(keyboardDisplay, keys);
+    for (int keycode = 8; keycode < 256; keycode++)
+        if (keys[keycode / 8] & (1 << (keycode % 8)))
+            if (int code = virtualKeyOf(KeyCode(keycode))) down[code] = true;
+    for (int code = 0; code < 256; code++) heldSinceAttach[code] = down[code] && (heldSinceAttach[code] || !keepOnly);
+}
+
 static void drainKeyboardEvents()
 {
     while (XPending(keyboardDisplay) > 0) {
@@ -186,13 +227,24 @@ static void drainKeyboardEvents()
         XNextEvent(keyboardDisplay, &event);
         if (event.type == KeyPress || event.type == KeyRelease) {
             int code = virtualKeyOf(KeyCode(event.xkey.keycode));
-            if (code) setKey(code, event.type == KeyPress);
+            if (code && event.type == KeyRelease) heldSinceAttach[code] = false;
+            if (code && !heldSinceAttach[code]) setKey(code, event.type == KeyPress);
+        } else if (event.type == FocusIn) {
+            readHeldKeys(true);
         } else if (event.type == FocusOut) {
             releaseEveryKey();
         } else if (event.type == LeaveNotify) {
             if (keyboardLeftWithPointer(event.xcrossing)) releaseEveryKey();
         } else if (event.type == Expose || event.type == MapNotify || event.type == ConfigureNotify) {
             redrawRequested = true;
+        } else if (event.type == xkbEventBase) {
+            // A new keyboard may name its keys anew: the letters' places are read again.
+            const int kind = reinterpret_cast<const XkbAnyEvent&>(event).xkb_type;
+            if (kind == XkbNewKeyboardNotify || kind == XkbMapNotify) letterPositionsRead = false;
+            layoutChanged = true;
+        } else if (event.type == MappingNotify) {
+            XRefreshKeyboardMapping(&event.xmapping);
+            layoutChanged = true;
         } else if (event.type == DestroyNotify && event.xdestroywindow.window == keyboardWindow) {
             keyboardWindowDestroyed = true;
             releaseEveryKey();
@@ -240,8 +292,18 @@ bool platformAttachWindow()
     if (!supported)
         std::fprintf(stderr,
                      "Vorlak: the X server has no detectable auto-repeat; a held key may read as repeated presses.\n");
+    // Layout changes (setxkbmap, a switch of group) for the menu's key lines.
+    int opcode = 0, errorBase = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    if (XkbQueryExtension(keyboardDisplay, &opcode, &xkbEventBase, &errorBase, &major, &minor)) {
+        XkbSelectEvents(keyboardDisplay, XkbUseCoreKbd, XkbNewKeyboardNotifyMask | XkbMapNotifyMask,
+                        XkbNewKeyboardNotifyMask | XkbMapNotifyMask);
+        XkbSelectEventDetails(keyboardDisplay, XkbUseCoreKbd, XkbStateNotify, XkbGroupStateMask, XkbGroupStateMask);
+    } else {
+        xkbEventBase = -1;
+    }
     XSelectInput(keyboardDisplay, keyboardWindow,
                  KeyPressMask | KeyReleaseMask | FocusChangeMask | LeaveWindowMask | StructureNotifyMask | ExposureMask);
+    readHeldKeys(false);
     XFlush(keyboardDisplay);
     return true;
 }
@@ -252,6 +314,13 @@ bool platformTakeRedrawRequest()
     const bool requested = redrawRequested;
     redrawRequested = false;
     return requested;
+}
+
+bool platformTakeLayoutChange()
+{
+    const bool changed = layoutChanged;
+    layoutChanged = false;
+    return changed;
 }
 
 bool platformWindowHasFocus()

@@ -13,6 +13,7 @@
 #include "ground/helpers/number_text.h"
 #include "media/pictures/sprite.h"
 #include "media/pictures/texture.h"
+#include "screens/media_slots.h"
 
 // Places on the game screen, in pixels from the player's board origin.
 static const float CELL_SCALE = 0.5f;  // cell pictures are drawn at half their size

@@ -14,6 +14,7 @@
 #include "media/fonts/glyph_font.h"
 #include "media/pictures/sprite.h"
 #include "media/pictures/texture.h"
+#include "screens/media_slots.h"
 
 const char* const SPEED_WORDS[3] = {"lent", "normal", "rapide"};
 std::string keyHelpLabels[3] = {"  Touches J 1 : Z Q S D X", "  Touches J2 : Y G H J B", "  Touches J3 : 8 4 5 6 2"};
@@ -76,8 +77,29 @@ static float drawMenuButtonPicture(float fx, float fy, std::string& label, int b
         drawSpriteCentered(textureSlots[SLOT_BAR_3], fx, fy, BUTTON_SCALE, BUTTON_SCALE);
     } else {
         drawSpriteCentered(textureSlots[SLOT_BAR_4], fx, fy, BUTTON_SCALE, BUTTON_SCALE);
+        textScale = fitKeyHelpLine(label);
     }
     return textScale;
+}
+
+// Key lines are drawn at this scale, and kept this far inside each end of their button.
+static const float KEY_LINE_SCALE = 0.65f;
+static const float KEY_LINE_MARGIN = 20;
+
+float keyHelpLineMaxWidth() { return BUTTON_SCALE * float(textureSlots[SLOT_BAR_4].width) - 2 * KEY_LINE_MARGIN; }
+
+float fitKeyHelpLine(std::string& label)
+{
+    const GlyphFont& font = fonts[FONT_MENU];
+    const float maxWidth = keyHelpLineMaxWidth();
+    if (textWidth(font, label, KEY_LINE_SCALE) <= maxWidth) return KEY_LINE_SCALE;
+    for (size_t at = label.find(KEYPAD_WORD); at != std::string::npos; at = label.find(KEYPAD_WORD, at))
+        label.erase(at, sizeof KEYPAD_WORD - 1);
+    const float width = textWidth(font, label, KEY_LINE_SCALE);
+    if (width <= maxWidth) return KEY_LINE_SCALE;
+    float scale = KEY_LINE_SCALE * maxWidth / width;
+    while (textWidth(font, label, scale) > maxWidth) scale *= 0.999f;  // the division's rounding
+    return scale;
 }
 
 void updateMenuButton(int x, int y, int buttonKind) { updateButton(float(x), float(y), buttonKind); }

@@ -23,6 +23,15 @@ const int BACK_BUTTON_BELOW_TOP = 100;
 // seat the computer plays shows "J2 : ordinateur" (its own number) instead.
 extern std::string keyHelpLabels[3];
 
+// A keypad key in a key line: "pavé 8" (Latin-1).
+constexpr char KEYPAD_WORD[] = "pav\xE9 ";
+// The text of a key line as drawn, and its scale: the line at its own scale when
+// it fits its button less a margin each side; else without the KEYPAD_WORDs, and
+// smaller until it fits. Needs FONT_MENU loaded.
+float fitKeyHelpLine(std::string& label);
+// The widest a key line may be drawn, in pixels: its button's picture less a margin.
+float keyHelpLineMaxWidth();
+
 // Words of the three speeds, by speedLevel.
 extern const char* const SPEED_WORDS[3];
 

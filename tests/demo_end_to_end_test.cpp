@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/desktop_driver.h"
 
@@ -342,7 +343,7 @@ TEST_F(SceneDemo, LoadingWithoutAWholeRecordLeavesTheCamera)
     }
     sleepMs(700);  // a release and a new tap within one frame would read as no press
     xdotool("key l");
-    EXPECT_EQ(readLine(demo), "camera.node is not a camera record");
+    EXPECT_EQ(readLine(demo), "camera.node is not a camera record: it has 10 bytes, not 42");
     sleepMs(300);
     Picture after = picture();
     EXPECT_NEAR(countPixels(after, isPlanet, 0.35, 0.65), planet, planet * 0.03);
@@ -437,7 +438,8 @@ void writeFile(const std::string& path, const void* bytes, size_t count)
     }
 }
 
-// L refuses a record that is not finite, a camera.node that is not a regular
+// L refuses a record that is not finite or holds values the demo never saves, a
+// file of another size than a record's, a camera.node that is not a regular
 // file (a FIFO would block its opening for ever) and says what the system said.
 TEST_F(SceneDemo, LoadRefusesWhatIsNoCameraAndSaysWhy)
 {
@@ -457,6 +459,55 @@ TEST_F(SceneDemo, LoadRefusesWhatIsNoCameraAndSaysWhy)
         xdotool("key l");
         EXPECT_EQ(readLine(demo), "camera.node is not a camera record: a field is not a finite number") << bad;
     }
+    // Records of the right size with values the demo never saves: a change at
+    // an offset of an otherwise good camera record.
+    std::memset(record + 16, 0, 4);
+    record[24] = 1;  // a camera
+    struct Change { int offset; float value; const char* problem; } changes[] = {
+        {24, 0.0f, "it holds no camera (its camera flag is off)"},  // the flag byte, cleared
+        {0, 1e9f, "a position or angle is beyond 100000"},
+        {20, -2e5f, "a position or angle is beyond 100000"},
+        {26, 0.0f, "a scale is not above 0 and at most 1000"},
+        {38, -1.0f, "a scale is not above 0 and at most 1000"},
+        {34, 5000.0f, "a scale is not above 0 and at most 1000"},
+    };
+    for (const Change& change : changes) {
+        unsigned char changed[42];
+        std::memcpy(changed, record, sizeof changed);
+        if (change.offset == 24)
+            changed[24] = 0;
+        else
+            std::memcpy(changed + change.offset, &change.value, 4);
+        writeFile(path, changed, sizeof changed);
+        sleepMs(300);
+        xdotool("key l");
+        EXPECT_EQ(readLine(demo), std::string("camera.node is not a camera record: ") + change.problem)
+            << "offset " << change.offset;
+    }
+    // Files of other sizes: a good record with a byte more, and 50 MB of noise.
+    unsigned char longer[43] = {0};
+    std::memcpy(longer, record, sizeof record);
+    writeFile(path, longer, sizeof longer);
+    sleepMs(300);
+    xdotool("key l");
+    EXPECT_EQ(readLine(demo), "camera.node is not a camera record: it has 43 bytes, not 42");
+    {
+        std::vector<unsigned char> noise(50u * 1024 * 1024);
+        uint32_t state = 12345;
+        for (unsigned char& byte : noise) {
+            state = state * 1664525u + 1013904223u;
+            byte = (unsigned char)(state >> 24);
+        }
+        writeFile(path, noise.data(), noise.size());
+    }
+    sleepMs(300);
+    xdotool("key l");
+    EXPECT_EQ(readLine(demo), "camera.node is not a camera record: it has 52428800 bytes, not 42");
+    // The good record still loads.
+    writeFile(path, record, sizeof record);
+    sleepMs(300);
+    xdotool("key l");
+    EXPECT_EQ(readLine(demo).rfind("Camera loaded from camera.node: ", 0), 0u);
     std::remove(path.c_str());
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
     sleepMs(300);

@@ -54,8 +54,8 @@ TEST_F(FontFailures, EveryFailureReturnsFalseWithNothingLoaded)
     ASSERT_EQ(mkdir("folder.ttf", 0700), 0);
     const std::string openFailure = ": FT_New_Face failed (there is probably a problem with your font file)";
     const std::vector<FailureCase> cases = {
-        {"a missing font", [] { return loadKeepsRecord("missing.ttf"); }, {"missing.ttf" + openFailure}},
-        {"a folder", [] { return loadKeepsRecord("folder.ttf"); }, {"folder.ttf" + openFailure}},
+        {"a missing font", [] { return loadKeepsRecord("missing.ttf"); }, {"missing.ttf" + openFailure + ": missing"}},
+        {"a folder", [] { return loadKeepsRecord("folder.ttf"); }, {"folder.ttf" + openFailure + ": not a regular file"}},
         {"no TrueType file", [] { return loadKeepsRecord("notafont.ttf"); }, {"notafont.ttf" + openFailure}},
         {"a truncated font", [] { return loadKeepsRecord("truncated.ttf"); },
          {"truncated.ttf: the glyph of byte 0x21 is empty (the font file is probably truncated or damaged)"}},

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "media/fonts/glyph_font.h"
+#include "screens/media_slots.h"
 
 constexpr int SCREEN_WIDTH = 1024;
 constexpr int SCREEN_HEIGHT = 768;

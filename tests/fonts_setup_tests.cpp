@@ -92,9 +92,21 @@ static void writeFontWithGlyphTablePastTheEnd(const std::string& source, const s
     std::ofstream(target, std::ios::binary) << bytes;
 }
 
+// The text as a regular expression that matches it alone.
+static std::string asRegex(const std::string& text)
+{
+    std::string regex;
+    for (char c : text) {
+        if (std::string(".[](){}*+?|^$\\").find(c) != std::string::npos) regex += '\\';
+        regex += c;
+    }
+    return regex;
+}
+
 // A font that cannot be opened, or whose glyphs come out empty, ends the process
 // with status 1 and leaves its path and then the failure in ERROR.txt, FreeType's
-// step word for word. It fails before any GL call.
+// step word for word, and the same words on the terminal. It fails before any GL
+// call.
 TEST(FontsLoadDeathTest, UnreadableFontFileEndsThroughFatalErrorWithItsPath)
 {
     const std::filesystem::path startFolder = std::filesystem::current_path();
@@ -106,12 +118,14 @@ TEST(FontsLoadDeathTest, UnreadableFontFileEndsThroughFatalErrorWithItsPath)
     std::ofstream("notafont.ttf") << "this is not a TrueType file\n";
     std::ofstream("empty.ttf");
 
+    std::filesystem::create_directory("folder.ttf");
     const std::string openFailure = "FT_New_Face failed (there is probably a problem with your font file)";
     const struct {
         const char* path;
         std::string message;
     } cases[] = {
-        {"Images/missing.ttf", "Images/missing.ttf: " + openFailure},
+        {"Images/missing.ttf", "Images/missing.ttf: " + openFailure + ": missing"},
+        {"folder.ttf", "folder.ttf: " + openFailure + ": not a regular file"},
         {"notafont.ttf", "notafont.ttf: " + openFailure},
         {"empty.ttf", "empty.ttf: " + openFailure},
         // '!' is the first character of the set.
@@ -120,7 +134,9 @@ TEST(FontsLoadDeathTest, UnreadableFontFileEndsThroughFatalErrorWithItsPath)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         std::filesystem::remove("ERROR.txt");
-        EXPECT_EXIT(loadGlyphFont(fonts[FONT_COUNT - 1], c.path, 21), ::testing::ExitedWithCode(1), c.path);
+        // The terminal says what ERROR.txt keeps, word for word.
+        EXPECT_EXIT(loadGlyphFont(fonts[FONT_COUNT - 1], c.path, 21), ::testing::ExitedWithCode(1),
+                    "Vorlak: fatal error: " + asRegex(c.message) + "\n");
         EXPECT_EQ(readWholeFile("ERROR.txt"), c.message);
     }
 

@@ -2,7 +2,8 @@
 # The command line of the game and of the scene demo, on the real binaries with
 # no display at all (so nothing may open a window or reach the sound device
 # before the options are read): --help and --version print on standard output
-# and end with status 0; a bad argument gets one line on standard error and
+# and end with status 0, or 1 with one line on standard error when standard
+# output is full or closed; a bad argument gets one line on standard error and
 # status 2.
 # Usage: foundation_command_line_test.sh VORLAK DEMO VERSION
 set -u
@@ -30,6 +31,19 @@ for program in "$game" "$demo"; do
     for word in --help --version Escape; do
         grep -q -- "$word" "$work/out" || fail "$name --help does not name $word"
     done
+    for option in --help --version; do
+        for output in /dev/full closed; do
+            if [ $output = closed ]; then
+                timeout 10 "$program" $option >&- 2>"$work/err"
+            else
+                timeout 10 "$program" $option >$output 2>"$work/err"
+            fi
+            status=$? err=$(cat "$work/err")
+            [ $status -eq 1 ] || fail "$name $option to a $output output: status $status, not 1"
+            [ "$(wc -l <"$work/err")" -eq 1 ] && [[ "$err" == "$name: cannot write to standard output: "* ]] ||
+                fail "$name $option to a $output output: not one line on standard error: '$err'"
+        done
+    done
     for bad in --bogus -x extra --help=1; do
         run "$program" $bad
         [ $status -eq 2 ] || fail "$name $bad: status $status, not 2"
@@ -37,7 +51,7 @@ for program in "$game" "$demo"; do
         [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$name $bad: not one line on standard error: $err"
         [[ "$err" == "$name: "* ]] || fail "$name $bad: the line does not start with the program's name: $err"
     done
-    echo "ok: $name --help, --version $version, bad arguments refused with status 2"
+    echo "ok: $name --help, --version $version, status 1 to a full or closed output, bad arguments refused with status 2"
 done
 for word in --fullscreen "--seed N" Z Q keypad; do
     "$game" --help | grep -q -- "$word" || fail "vorlak --help does not name $word"

@@ -313,6 +313,47 @@ TEST_F(Media, PicturesBeyondTheTextureLimitStopBeforeDecoding)
         std::remove(name);
 }
 
+// A damaged picture that still decodes gets one line on standard error naming
+// the file and the damage, and shows what was decoded; whole ones get none.
+TEST_F(Media, DamagedPicturesAreToldInOneLineAndStillShow)
+{
+    {
+        std::ifstream flat(picture("flat.jpg"), std::ios::binary);
+        std::ofstream trailing("trailing.jpg", std::ios::binary);
+        trailing << flat.rdbuf() << "bytes after the end";
+    }
+    struct Case { std::string file; int width, height; std::string message; } cases[] = {
+        {picture("cut.jpg"), 32, 64,
+         "Vorlak: " + picture("cut.jpg") +
+             ": the JPEG file ends before its picture does (cut short?); it shows what could be decoded\n"},
+        {picture("badpalette.png"), 8, 4,
+         "Vorlak: " + picture("badpalette.png") +
+             ": 16 pixels use colours past the end of its palette of 4 (up to number 7); the picture is damaged\n"},
+        {picture("flat.jpg"), 16, 8, ""},
+        {picture("noext"), 16, 8, ""},
+        {"trailing.jpg", 16, 8, ""},
+        {picture("palette.png"), 5, 3, ""},
+        {picture("grey.png"), 5, 3, ""},
+    };
+    for (const Case& c : cases) {
+        Texture texture{};
+        ::testing::internal::CaptureStderr();
+        loadTexture(texture, c.file, false);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.message) << c.file;
+        EXPECT_EQ(texture.width, c.width) << c.file;
+        EXPECT_EQ(texture.height, c.height) << c.file;
+    }
+    // The cut picture's top rows are there: red at the top, as the whole one is.
+    Texture cut{};
+    ::testing::internal::CaptureStderr();
+    loadTexture(cut, picture("cut.jpg"), false);
+    ::testing::internal::GetCapturedStderr();
+    std::vector<uint8_t> texels = readTexture(cut);
+    EXPECT_GT(texels[0], 200);
+    EXPECT_LT(texels[2], 60);
+    std::remove("trailing.jpg");
+}
+
 // A PNG without alpha under another extension loads as R,G,B; at 5 pixels its
 // decoded rows are 15 bytes padded to 16, and every texel must come out whole.
 TEST_F(Media, PaddedRgbRowsUploadWhole)

@@ -24,23 +24,27 @@ expectDesktopEntry() {
 }
 
 # Starts the installed launcher of PROGRAM from another folder as the fresh
-# home's user, and finds its window by TITLE (a regular expression): pid, window.
+# home's user, or with the environment given by ENV_ARGS (arguments of env),
+# and finds its window by TITLE (a regular expression): pid, window; its
+# standard error goes to $work/stderr.
 startLauncher() {
     local program=$1 title=$2
+    shift 2
+    [ $# -gt 0 ] || set -- HOME="$work/home" XDG_DATA_HOME=
     cd "$work/elsewhere"
-    HOME="$work/home" XDG_DATA_HOME= "$prefix/bin/$program" >/dev/null 2>&1 &
+    env "$@" "$prefix/bin/$program" >/dev/null 2>"$work/stderr" &
     pid=$!
     window=$(timeout 20 xdotool search --sync --onlyvisible --name "$title" | head -1)
-    [ -n "$window" ] || fail "the installed $program shows no window"
+    [ -n "$window" ] || fail "the installed $program shows no window: $(cat "$work/stderr")"
 }
 
-# The program ends within 10 s, with status 0.
+# The program ends within 10 s, with status STATUS (0 by default).
 expectEndWithStatusZero() {
-    local i status
+    local i status expected=${1:-0}
     for i in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
     kill -0 $pid 2>/dev/null && fail "the installed program did not end 10 s after Escape"
     wait $pid
     status=$?
     pid=
-    [ $status -eq 0 ] || fail "exit status $status"
+    [ $status -eq $expected ] || fail "exit status $status, not $expected"
 }

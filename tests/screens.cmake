@@ -101,3 +101,28 @@ add_test(NAME screens.launcher_arguments
 add_test(NAME screens.computer
   COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh ${CMAKE_SOURCE_DIR}/tests/screens_computer_test.sh
           $<TARGET_FILE:vorlak> ${CMAKE_BINARY_DIR}/Images ${CMAKE_BINARY_DIR}/screenshots)
+
+# Full screen on screens of other shapes: the letterboxed three-player screen
+# (a golden picture at 1280 x 1024) and sprite edges that fall between pixels.
+add_executable(screens_letterbox_test screens_letterbox_test.cpp)
+target_link_libraries(screens_letterbox_test PRIVATE vorlak_app vorlak_platform_null vorlak_test_golden)
+add_dependencies(screens_letterbox_test stage_images stage_fonts)
+foreach(size 1280x1024 1920x1080 1920x1200)
+  add_test(NAME screens.letterbox_${size}
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gtest $<TARGET_FILE:screens_letterbox_test>
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(screens.letterbox_${size} PROPERTIES LABELS golden
+    ENVIRONMENT "VORLAK_XVFB_SCREEN=${size}x24;VORLAK_SCREENSHOTS=${CMAKE_BINARY_DIR}/screenshots")
+endforeach()
+
+# Key lines of one's own keys inside their buttons; by position, the letters of
+# the layout in use (the X11 platform, setxkbmap us, fr and de).
+add_executable(screens_key_lines_test screens_key_lines_test.cpp)
+target_link_libraries(screens_key_lines_test PRIVATE vorlak_app vorlak_platform_null vorlak_test_golden)
+add_dependencies(screens_key_lines_test stage_images stage_fonts)
+add_test(NAME screens.key_lines COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gtest $<TARGET_FILE:screens_key_lines_test>
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(screens.key_lines PROPERTIES ENVIRONMENT "VORLAK_SCREENSHOTS=${CMAKE_BINARY_DIR}/screenshots")
+add_executable(screens_key_letters_test screens_key_letters_test.cpp)
+target_link_libraries(screens_key_letters_test PRIVATE vorlak_app vorlak_platform_x11 X11::X11 GTest::gtest)
+add_test(NAME screens.key_letters COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gtest $<TARGET_FILE:screens_key_letters_test>)

@@ -110,12 +110,14 @@ for missing in barre4.png bebas.ttf; do
     (cd "$work/no-$missing" && timeout 20 "$binary" 2>"$work/no-$missing/stderr")
     status=$?
     [ $status -eq 1 ] || fail "without $missing: exit status $status"
-    grep -q "Images/$missing: missing" "$work/no-$missing/stderr" ||
+    grep -qE "Images/$missing: (.*: )?missing\$" "$work/no-$missing/stderr" ||
         fail "without $missing the terminal is not told it is missing: $(cat "$work/no-$missing/stderr")"
     message=$(cat "$work/no-$missing/ERROR.txt")
     case $missing in
         *.png) [ "$message" = "Images/$missing" ] || fail "without $missing: ERROR.txt holds '$message'" ;;
-        *.ttf) [[ "$message" == "Images/$missing: FT_New_Face failed"* ]] || fail "without $missing: ERROR.txt holds '$message'" ;;
+        *.ttf) [[ "$message" == "Images/$missing: FT_New_Face failed"* ]] || fail "without $missing: ERROR.txt holds '$message'"
+               grep -qxF "Vorlak: fatal error: $message" "$work/no-$missing/stderr" ||
+                   fail "without $missing the terminal does not say what ERROR.txt does: $(cat "$work/no-$missing/stderr")" ;;
     esac
     echo "ok: without $missing the program stops with status 1: $message"
 done

@@ -21,6 +21,7 @@
 #include "media/fonts/glyph_font.h"
 #include "media/pictures/sprite.h"
 #include "media/pictures/texture.h"
+#include "screens/media_slots.h"
 #include "platform/system_null.h"
 #include "screens/game_screen.h"
 #include "screens/main_menu.h"

@@ -17,9 +17,11 @@
 #include "ground/state/settings.h"
 #include "app/window.h"
 #include "bench/bench_boards.h"
+#include "game/best_scores.h"
 #include "game/computer_player.h"
 #include "game/player.h"
 #include "platform/system_null.h"
+#include "screens/scores_view.h"
 #include "tests/golden_picture.h"
 
 namespace {
@@ -39,6 +41,7 @@ void menuScene(int pointerX, int pointerY)
 {
     startClockAt(0);
     inGame = false;
+    scoresViewShown = false;
     speedLevel = 1;
     pointAt(pointerX, pointerY);
     drawFrame();
@@ -113,6 +116,25 @@ const Scene SCENES[] = {
          players[0].gameOver = true;
          nullAdvanceMs(4000);  // 5250 ms: the blink is on again
          drawFrame();
+     }},
+    {"scores-view",
+     [] {
+         // T over the menu at "normal": a full table of one player, two seats of
+         // a game of two, a computer's among them, and no game of three.
+         clearBestScores(bestScores);
+         for (int i = 0; i < BEST_SCORES_PER_TABLE + 1; i++)
+             addBestScore(bestScores, 1, 1, {int32_t(100 * (i + 1) * (i + 1)), "2027-01-0" + std::to_string(1 + i % 9) + "T14:0" + std::to_string(i % 10), 1, false});
+         addBestScore(bestScores, 2, 1, {123400, "2026-12-31T23:59", 2, true});
+         addBestScore(bestScores, 2, 1, {900, "2026-12-31T23:59", 1, false});
+         addBestScore(bestScores, 3, 0, {5, "2026-12-31T23:59", 1, false});  // at "lent": not shown
+         menuScene(900, 60);
+         nullPressKey(KEY_T);
+         nullAdvanceMs(16);
+         drawFrame();
+         nullReleaseKey(KEY_T);
+         nullAdvanceMs(16);
+         drawFrame();
+         EXPECT_TRUE(scoresViewShown) << "T did not show the best scores";
      }},
 };
 

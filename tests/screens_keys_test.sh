@@ -7,7 +7,9 @@
 #  2. a key given twice is refused with its line named on standard error, and
 #     the game starts with that entry's own key;
 #  3. with keys_by_position and `setxkbmap us`, the keys at the French keys'
-#     places (US A and S, where AZERTY has Q and S) move and drop player 1's piece.
+#     places (US A and S, where AZERTY has Q and S) move and drop player 1's piece;
+#  4. a key held down before the game starts does nothing until released: a
+#     stuck Escape does not quit the menu, and once released Escape quits.
 # Usage: screens_keys_test.sh VORLAK_BINARY STAGED_IMAGES_DIR SCREENSHOT_DIR
 set -u
 binary=$1 images=$2 shots=$3
@@ -100,3 +102,22 @@ shot letters-dropped
 [ "$(leftCellChanged letters-start letters-dropped 300)" -le 10 ] || fail "without keys_by_position, A moved player 1"
 stop
 echo "ok: with keys_by_position on a US layout, the French keys' places move player 1"
+
+# 4. Escape held from before the start (held through auto-repeat, too).
+setxkbmap fr
+printf '' >"$work/config/vorlak/keys.conf"
+xdotool keydown Escape
+start
+sleep 1.5
+kill -0 $pid 2>/dev/null || { xdotool keyup Escape; fail "an Escape held from before the start quit the game"; }
+xdotool keyup Escape
+sleep 0.3
+kill -0 $pid 2>/dev/null || fail "releasing the held Escape quit the game"
+xdotool key Escape
+for _ in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+kill -0 $pid 2>/dev/null && fail "Escape pressed after the held one's release did not quit"
+wait $pid
+status=$?
+pid=
+[ $status -eq 0 ] || fail "quitting after the held Escape: status $status"
+echo "ok: a key held before the start does nothing until released"

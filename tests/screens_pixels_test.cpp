@@ -12,6 +12,7 @@
 #include "app/window.h"
 #include "media/pictures/sprite.h"
 #include "media/pictures/texture.h"
+#include "screens/media_slots.h"
 
 namespace {
 

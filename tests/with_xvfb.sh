@@ -29,6 +29,13 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 xvfbPid=
 commandPid=
 report=""
+# The game keeps its best scores in the user's data folder: a test that names
+# none keeps them in a scratch folder, removed at the end.
+dataHome=
+if [ -z "${XDG_DATA_HOME:-}" ]; then
+    dataHome=$(mktemp -d)
+    export XDG_DATA_HOME=$dataHome
+fi
 cleanUp() {
     [ -n "$commandPid" ] && kill -- "-$commandPid" 2>/dev/null
     if [ -n "$xvfbPid" ]; then
@@ -36,6 +43,7 @@ cleanUp() {
         wait "$xvfbPid" 2>/dev/null
     fi
     [ -n "$report" ] && rm -f "$report"
+    [ -n "$dataHome" ] && rm -rf "$dataHome"
 }
 trap cleanUp EXIT
 trap 'exit 129' HUP

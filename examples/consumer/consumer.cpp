@@ -3,8 +3,8 @@
 // to the BMP file named by its argument (consumer.bmp without one) and ends.
 #include <GL/gl.h>
 
-#include <vorlak/ground/state/view_size.h>
-#include <vorlak/scene/bitmap_font.h>
+#include <vorlak/state/view_size.h>
+#include <vorlak/scene_bitmaps/bitmap_font.h>
 #include <vorlak/scene/gl_state.h>
 #include <vorlak/scene/primitives.h>
 #include <vorlak/window/native_window.h>

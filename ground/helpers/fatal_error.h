@@ -16,8 +16,9 @@ FatalErrorHandler setFatalErrorHandler(FatalErrorHandler handler);
 
 // Hands the message to the installed handler and returns when it does. Without
 // one (the default): writes the message alone to "ERROR.txt" in the working
-// directory (replacing it), prints it on standard error and exits with status 1,
-// also when the file cannot be created.
+// directory (replacing it), prints it on standard error and exits with status 1.
+// When the file cannot be written, a second line on standard error says in which
+// folder and why; the status is 1 all the same.
 void fatalError(const std::string& message);
 // The same, but the default prints `explanation` on standard error in place of
 // the message, where ERROR.txt keeps its fixed text and the person at the

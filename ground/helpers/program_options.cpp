@@ -1,6 +1,8 @@
 #include "ground/helpers/program_options.h"
 
-#include <cstring>  // Required for: strcmp(), strncmp(), strlen()
+#include <cerrno>   // Required for: errno
+#include <cstdio>   // Required for: fwrite(), fflush(), fprintf()
+#include <cstring>  // Required for: strcmp(), strncmp(), strlen(), strerror()
 
 static int findOption(const char* name, size_t length, const ProgramOption* options, int optionCount)
 {
@@ -48,4 +50,16 @@ bool readUnsigned32(const std::string& text, unsigned long& value)
     if (number > 4294967295ull) return false;
     value = (unsigned long)number;
     return true;
+}
+
+int printProgramText(const char* programName, const std::string& text)
+{
+    errno = 0;
+    bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    written = std::fflush(stdout) == 0 && written && !std::ferror(stdout);
+    if (written) return 0;
+    const int reason = errno;
+    std::fprintf(stderr, "%s: cannot write to standard output: %s\n", programName,
+                 reason ? std::strerror(reason) : "write error");
+    return 1;
 }

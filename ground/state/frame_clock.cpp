@@ -40,15 +40,18 @@ int64_t sleepRestOfInterval(int64_t sinceTicks, int64_t nowTicks, double interva
     return platformCounter();
 }
 
-void updateFrameClock(FrameClock& clock)
+// A frame's steps on its readings: nowMs is the first, the frame-rate window is
+// tested on the second, and a window that closes starts again at a third
+// reading, taken then from the counter (live) or equal to the others.
+static void stepFrameClock(FrameClock& clock, double firstMs, double secondMs, bool live)
 {
     clock.previousFrameMs = nowMs;
-    nowMs = float(readClockMs(clock));
+    nowMs = float(firstMs);
     clock.framesInWindow++;
-    clock.lastSampleMs = float(readClockMs(clock));
+    clock.lastSampleMs = float(secondMs);
     if (clock.lastSampleMs - clock.fpsWindowStartMs >= 1000) {
         clock.fps = float(clock.framesInWindow) / ((nowMs - clock.fpsWindowStartMs) / 1000);
-        clock.fpsWindowStartMs = float(readClockMs(clock));
+        clock.fpsWindowStartMs = float(live ? readClockMs(clock) : secondMs);
         clock.framesInWindow = 0;
     }
     clock.frameSeconds = (nowMs - clock.previousFrameMs) / 1000;
@@ -57,3 +60,12 @@ void updateFrameClock(FrameClock& clock)
     else if (clock.frameSeconds >= 0.1f)
         clock.frameSeconds = 0.1f;
 }
+
+void updateFrameClock(FrameClock& clock)
+{
+    const double firstMs = readClockMs(clock);
+    const double secondMs = readClockMs(clock);
+    stepFrameClock(clock, firstMs, secondMs, true);
+}
+
+void advanceFrameClock(FrameClock& clock, double readingMs) { stepFrameClock(clock, readingMs, readingMs, false); }

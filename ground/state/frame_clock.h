@@ -29,6 +29,9 @@ void initFrameClock(FrameClock& clock);
 double readClockMs(FrameClock& clock);
 // Advances the clock by one frame; first step of every frame.
 void updateFrameClock(FrameClock& clock);
+// The same steps on a reading taken before (a frame's input record): readingMs
+// stands for every reading of the frame.
+void advanceFrameClock(FrameClock& clock, double readingMs);
 
 // Frame pacing, shared by the game and the scene demo: milliseconds of
 // platform-counter ticks, and a wait of what is left of intervalMs since the

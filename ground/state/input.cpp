@@ -3,14 +3,14 @@
 #include "ground/state/input.h"
 
 #include <cstdlib>  // Required for: abs()
+#include <cstring>  // Required for: memcpy()
 
 #include "ground/state/key_codes.h"
+#include "ground/state/pad_keys.h"
 #include "platform/system.h"
 
 int32_t keyCounters[256];
 uint8_t padKeyState[256];
-int32_t menuPadHover = 0;
-bool menuPadClick = false;
 MouseState mouseState;
 int32_t mouseWheel = 0;
 int32_t screenWidth = 0;
@@ -57,7 +57,14 @@ void initKeyboard(FrameClock& clock)
 
 void updateKeyboard(FrameClock& clock)
 {
-    platformReadKeyboard(clock.keyState);
+    uint8_t snapshot[256];
+    platformReadKeyboard(snapshot);
+    countKeys(clock, snapshot);
+}
+
+void countKeys(FrameClock& clock, const uint8_t keyState[256])
+{
+    std::memcpy(clock.keyState, keyState, 256);
     for (int k = 0; k < 256; k++) {
         if ((clock.keyState[k] & 0x80) || (padKeyState[k] & PAD_KEY_DOWN)) {
             keyCounters[k]++;

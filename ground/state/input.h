@@ -28,17 +28,6 @@ struct MouseState {
 extern int32_t keyCounters[256];  // per-key frame counters, by virtual-key code
 extern MouseState mouseState;     // the pointer and buttons of the game window
 extern int32_t mouseWheel;        // summed wheel movement (120 a notch); the camera resets it
-// Keys that gamepads hold or tapped for this frame, by virtual-key code: written
-// before each updateKeyboard, which counts a key held on the keyboard or on a pad
-// as held, and a tap on either as a tap. All 0 without pads.
-constexpr uint8_t PAD_KEY_DOWN = 0x80;    // held on a pad now
-constexpr uint8_t PAD_KEY_TAPPED = 0x01;  // went down on a pad since the last frame
-extern uint8_t padKeyState[256];
-// The menu driven by a pad: the kind of the button the pad's hover is on (0 for
-// none; the buttons are told apart by their kinds) and whether the pad clicks it
-// in this frame.
-extern int32_t menuPadHover;
-extern bool menuPadClick;
 extern int32_t screenWidth;       // desktop size, taken before main
 extern int32_t screenHeight;
 
@@ -46,8 +35,10 @@ extern int32_t screenHeight;
 void initInputAndClock();
 // Clears the counters and takes the first snapshot.
 void initKeyboard(FrameClock& clock);
-// Once per frame, right after updateFrameClock; takes padKeyState in too.
+// Once per frame, right after updateFrameClock.
 void updateKeyboard(FrameClock& clock);
+// updateKeyboard on a snapshot read before (a frame's input record).
+void countKeys(FrameClock& clock, const uint8_t keyState[256]);
 // Once per frame, right after updateKeyboard: folds the reported fields into
 // counters. A button up now that went down since the last update reads 1 for this
 // frame; the latches are then cleared.

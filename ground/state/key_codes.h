@@ -2,6 +2,8 @@
 // snapshot. The platform layer turns X11 keysyms into these codes; the game,
 // the screens and the scene toolkit name keys only through these constants.
 // Letters and digits are their upper-case ASCII codes; KEY_NONE is produced by no key.
+// Installed, each is named with the prefix VORLAK_ (VORLAK_KEY_ESCAPE), which no
+// system header's macros use (<linux/input.h> defines KEY_ names of its own).
 #pragma once
 #include <cstdint>
 

@@ -4,3 +4,5 @@ bool inGame = false;
 int playerCount = 0;
 int speedLevel = 0;
 bool gamePaused = false;
+int menuPadHover = 0;
+bool menuPadClick = false;

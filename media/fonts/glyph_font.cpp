@@ -92,11 +92,11 @@ bool loadGlyphFont(GlyphFont& font, const std::string& path, int pointSize)
     FT_Face face = nullptr;
     bool built = false;
     // Asked first: FreeType's open of a FIFO waits for a writer for ever, and
-    // its message blames the file for a file that is only absent.
+    // its message alone blames the contents of a file that is absent or a
+    // folder. The terminal and ERROR.txt get the same words: the step, then why.
     const std::string problem = fileProblem(path);
     if (!problem.empty()) {
-        fatalErrorExplained(path + ": FT_New_Face failed (there is probably a problem with your font file)",
-                            path + ": " + problem);
+        fatalError(path + ": FT_New_Face failed (there is probably a problem with your font file): " + problem);
         return false;
     }
     // FreeType's step is kept word for word, after the font's path.

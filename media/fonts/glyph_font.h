@@ -10,8 +10,6 @@
 #include FT_FREETYPE_H  // Required for: FT_Library, FT_Face
 
 constexpr int FONT_COUNT = 10;  // records in the table `fonts`
-constexpr int FONT_MENU = 0;    // "Images/lego.ttf": menu and return-button captions
-constexpr int FONT_GAME = 1;    // "Images/bebas.ttf": score, captions of the game screen
 
 constexpr int GLYPH_CODE_COUNT = 256;     // byte values, the size of `advance`
 constexpr int GLYPH_TEXTURE_COUNT = 255;  // texture names, for codes 0 to 254
@@ -47,8 +45,8 @@ struct GlyphFont {
     FT_Face ftFace;                    // the opened face, kept until exit
 };
 
-// The ten font records; initGlyphFonts prepares them before main, start-up loads
-// FONT_MENU and FONT_GAME once the GL context exists.
+// The ten font records; initGlyphFonts prepares them before main, and a program
+// loads the ones it uses once the GL context exists.
 extern GlyphFont fonts[FONT_COUNT];
 
 // Gives every record the charset and line spacing 1.3, no textures, nothing built

@@ -58,7 +58,79 @@ bool readJpegSize(FILE* file, int64_t& width, int64_t& height)
     }
 }
 
+// Reads one byte into byte; false at the end of the file.
+bool nextByte(FILE* file, int& byte)
+{
+    byte = std::fgetc(file);
+    return byte != EOF;
+}
+
+// From after a start-of-scan segment: the entropy-coded data, where 0xFF is
+// followed by 0 (a data byte) or by a restart marker, up to the next other
+// marker, whose code is left in marker.
+bool skipScanData(FILE* file, int& marker)
+{
+    int byte = 0;
+    if (!nextByte(file, byte)) return false;
+    for (;;) {
+        if (byte != 0xFF) {
+            if (!nextByte(file, byte)) return false;
+            continue;
+        }
+        if (!nextByte(file, byte)) return false;
+        while (byte == 0xFF)
+            if (!nextByte(file, byte)) return false;
+        if (byte != 0 && !(byte >= 0xD0 && byte <= 0xD7)) {
+            marker = byte;
+            return true;
+        }
+        if (!nextByte(file, byte)) return false;
+    }
+}
+
 }  // namespace
+
+bool jpegReachesItsEnd(const std::string& fileName)
+{
+    FILE* file = std::fopen(fileName.c_str(), "rb");
+    if (!file) return false;
+    bool whole = false;
+    int byte = 0, second = 0;
+    if (nextByte(file, byte) && nextByte(file, second) && byte == 0xFF && second == 0xD8) {
+        int marker = -1;  // the marker read at the end of a scan, still to be handled
+        for (;;) {
+            if (marker < 0) {
+                // Bytes between segments are passed over, as the decoder does.
+                do {
+                    if (!nextByte(file, byte)) break;
+                } while (byte != 0xFF);
+                if (byte != 0xFF) break;
+                do {
+                    if (!nextByte(file, byte)) break;
+                } while (byte == 0xFF);
+                if (byte == 0xFF || byte == EOF) break;
+                marker = byte;
+            }
+            const int code = marker;
+            marker = -1;
+            if (code == 0xD9) {
+                whole = true;
+                break;
+            }
+            if (code == 0x01 || (code >= 0xD0 && code <= 0xD7)) continue;  // no length
+            int high = 0, low = 0;
+            if (!nextByte(file, high) || !nextByte(file, low)) break;
+            const long length = long(high) << 8 | low;
+            if (length < 2) break;
+            // Skipped by reading: a segment that runs past the end ends the walk.
+            for (long left = length - 2; left > 0 && nextByte(file, byte); left--) {
+            }
+            if (code == 0xDA && !skipScanData(file, marker)) break;
+        }
+    }
+    std::fclose(file);
+    return whole;
+}
 
 PictureFormat readPictureHeader(const std::string& fileName, int64_t& width, int64_t& height)
 {

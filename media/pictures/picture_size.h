@@ -12,3 +12,9 @@ enum PictureFormat { PICTURE_UNKNOWN, PICTURE_PNG, PICTURE_JPEG, PICTURE_BMP };
 // BMP stored top row first (negative height) gives the height as a positive
 // number.
 PictureFormat readPictureHeader(const std::string& fileName, int64_t& width, int64_t& height);
+
+// True when a JPEG file holds all of its data: its marker segments and scans,
+// walked from the start, reach the end-of-image marker before the file ends. A
+// file cut short ends inside a segment or a scan (the decoder then fills the
+// rest of the picture and says nothing). False too for a file that cannot be read.
+bool jpegReachesItsEnd(const std::string& fileName);

@@ -12,6 +12,7 @@
 #include <GL/gl.h>
 #include <SDL_image.h>
 
+#include <cstdio>   // Required for: fprintf()
 #include <cstdlib>  // Required for: malloc(), free()
 
 #include "media/pictures/bmp.h"
@@ -191,6 +192,34 @@ static SDL_Surface* surfaceInLayout(const PictureDecoder& sdl, SDL_Surface* surf
     return converted;
 }
 
+// SDL_image decodes what it can of a damaged file and says nothing: a JPEG cut
+// short comes with its missing rows filled, a palette picture with colours past
+// the end of its palette as they come. One line on standard error names the file
+// and the damage; the picture is used as decoded.
+static void warnOfDamage(const std::string& fileName, PictureFormat format, const SDL_Surface* surface)
+{
+    if (format == PICTURE_JPEG && !jpegReachesItsEnd(fileName))
+        std::fprintf(stderr, "Vorlak: %s: the JPEG file ends before its picture does (cut short?); "
+                             "it shows what could be decoded\n", fileName.c_str());
+    const SDL_Palette* palette = surface->format->palette;
+    if (!palette || surface->format->BitsPerPixel != 8) return;
+    int64_t outside = 0;
+    int highest = 0;
+    for (int y = 0; y < surface->h; y++) {
+        const uint8_t* row = static_cast<const uint8_t*>(surface->pixels) + int64_t(y) * surface->pitch;
+        for (int x = 0; x < surface->w; x++)
+            if (row[x] >= palette->ncolors) {
+                outside++;
+                highest = row[x] > highest ? row[x] : highest;
+            }
+    }
+    if (outside > 0)
+        std::fprintf(stderr,
+                     "Vorlak: %s: %lld pixels use colours past the end of its palette of %d (up to number %d); "
+                     "the picture is damaged\n",
+                     fileName.c_str(), static_cast<long long>(outside), palette->ncolors, highest);
+}
+
 // Decodes a PNG or JPEG file with SDL_image's decoder of that format into a
 // surface of bytesPerPixel (3 or 4) in R,G,B(,A) order; null, with nothing left
 // to free, after a fatal message.
@@ -214,6 +243,7 @@ static SDL_Surface* decodePicture(const std::string& fileName, PictureFormat for
         sdl.freeSurface(surface);
         return nullptr;
     }
+    warnOfDamage(fileName, format, surface);
     SDL_Surface* converted = surfaceInLayout(sdl, surface, bytesPerPixel);
     if (!converted) fatalError(fileName + ": cannot convert picture: " + sdl.getError());
     return converted;
@@ -288,4 +318,11 @@ bool loadTextureSlot(TextureSlot slot, const std::string& fileName, bool bmpBlen
         return false;
     }
     return loadTexture(textureSlots[slot], fileName, bmpBlend);
+}
+
+void clampTextureToEdges(uint32_t glName)
+{
+    glBindTexture(GL_TEXTURE_2D, glName);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }

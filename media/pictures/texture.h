@@ -30,15 +30,6 @@ typedef int TextureSlot;
 const uint32_t NO_TEXTURE = 0xFFFFFFFFu;
 const int TEXTURE_SLOT_COUNT = 500;
 
-const TextureSlot SLOT_BACKGROUND_1 = 0;  // game screen background
-const TextureSlot SLOT_BACKGROUND_2 = 1;  // menu background
-const TextureSlot SLOT_PICTURE_0 = 2;     // cell of kind k is SLOT_PICTURE_0 + k, up to slot 8
-const TextureSlot SLOT_PICTURE_6 = 8;
-const TextureSlot SLOT_TERRAIN = 9;       // behind each player's board
-const TextureSlot SLOT_TITLE = 10;        // title banner
-const TextureSlot SLOT_BAR_2 = 11;        // score and next-piece panels
-const TextureSlot SLOT_BAR_3 = 12;        // menu buttons and the return button
-const TextureSlot SLOT_BAR_4 = 13;        // menu labels
 
 // Zero-filled at start; slots are never released.
 extern Texture textureSlots[TEXTURE_SLOT_COUNT];
@@ -77,3 +68,7 @@ void releasePictureDecoder();
 // loadTexture on textureSlots[slot]; a slot outside 0..499 is fatal (false after
 // a handler that returns, no slot touched).
 bool loadTextureSlot(TextureSlot slot, const std::string& fileName, bool bmpBlend);
+// The texture samples its edge texels outside 0..1 instead of repeating the
+// picture: for pictures drawn as whole sprites, whose quad edges may fall on a
+// pixel's middle once the picture is scaled to a screen of another size.
+void clampTextureToEdges(uint32_t glName);
