@@ -15,6 +15,7 @@
 #include "app/replay.h"
 #include "app/key_settings.h"
 #include "app/score_keeping.h"
+#include "app/startup.h"
 #include "app/window.h"
 #include "game/computer_player.h"
 #include "game/play_step.h"
@@ -23,7 +24,6 @@
 #include "media/pictures/sprite.h"
 #include "media/pictures/texture.h"
 #include "screens/media_slots.h"
-#include "platform/freed_memory.h"
 #include "platform/system.h"
 #include "screens/game_screen.h"
 #include "screens/main_menu.h"
@@ -206,17 +206,12 @@ void presentFrame(bool drawn)
 {
     if (drawn) {
         glutSwapBuffers();
-        // Start-up ends with the first frame shown. The pictures' decoding, the
-        // fonts' rasterising and the renderer's compiling of the first frame's
-        // shaders leave about a megabyte of freed pages in the heaps, which nothing
-        // after start-up reuses: they go back to the system once.
-        static bool startUpMemoryReleased = false;
-        if (!startUpMemoryReleased) {
-            startUpMemoryReleased = true;
-            releaseFreedMemory();
-            // SDL's game controllers bring many libraries: after the first frame,
-            // so that the window shows as soon as before.
-            startGamepads();
+        // What the menu does not show (sound, the game's pictures and font,
+        // the gamepads) waits until the first frame is on screen.
+        static bool startUpFinishScheduled = false;
+        if (!startUpFinishScheduled) {
+            startUpFinishScheduled = true;
+            scheduleFinishStartUp();
         }
         framesDrawn++;
     }

@@ -1,8 +1,8 @@
 // Process entry. The command line is read first, so that --help, --version and a
 // bad argument print and end before anything else starts; then the start-up that
-// needs no window (clock and input, font records, sound system, the scene
-// toolkit's bitmap-font table, which the game never uses), the seed of the
-// pieces, and the window, which never returns. A record to write is opened and
+// needs no window (clock and input, font records, the scene toolkit's
+// bitmap-font table, which the game never uses), the seed of the pieces, and the
+// window, which never returns (the sound system opens after its first frame). A record to write is opened and
 // one to play read through first; --replay --fast plays it with none of that.
 #include "app/command_line.h"
 #include "app/replay.h"

@@ -1,16 +1,21 @@
 #include "app/startup.h"
 
 #include "ground/state/input.h"
+#include "app/gamepad_input.h"
 #include "app/key_settings.h"
 #include "app/replay.h"
 #include "app/score_keeping.h"
 #include "app/window.h"
+#include "game/player.h"
 #include "media/fonts/glyph_font.h"
 #include "media/sound/sound.h"
 #include "media/pictures/picture_size.h"
 #include "media/pictures/texture.h"
 #include "screens/media_slots.h"
 #include "platform/file_system.h"
+#include "platform/freed_memory.h"
+
+#include <GL/freeglut.h>
 
 #include <cstdio>  // Required for: fprintf()
 
@@ -21,30 +26,32 @@ void runStaticStartUp()
 {
     initInputAndClock();
     initGlyphFonts();
-    initSoundSystem();
 }
 
-// The fourteen pictures in load order, which is slot order.
+// The fourteen pictures in slot order, and whether the main menu (its scores view
+// included) shows them: those load before the first frame, in this order, and
+// the others after it.
 struct GamePicture {
     TextureSlot slot;
     const char* file;
     bool bmpBlend;
+    bool menuShows;
 };
 static constexpr GamePicture GAME_PICTURES[] = {
-    {SLOT_BACKGROUND_1, "Images/background1.jpg", false},
-    {SLOT_BACKGROUND_2, "Images/background2.jpg", false},
-    {SLOT_PICTURE_0 + 0, "Images/Picture0.png", true},
-    {SLOT_PICTURE_0 + 1, "Images/Picture1.png", true},
-    {SLOT_PICTURE_0 + 2, "Images/Picture2.png", true},
-    {SLOT_PICTURE_0 + 3, "Images/Picture3.png", true},
-    {SLOT_PICTURE_0 + 4, "Images/Picture4.png", true},
-    {SLOT_PICTURE_0 + 5, "Images/Picture5.png", true},
-    {SLOT_PICTURE_0 + 6, "Images/Picture6.png", true},
-    {SLOT_TERRAIN, "Images/terrain.jpg", false},
-    {SLOT_TITLE, "Images/titre.png", true},
-    {SLOT_BAR_2, "Images/barre2.png", true},
-    {SLOT_BAR_3, "Images/barre3.png", true},
-    {SLOT_BAR_4, "Images/barre4.png", true},
+    {SLOT_BACKGROUND_1, "Images/background1.jpg", false, false},
+    {SLOT_BACKGROUND_2, "Images/background2.jpg", false, true},
+    {SLOT_PICTURE_0 + 0, "Images/Picture0.png", true, false},
+    {SLOT_PICTURE_0 + 1, "Images/Picture1.png", true, false},
+    {SLOT_PICTURE_0 + 2, "Images/Picture2.png", true, false},
+    {SLOT_PICTURE_0 + 3, "Images/Picture3.png", true, false},
+    {SLOT_PICTURE_0 + 4, "Images/Picture4.png", true, false},
+    {SLOT_PICTURE_0 + 5, "Images/Picture5.png", true, false},
+    {SLOT_PICTURE_0 + 6, "Images/Picture6.png", true, false},
+    {SLOT_TERRAIN, "Images/terrain.jpg", false, false},
+    {SLOT_TITLE, "Images/titre.png", true, true},
+    {SLOT_BAR_2, "Images/barre2.png", true, true},  // the scores view's panel
+    {SLOT_BAR_3, "Images/barre3.png", true, true},
+    {SLOT_BAR_4, "Images/barre4.png", true, true},
 };
 
 // Every slot from SLOT_BACKGROUND_1 to SLOT_BAR_4 once, in order.
@@ -58,22 +65,72 @@ static constexpr bool gamePicturesFillTheSlotsInOrder()
 }
 static_assert(gamePicturesFillTheSlotsInOrder(), "GAME_PICTURES must fill slots 0 to 13, in order");
 
-void loadGamePictures()
+static const char* const MENU_FONT_FILE = "Images/lego.ttf";
+static const char* const GAME_FONT_FILE = "Images/bebas.ttf";
+static const int GAME_FONTS_SIZE = 21;
+
+void checkGameFiles()
 {
-    for (const GamePicture& picture : GAME_PICTURES) {
+    for (const GamePicture& picture : GAME_PICTURES)
+        if (!checkPictureFile(picture.file)) return;
+    if (checkGlyphFontFile(MENU_FONT_FILE)) checkGlyphFontFile(GAME_FONT_FILE);
+}
+
+// The slots whose menuShows is `menu`, in slot order.
+static void loadGamePictures(bool menu)
+{
+    for (const GamePicture& picture : GAME_PICTURES)
         // Full screen scales every sprite: no edge may show the opposite edge's texels.
-        if (loadTextureSlot(picture.slot, picture.file, picture.bmpBlend))
+        if (picture.menuShows == menu && loadTextureSlot(picture.slot, picture.file, picture.bmpBlend))
             clampTextureToEdges(textureSlots[picture.slot].glName);
-    }
+}
+
+void loadMenuAssets()
+{
+    loadGamePictures(true);
+    loadGlyphFont(fonts[FONT_MENU], MENU_FONT_FILE, GAME_FONTS_SIZE);
+}
+
+static bool playAssetsLoaded = false;
+
+void loadPlayAssets()
+{
+    if (playAssetsLoaded) return;
+    playAssetsLoaded = true;
+    loadGamePictures(false);
     releasePictureDecoder();  // no other picture is loaded after start-up
+    loadGlyphFont(fonts[FONT_GAME], GAME_FONT_FILE, GAME_FONTS_SIZE);
 }
 
 void loadGameAssets()
 {
-    loadGamePictures();
-    loadGlyphFont(fonts[FONT_MENU], "Images/lego.ttf", 21);
-    loadGlyphFont(fonts[FONT_GAME], "Images/bebas.ttf", 21);
+    loadMenuAssets();
+    loadPlayAssets();
 }
+
+void finishStartUp()
+{
+    static bool finished = false;
+    if (finished) return;
+    finished = true;
+    // The pictures first: SDL_image and its libraries are let go of before
+    // the sound output's come in.
+    loadPlayAssets();
+    initSoundSystem();
+    // SDL's game controllers bring many libraries.
+    startGamepads();
+    // The sound libraries draw from the C library's generator, which deals the
+    // pieces: the deal goes on as if they had not.
+    restorePieceDeal();
+    // The pictures' decoding, the fonts' rasterising and the renderer's compiling
+    // of the first frame's shaders leave freed pages in the heaps, which nothing
+    // after start-up reuses: they go back to the system once.
+    releaseFreedMemory();
+}
+
+static void finishStartUpOnTimer(int) { finishStartUp(); }
+
+void scheduleFinishStartUp() { glutTimerFunc(0, finishStartUpOnTimer, 0); }
 
 // The game reads its pictures and fonts from the folder Images of the working
 // folder. Started from elsewhere (the source tree after a build, a file
@@ -113,8 +170,9 @@ void runGame(bool fullScreen)
     prepareFrameInput();
     loadBestScores();
     findImagesFolder();
+    checkGameFiles();
     openWindow(1024, 768, "04-Vorlak");
     if (fullScreen) switchFullScreen();
-    loadGameAssets();
+    loadMenuAssets();
     runMainLoop();
 }

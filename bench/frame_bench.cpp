@@ -158,11 +158,13 @@ int main(int argumentCount, char** arguments)
     int onlyScene = argumentCount > 4 ? std::atoi(arguments[4]) : -1;
     setenv("VORLAK_NO_FRAME_WAIT", "1", 1);
     syncCounter();
+    // The game's own start-up order (runGame).
     runStaticStartUp();
+    checkGameFiles();
     openWindow(1024, 768, "04-Vorlak");
     std::printf("window     %8.1f ms from process start to the window mapped\n",
                 (secondsOf(CLOCK_REALTIME) * 1e9 - double(startedNs)) / 1e6);
-    loadGameAssets();
+    loadMenuAssets();
     onReshape(1024, 768);
     glutDisplayFunc(countedDisplayFrame);
     syncCounter();
@@ -171,6 +173,8 @@ int main(int argumentCount, char** arguments)
     double firstFrameNs = secondsOf(CLOCK_REALTIME) * 1e9;
     std::printf("start-up   %8.1f ms from process start to the first frame shown\n",
                 (firstFrameNs - double(startedNs)) / 1e6);
+    // What the first frame scheduled, here rather than inside the first scene.
+    finishStartUp();
     for (int scene = 0; scene < SCENE_COUNT; scene++)
         if (onlyScene < 0 || onlyScene == scene) runScenario(SCENES[scene], frames);
     rusage usage;

@@ -39,8 +39,11 @@ static_assert(FALL_INTERVALS_MS[SPEED_LEVELS - 1] > 0 && FALL_INTERVALS_MS[0] > 
                   FALL_INTERVALS_MS[1] > FALL_INTERVALS_MS[SPEED_LEVELS - 1],
               "fall intervals shorten from \"lent\" to \"rapide\"");
 
+uint64_t piecesDrawn = 0;
+
 static int32_t randomKind()
 {
+    piecesDrawn++;
     return std::rand() % PIECE_KINDS;
 }
 
@@ -49,7 +52,14 @@ unsigned dealSeed = UNSEEDED_PIECES_SEED;
 void seedPieces(unsigned seed)
 {
     dealSeed = seed;
+    piecesDrawn = 0;
     std::srand(seed);
+}
+
+void restorePieceDeal()
+{
+    std::srand(dealSeed);
+    for (uint64_t i = 0; i < piecesDrawn; i++) std::rand();
 }
 
 float speedFallIntervalMs()

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Start-up of the real binary under Xvfb (run through with_xvfb.sh):
 #  1. a missing picture stops it with status 1 and the file's name alone in ERROR.txt;
+#     every picture and font is looked for before the window opens (without any
+#     display the missing file is still what ERROR.txt names, the first in load
+#     order), those the menu does not show included;
 #  2. with every picture it shows the "04-Vorlak" window; a screenshot of its first
 #     frames is saved as PNG; Escape in the menu ends it with status 0.
 # Usage: foundation_startup_test.sh VORLAK_BINARY STAGED_IMAGES_DIR SCREENSHOT_DIR
@@ -20,6 +23,26 @@ status=$?
 [ "$(cat "$work/missing/ERROR.txt")" = "Images/terrain.jpg" ] || fail "ERROR.txt holds '$(cat "$work/missing/ERROR.txt")'"
 grep -q "Images/terrain.jpg" "$work/missing.err" || fail "the message is not on standard error"
 echo "ok: missing picture stops start-up with status 1"
+
+# Files missing, no display: the files are looked for first. Each case: the files
+# taken away, then what ERROR.txt must hold.
+while IFS='|' read -r removed expected; do
+    rm -rf "$work/nodisplay"
+    mkdir -p "$work/nodisplay"
+    cp -r "$images" "$work/nodisplay/Images"
+    for file in $removed; do rm "$work/nodisplay/Images/$file"; done
+    (cd "$work/nodisplay" && DISPLAY= timeout 20 "$binary" 2>/dev/null)
+    status=$?
+    [ $status -eq 1 ] || fail "without $removed and a display: exit status $status, expected 1"
+    [ "$(cat "$work/nodisplay/ERROR.txt")" = "$expected" ] ||
+        fail "without $removed and a display: ERROR.txt holds '$(cat "$work/nodisplay/ERROR.txt")', not '$expected'"
+done <<'CASES'
+terrain.jpg|Images/terrain.jpg
+barre4.png Picture3.png|Images/Picture3.png
+background2.jpg|Images/background2.jpg
+bebas.ttf|Images/bebas.ttf: FT_New_Face failed (there is probably a problem with your font file): missing
+CASES
+echo "ok: a missing picture or font is found before the window opens"
 
 mkdir -p "$work/full"
 cp -r "$images" "$work/full/Images"

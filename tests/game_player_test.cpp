@@ -126,6 +126,31 @@ TEST(GamePlayer, SeedsReplayDealsAndTheUnseededSeedIsNamed)
     EXPECT_EQ(firstRandomNumbers(), other);
 }
 
+// Numbers drawn from rand by others between two pieces (a library starting)
+// leave the deal as the seed gives it once it is restored.
+TEST(GamePlayer, RestoredDealIgnoresNumbersDrawnByOthers)
+{
+    playerCount = PLAYER_COUNT_MAX;
+    auto dealKinds = [](bool othersDraw) {
+        seedPieces(UNSEEDED_PIECES_SEED + 41);
+        std::vector<int> kinds;
+        for (int i = 0; i < PLAYER_COUNT_MAX; i++) {
+            newGame(players[i], i);
+            if (othersDraw) {
+                for (int n = 0; n < 5 + i; n++) std::rand();
+                restorePieceDeal();
+            }
+            kinds.push_back(players[i].kind);
+            kinds.push_back(players[i].nextKind);
+        }
+        spawnPiece(players[0]);
+        kinds.push_back(players[0].nextKind);
+        return kinds;
+    };
+    EXPECT_EQ(dealKinds(true), dealKinds(false));
+    EXPECT_EQ(piecesDrawn, uint64_t(2 * PLAYER_COUNT_MAX + 1));
+}
+
 // A bar spawned upright reaches the top row; a spawn on a filled cell ends the
 // game and leaves the piece where it was placed, unlocked.
 TEST(GamePlayer, SpawnOnFilledCellsEndsTheGame)

@@ -37,6 +37,13 @@ add_test(NAME screens.golden COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gt
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 set_tests_properties(screens.golden PROPERTIES LABELS golden)
 
+# The menu drawn before the game's own pictures and font load is the same.
+add_executable(screens_menu_first_test screens_menu_first_test.cpp)
+target_link_libraries(screens_menu_first_test PRIVATE vorlak_app vorlak_platform_null vorlak_test_golden)
+add_dependencies(screens_menu_first_test stage_images stage_fonts)
+add_test(NAME screens.menu_first COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gtest $<TARGET_FILE:screens_menu_first_test>
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+
 # Frames that would look the same are not drawn, and what the window shows is
 # every frame's full drawing.
 add_executable(screens_unchanged_test screens_unchanged_test.cpp)

@@ -44,7 +44,7 @@ TEST(SpriteBatch, BatchLargerThanItsCapacityDrawsEveryQuad)
     runStaticStartUp();
     openWindow(1024, 768, "pixels test");
     onReshape(1024, 768);
-    loadGamePictures();
+    loadGameAssets();
     // Every cell lies inside the window.
     auto drawCells = [](bool batched) {
         glClear(GL_COLOR_BUFFER_BIT);

@@ -85,6 +85,16 @@ static void dropFailedFont(GlyphFont& font, FT_Library library, FT_Face face, bo
     for (float& advance : font.advance) advance = 0;
 }
 
+bool checkGlyphFontFile(const std::string& path)
+{
+    const std::string problem = fileProblem(path);
+    if (!problem.empty()) {
+        fatalError(path + ": FT_New_Face failed (there is probably a problem with your font file): " + problem);
+        return false;
+    }
+    return true;
+}
+
 bool loadGlyphFont(GlyphFont& font, const std::string& path, int pointSize)
 {
     // The record changes only once the face is open and whole.
@@ -94,11 +104,7 @@ bool loadGlyphFont(GlyphFont& font, const std::string& path, int pointSize)
     // Asked first: FreeType's open of a FIFO waits for a writer for ever, and
     // its message alone blames the contents of a file that is absent or a
     // folder. The terminal and ERROR.txt get the same words: the step, then why.
-    const std::string problem = fileProblem(path);
-    if (!problem.empty()) {
-        fatalError(path + ": FT_New_Face failed (there is probably a problem with your font file): " + problem);
-        return false;
-    }
+    if (!checkGlyphFontFile(path)) return false;
     // FreeType's step is kept word for word, after the font's path.
     try {
         if (FT_Init_FreeType(&library) != 0) {
@@ -285,7 +291,7 @@ static float makeGlyph(const RasterGlyph& raster, uint8_t code, uint32_t listBas
     // Rows of a 1-texel-wide texture are 2 bytes: upload without row padding.
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, raster.texW, raster.texH, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, raster.texW, raster.texH, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE,
                  raster.texels.data());
     glPopClientAttrib();
     bool ink = false;

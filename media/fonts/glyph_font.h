@@ -70,6 +70,10 @@ void initGlyphFonts();
 //   "FT_Load_Glyph failed", "FT_Get_Glyph failed", "FT_Glyph_To_Bitmap failed",
 //   "FT_Glyph_To_Bitmap gave a bitmap that is neither 8-bit grey nor 1-bit"
 bool loadGlyphFont(GlyphFont& font, const std::string& path, int pointSize);
+// The first test loadGlyphFont makes: a path that is no regular readable file
+// ends the program with the message loadGlyphFont would give; true when it is
+// one. Lets a program find a missing font before it needs it.
+bool checkGlyphFontFile(const std::string& path);
 
 // Makes the display lists and textures and fills `advance` for codes 10 to 254.
 // Throws std::runtime_error with FreeType's step on failure; the codes already

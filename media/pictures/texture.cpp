@@ -262,7 +262,7 @@ static uint32_t makeTextureFromSurface(SDL_Surface* surface, int bytesPerPixel)
     return name;
 }
 
-bool loadTexture(Texture& texture, const std::string& fileName, bool bmpBlend)
+bool checkPictureFile(const std::string& fileName)
 {
     // ERROR.txt keeps the file's name alone; the terminal is told what is wrong.
     const std::string problem = fileProblem(fileName);
@@ -270,6 +270,12 @@ bool loadTexture(Texture& texture, const std::string& fileName, bool bmpBlend)
         fatalErrorExplained(fileName, fileName + ": " + problem);
         return false;
     }
+    return true;
+}
+
+bool loadTexture(Texture& texture, const std::string& fileName, bool bmpBlend)
+{
+    if (!checkPictureFile(fileName)) return false;
     std::string extension = fileExtension(fileName);
     toLowerCase(extension);
     uint32_t name = 0;

@@ -47,6 +47,10 @@ const int64_t PICTURE_MAX_PIXELS = int64_t(4096) * 4096;
 // before it is decoded. True when loaded; false after a fatal message, with the
 // record as it was.
 bool loadTexture(Texture& texture, const std::string& fileName, bool bmpBlend);
+// The first test loadTexture makes: a file that is no regular readable file ends
+// the program with its name as the message, as loadTexture would; true when it
+// is one. Lets a program find a missing picture before it needs it.
+bool checkPictureFile(const std::string& fileName);
 // New GL texture with nearest filtering from rows packed without padding
 // (internalFormat and format as glTexImage2D takes them).
 uint32_t makeTexture(int internalFormat, unsigned format, int width, int height, const void* pixels);
