@@ -50,9 +50,12 @@ static bool readComputerSeat(const std::string& key, const std::string& value, K
     return true;
 }
 
-// The line each entry was set by; 0 for a built-in key.
+// The line each entry was set by, and its place among the entries set (one
+// line cut at control bytes sets several); 0 for a built-in key.
 struct EntryLines {
     int line[PLAYER_COUNT_MAX][KEYS_PER_PLAYER];
+    int order[PLAYER_COUNT_MAX][KEYS_PER_PLAYER];
+    int entriesSet;
 };
 
 static std::string entryName(int player, int role)
@@ -126,7 +129,7 @@ static bool readEntryName(const std::string& key, int& player, int& role, std::s
     return false;
 }
 
-// Two entries on one key: the one set by the later line goes back to its own
+// Two entries on one key: the one set by the later entry goes back to its own
 // key, until no key is left twice (each round puts one entry back, and the
 // built-in keys are all different).
 static void refuseSharedKeys(KeySettings& settings, EntryLines& lines, LineProblems& problems)
@@ -138,8 +141,8 @@ static void refuseSharedKeys(KeySettings& settings, EntryLines& lines, LineProbl
                 for (int q = 0; q < PLAYER_COUNT_MAX; q++)
                     for (int s = 0; s < KEYS_PER_PLAYER; s++) {
                         if ((q == p && s == r) || settings.keySets[p][r] != settings.keySets[q][s]) continue;
-                        if (lines.line[p][r] <= lines.line[q][s]) continue;
-                        if (laterPlayer < 0 || lines.line[p][r] > lines.line[laterPlayer][laterRole]) {
+                        if (lines.order[p][r] <= lines.order[q][s]) continue;
+                        if (laterPlayer < 0 || lines.order[p][r] > lines.order[laterPlayer][laterRole]) {
                             laterPlayer = p, laterRole = r, otherPlayer = q, otherRole = s;
                         }
                     }
@@ -151,6 +154,7 @@ static void refuseSharedKeys(KeySettings& settings, EntryLines& lines, LineProbl
                        entryName(laterPlayer, laterRole) + " keeps " + keyInMessage(own));
         settings.keySets[laterPlayer][laterRole] = own;
         lines.line[laterPlayer][laterRole] = 0;
+        lines.order[laterPlayer][laterRole] = 0;
     }
 }
 
@@ -211,6 +215,7 @@ static void readSettingsPiece(std::string line, int lineNumber, KeySettings& set
     } else {
         settings.keySets[player][role] = code;
         lines.line[player][role] = lineNumber;
+        lines.order[player][role] = ++lines.entriesSet;
     }
 }
 

@@ -17,6 +17,20 @@
 // With VORLAK_DEMO_CLOCK_MS set to a number of milliseconds, the clock stands
 // at that time in every frame, so that the scene is the same picture frame
 // after frame (a capture for a test).
+//
+// A frame draws only what changed since the picture on screen. Left alone, the
+// turning sphere and box, the gliding spinner and the marker move: each frame
+// redraws the window rectangles they cover now and covered in the picture shown,
+// the whole scene drawn under a scissor of each, and shows those rectangles alone
+// (GLX_MESA_copy_sub_buffer, through the native window). Anything else (input,
+// the camera or a key of the row moving, the tunnel, the texts, an expose, a new
+// size, a server without the extension) draws the whole frame and swaps; a frame
+// with no change draws nothing.
+// Two more variables are for measures and tests: VORLAK_DEMO_FRAMES=N ends the
+// demo after N frames, with a line of what they cost on standard output;
+// VORLAK_DEMO_CHECK_EVERY=N compares, every N frames, what the window shows with
+// a full drawing of the same frame, and ends the demo with status 1 and a line
+// on standard error at the first difference.
 // The program has the four stages of a demo: initialisation, then each frame
 // the update and the drawing, and the end, which is the process exit.
 #include <GL/gl.h>
@@ -27,8 +41,8 @@
 #include <cstdio>   // Required for: fopen(), printf(), rename(), remove()
 #include <cstdlib>  // Required for: exit(), getenv(), strtod(), free()
 #include <cstring>  // Required for: strerror()
+#include <ctime>    // Required for: clock()
 #include <string>
-#include <vector>
 #include <vector>
 
 #include "ground/state/frame_clock.h"
@@ -71,6 +85,25 @@ static const float FAR_PLANE = 120.0f;
 static const float SKY_HALF_SIZE = 50.0f;
 static const double FRAME_MS = 1000.0 / 60.0;  // frames are paced to at most 60 a second
 
+// The shapes that move when the demo is left alone, where they stand.
+static const Float3 PLANET_CENTRE = {-2.6f, 0.6f, -0.6f};
+static const float PLANET_RADIUS = 1.1f;
+static const Float3 TURNING_BOX_PLACE = {0.0f, 0.3f, -2.2f};  // drawRoundedBox's (x, y, z)
+static const Float3 TURNING_BOX_SIZE = {1.6f, 1.1f, 0.35f};   // width, height, depth
+static const float TURNING_BOX_TILT = 10.0f;                   // degrees about x
+static float turningBoxDegrees(float atMs) { return atMs / 40.0f; }
+static const Float3 MARKER_PLACE = {3.6f, -1.0f, -2.0f};
+static const float MARKER_SIZE = 0.35f;
+static const int MARKER_MODE = 2;
+// The spinner's cube (0.35 wide) and its axis arrows (along +x, +y and +z, 0.4
+// long with cones to 0.54) lie within this box of its node.
+static const Float3 SPINNER_LOW = {-0.18f, -0.18f, -0.18f};
+static const Float3 SPINNER_HIGH = {0.56f, 0.56f, 0.56f};
+// Around each rectangle of a shape: room for lines wider than a pixel.
+static const int REGION_MARGIN_PX = 2;
+// Changes covering more than this share of the window are drawn as a whole frame.
+static const float REGIONS_SHARE = 0.5f;
+
 // The grid mesh: a gently waving ground of GRID_COLUMNS x GRID_ROWS points,
 // drawn and picked as GRID_ROWS - 1 triangle strips.
 static const int GRID_COLUMNS = 12;
@@ -108,6 +141,36 @@ static const char* const CAMERA_LEGEND =
 
 // The help: shown while it fits (HELP_AUTO), or as H last chose.
 enum HelpMode { HELP_AUTO, HELP_ON, HELP_OFF };
+
+// What the window-pixel texts show: the panels' lines and the frame rate.
+struct TextLayout {
+    std::vector<std::string> top;   // the upper panel, first line first; empty: only the frame rate's corner
+    std::vector<std::string> foot;  // the lower panel
+    std::string frameRate;
+};
+
+// The shapes that move on their own, by number.
+enum MovingShape { SHAPE_PLANET, SHAPE_TURNING_BOX, SHAPE_SPINNER, SHAPE_MARKER, MOVING_SHAPE_COUNT };
+
+// What the picture on screen was drawn from, to tell what a new frame changes.
+struct ShownPicture {
+    bool trusted;            // false: the next frame draws everything (start, input, expose, size)
+    float nowMs;
+    float viewWidth;
+    float viewHeight;
+    bool fullScreen;
+    float camera[6];         // the camera's present turns and position
+    float cameraScales[4];
+    int hoveredTriangle;
+    int markedTriangle;
+    TextLayout texts;
+    bool spinnerMoving;
+    bool keysPressed;        // keys of the row were drawn sunk (drawing lets them rise a step)
+    WindowRect shapeRects[MOVING_SHAPE_COUNT];  // where each moving shape was drawn
+};
+
+// How a frame reaches the window.
+enum RedrawKind { REDRAW_NOTHING, REDRAW_REGIONS, REDRAW_WHOLE };
 struct DemoScene {
     Camera camera;            // the viewer; its node sits on the projection matrix
     SceneNode spinner;        // a node that glides between poses; its axes are shown
@@ -139,6 +202,10 @@ struct DemoScene {
     bool helpShown;           // the full help was drawn in the last frame
     bool clockFixed;          // VORLAK_DEMO_CLOCK_MS holds the clock
     float fixedClockMs;
+    TextLayout texts;         // this frame's window-pixel texts
+    ShownPicture shown;       // what the window shows
+    int frameLimit;           // VORLAK_DEMO_FRAMES: frames before the end; 0 no end
+    int checkEvery;           // VORLAK_DEMO_CHECK_EVERY: frames between checks; 0 none
 };
 
 static DemoScene scene;
@@ -222,6 +289,21 @@ static uint32_t loadCoverageSheet(const std::string& fileName, bool smooth)
     return name;
 }
 
+// A whole number of at least 1 from the variable; 0 (and a line on standard
+// error for anything else) when it is not set.
+static int readCountVariable(const char* name)
+{
+    const char* text = std::getenv(name);
+    if (!text) return 0;
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 1 || value > 1000000000L) {
+        std::fprintf(stderr, "%s=\"%s\" is not a whole number from 1 to 1e9: it is left out\n", name, text);
+        return 0;
+    }
+    return int(value);
+}
+
 static void loadScene()
 {
     for (int face = 0; face < 6; face++) {
@@ -288,6 +370,8 @@ static void loadScene()
     scene.frameShown = true;
     scene.helpMode = HELP_AUTO;
     readFixedClock();
+    scene.frameLimit = readCountVariable("VORLAK_DEMO_FRAMES");
+    scene.checkEvery = readCountVariable("VORLAK_DEMO_CHECK_EVERY");
 }
 
 // --- update ---
@@ -517,15 +601,16 @@ static void drawSky()
 static void drawPlanet()
 {
     useTexturing(true);
-    drawSphereAt(-2.6f, 0.6f, -0.6f, 1.1f, 18, 28, scene.planetTexture, nowMs / 24000.0f, 0.0f);
+    drawSphereAt(PLANET_CENTRE.x, PLANET_CENTRE.y, PLANET_CENTRE.z, PLANET_RADIUS, 18, 28, scene.planetTexture,
+                 nowMs / 24000.0f, 0.0f);
 }
 
 static void drawBoxes()
 {
     useTexturing(true);
-    float turn = nowMs / 40.0f;
-    drawRoundedBox(0.0f, 0.3f, -2.2f, 1.6f, 1.1f, 0.35f, 0.45f, 12, 10.0f, turn, 0.0f, scene.roundedFrontTexture,
-                   scene.roundedSideTexture);
+    drawRoundedBox(TURNING_BOX_PLACE.x, TURNING_BOX_PLACE.y, TURNING_BOX_PLACE.z, TURNING_BOX_SIZE.x,
+                   TURNING_BOX_SIZE.y, TURNING_BOX_SIZE.z, 0.45f, 12, TURNING_BOX_TILT, turningBoxDegrees(nowMs),
+                   0.0f, scene.roundedFrontTexture, scene.roundedSideTexture);
     drawRoundedBox(1.1f, -0.6f, 0.9f, 0.8f, 0.8f, 0.8f, 0.9f, 10, 0.0f, -25.0f, 8.0f, scene.roundedFrontTexture,
                    scene.roundedSideTexture);
 }
@@ -550,16 +635,21 @@ static void drawTriangle(int k)
     }
 }
 
-// The grid, the triangle under the mouse outlined and the clicked one filled.
-static void drawGrid()
+// The triangle under the mouse, and the one clicked, with the camera of this frame.
+static void pickUnderMouse()
 {
+    applyCamera();
     Ray ray;
     int mouseX = mouseState.x;
     int mouseY = int(viewHeight) - mouseState.y;  // picking counts y down from the top
     scene.hoveredTriangle =
         pickGridTriangle(ray, mouseX, mouseY, scene.gridVertices, scene.gridIndices, GRID_COLUMNS, GRID_ROWS);
     if (mouseState.leftFrames == 1 && scene.hoveredTriangle >= 0) scene.markedTriangle = scene.hoveredTriangle;
+}
 
+// The grid, the triangle under the mouse outlined and the clicked one filled.
+static void drawGrid()
+{
     useTexturing(true);
     glBindTexture(GL_TEXTURE_2D, scene.groundTexture);
     for (int strip = 1; strip < GRID_ROWS; strip++) {
@@ -589,13 +679,16 @@ static void drawGrid()
     glColor3f(1, 1, 1);
 }
 
+// The marker's level and tick follow the clock.
+static float markerLevel(float atMs) { return 0.05f + 0.04f * std::sin(atMs / 700.0f); }
+static int markerTick(float atMs) { return int(atMs / 110.0f); }
+
 static void drawMarker()
 {
     useTexturing(true);
     glPushMatrix();
-    glTranslatef(3.6f, -1.0f, -2.0f);
-    float level = 0.05f + 0.04f * std::sin(nowMs / 700.0f);
-    drawStemMarker(scene.marker, 0, 0, 0, 0.35f, level, 2, int(nowMs / 110.0f));
+    glTranslatef(MARKER_PLACE.x, MARKER_PLACE.y, MARKER_PLACE.z);
+    drawStemMarker(scene.marker, 0, 0, 0, MARKER_SIZE, markerLevel(nowMs), MARKER_MODE, markerTick(nowMs));
     glPopMatrix();
 }
 
@@ -704,13 +797,8 @@ static std::string frameRateText()
 // and its legend; at the foot the last save or load and the help; the frame
 // rate in the upper right corner. In a small window the help shrinks to its
 // hint and then the mouse lines go, so the panels leave the scene in view.
-static void drawTexts()
+static void layOutTexts(TextLayout& layout)
 {
-    windowWidth = int(viewWidth);
-    windowHeight = int(viewHeight);
-    setOrtho2D(windowWidth, windowHeight, false);
-    glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
     const float lineWidthPx = viewWidth - 2 * TEXT_MARGIN_PX;
     const std::string frameRate = frameRateText();
     const float frameRateWidthPx = textWidthPx(frameRate) + TEXT_MARGIN_PX;
@@ -739,15 +827,35 @@ static void drawTexts()
     if (mouse) top.insert(top.end(), cameraLines.begin(), cameraLines.end());
     if (!mouse && top.size() + foot.size() > budgetLines) top.clear();
     scene.helpShown = help;
+    layout.top = top;
+    layout.foot = foot;
+    layout.frameRate = frameRate;
+}
 
-    drawPanelLines(foot, 0);
-    if (!top.empty()) drawPanelLines(top, viewHeight - LINE_PX * float(top.size()) - 6);
+static bool sameTexts(const TextLayout& a, const TextLayout& b)
+{
+    return a.top == b.top && a.foot == b.foot && a.frameRate == b.frameRate;
+}
+
+static void drawTexts(const TextLayout& layout)
+{
+    windowWidth = int(viewWidth);
+    windowHeight = int(viewHeight);
+    setOrtho2D(windowWidth, windowHeight, false);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    const float frameRateWidthPx = textWidthPx(layout.frameRate) + TEXT_MARGIN_PX;
+    drawPanelLines(layout.foot, 0);
+    if (!layout.top.empty()) drawPanelLines(layout.top, viewHeight - LINE_PX * float(layout.top.size()) - 6);
     else drawPanel(viewWidth - frameRateWidthPx - TEXT_MARGIN_PX, viewHeight - LINE_PX - 6, viewWidth, viewHeight);
     float frameRateBase = viewHeight - 6 - LINE_PX + TEXT_BASE_PX;
-    drawBitmapTextPixels(*scene.font, viewWidth - frameRateWidthPx, frameRateBase, frameRate);
+    drawBitmapTextPixels(*scene.font, viewWidth - frameRateWidthPx, frameRateBase, layout.frameRate);
     glEnable(GL_DEPTH_TEST);
 }
 
+// The whole scene. Every drawing runs the same calls, whether whole or under
+// a scissor: each starts from the GL state the one before left, so a drawing
+// that left something out would change the next one's pixels.
 static void drawFrame()
 {
     glViewport(0, 0, int(viewWidth), int(viewHeight));
@@ -765,7 +873,239 @@ static void drawFrame()
     drawMarker();
     drawTitle();
     drawTunnelFade();
-    drawTexts();
+    drawTexts(scene.texts);
+}
+
+// --- what changed since the picture shown, and how it reaches the window ---
+
+// Any message of the window (input, an expose, a new size) asks for a whole frame.
+static void noteWindowMessage(NativeWindowId, uint32_t, uintptr_t, intptr_t) { scene.shown.trusted = false; }
+
+static void cameraPlacement(float placement[6], float scales[4])
+{
+    const SceneNode& node = scene.camera.node;
+    const AnimatedFloat* values[6] = {&node.roll, &node.yaw, &node.pitch, &node.posX, &node.posY, &node.posZ};
+    for (int i = 0; i < 6; i++) placement[i] = animatedValue(*values[i]);
+    scales[0] = node.scale;
+    scales[1] = node.scaleX;
+    scales[2] = node.scaleY;
+    scales[3] = node.scaleZ;
+}
+
+static bool anyKeyDown()
+{
+    for (int32_t counter : keyCounters)
+        if (counter != 0) return true;
+    return false;
+}
+
+// Grown by the margin each way, within the window (which alone can be shown).
+static void growRect(WindowRect& rect, int marginPx)
+{
+    if (rect.widthPx <= 0 || rect.heightPx <= 0) return;
+    int left = rect.x - marginPx, bottom = rect.y - marginPx;
+    int right = rect.x + rect.widthPx + marginPx, top = rect.y + rect.heightPx + marginPx;
+    if (left < 0) left = 0;
+    if (bottom < 0) bottom = 0;
+    if (right > int(viewWidth)) right = int(viewWidth);
+    if (top > int(viewHeight)) top = int(viewHeight);
+    rect = right > left && top > bottom ? WindowRect{left, bottom, right - left, top - bottom} : WindowRect{0, 0, 0, 0};
+}
+
+// The window rectangle each shape that moves on its own covers now.
+static void measureShapeRects(WindowRect rects[MOVING_SHAPE_COUNT])
+{
+    applyCamera();
+    for (int shape = 0; shape < MOVING_SHAPE_COUNT; shape++) rects[shape] = WindowRect{0, 0, 0, 0};
+    windowRectOfSphere(PLANET_CENTRE, PLANET_RADIUS, rects[SHAPE_PLANET]);
+    windowRectOfRoundedBox(TURNING_BOX_PLACE.x, TURNING_BOX_PLACE.y, TURNING_BOX_PLACE.z, TURNING_BOX_SIZE.x,
+                           TURNING_BOX_SIZE.y, TURNING_BOX_SIZE.z, TURNING_BOX_TILT, turningBoxDegrees(nowMs), 0.0f,
+                           rects[SHAPE_TURNING_BOX]);
+    glPushMatrix();
+    applySceneNode(scene.spinner);
+    windowRectOfBox(SPINNER_LOW, SPINNER_HIGH, rects[SHAPE_SPINNER]);
+    glPopMatrix();
+    glPushMatrix();
+    glTranslatef(MARKER_PLACE.x, MARKER_PLACE.y, MARKER_PLACE.z);
+    Float3 low, high;
+    stemMarkerBox(0, 0, 0, MARKER_SIZE, markerLevel(nowMs), low, high);
+    windowRectOfBox(low, high, rects[SHAPE_MARKER]);
+    glPopMatrix();
+    for (int shape = 0; shape < MOVING_SHAPE_COUNT; shape++) growRect(rects[shape], REGION_MARGIN_PX);
+}
+
+// Whether the shape looks otherwise than in the picture shown.
+static bool shapeChanged(int shape)
+{
+    const ShownPicture& shown = scene.shown;
+    if (nowMs == shown.nowMs) return false;  // nothing moves while the clock stands
+    switch (shape) {
+    case SHAPE_SPINNER: return sceneNodeMoving(scene.spinner) || shown.spinnerMoving;
+    case SHAPE_MARKER:
+        return markerLevel(nowMs) != markerLevel(shown.nowMs) ||
+               (stemMarkerMoving(scene.marker, MARKER_MODE) &&
+                stemMarkerFrame(scene.marker, MARKER_MODE, markerTick(nowMs)) !=
+                    stemMarkerFrame(scene.marker, MARKER_MODE, markerTick(shown.nowMs)));
+    default: return true;  // the sphere's picture and the box turn with the clock
+    }
+}
+
+// Everything but the shapes that move on its own: a change there draws the whole frame.
+static bool restChanged()
+{
+    const ShownPicture& shown = scene.shown;
+    if (!shown.trusted || anyKeyDown()) return true;
+    if (viewWidth != shown.viewWidth || viewHeight != shown.viewHeight || nativeWindow.fullscreen != shown.fullScreen)
+        return true;
+    if (scene.tunnelStartMs != 0 || keyRowMoving(scene.keyRow) || shown.keysPressed) return true;
+    if (nowMs != shown.nowMs && cameraMoving(scene.camera)) return true;
+    float placement[6], scales[4];
+    cameraPlacement(placement, scales);
+    for (int i = 0; i < 6; i++)
+        if (placement[i] != shown.camera[i]) return true;
+    for (int i = 0; i < 4; i++)
+        if (scales[i] != shown.cameraScales[i]) return true;
+    if (scene.hoveredTriangle != shown.hoveredTriangle || scene.markedTriangle != shown.markedTriangle) return true;
+    return !sameTexts(scene.texts, shown.texts);
+}
+
+// Overlapping rectangles become one, until none overlap.
+static void mergeRects(WindowRect* rects, int& count)
+{
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (int i = 0; i < count && !merged; i++) {
+            for (int j = i + 1; j < count && !merged; j++) {
+                if (!windowRectsOverlap(rects[i], rects[j])) continue;
+                uniteWindowRects(rects[i], rects[j]);
+                rects[j] = rects[--count];
+                merged = true;
+            }
+        }
+    }
+}
+
+// What this frame draws: nothing, the rectangles of regions, or the whole window.
+static RedrawKind chooseRedraw(const WindowRect now[MOVING_SHAPE_COUNT], WindowRect regions[MOVING_SHAPE_COUNT],
+                               int& regionCount)
+{
+    regionCount = 0;
+    if (restChanged()) return REDRAW_WHOLE;
+    for (int shape = 0; shape < MOVING_SHAPE_COUNT; shape++) {
+        if (!shapeChanged(shape)) continue;
+        // Where the shape is now and where it was, which it leaves.
+        WindowRect region = now[shape];
+        uniteWindowRects(region, scene.shown.shapeRects[shape]);
+        if (region.widthPx > 0 && region.heightPx > 0) regions[regionCount++] = region;
+    }
+    mergeRects(regions, regionCount);
+    if (regionCount == 0) return REDRAW_NOTHING;
+    if (!nativeWindowPresentsRegions()) return REDRAW_WHOLE;
+    float areaPx = 0;
+    for (int i = 0; i < regionCount; i++) areaPx += float(regions[i].widthPx) * float(regions[i].heightPx);
+    return areaPx > REGIONS_SHARE * viewWidth * viewHeight ? REDRAW_WHOLE : REDRAW_REGIONS;
+}
+
+// The whole scene under a scissor of each region, then those regions shown;
+// false when the window cannot show regions after all.
+static bool drawRegions(const WindowRect* regions, int regionCount)
+{
+    glEnable(GL_SCISSOR_TEST);
+    for (int i = 0; i < regionCount; i++) {
+        glScissor(regions[i].x, regions[i].y, regions[i].widthPx, regions[i].heightPx);
+        drawFrame();
+    }
+    glDisable(GL_SCISSOR_TEST);
+    for (int i = 0; i < regionCount; i++) {
+        if (!presentNativeWindowRegion(regions[i].x, regions[i].y, regions[i].widthPx, regions[i].heightPx))
+            return false;
+    }
+    return true;
+}
+
+static void noteShownPicture(const WindowRect now[MOVING_SHAPE_COUNT], bool keysPressed)
+{
+    ShownPicture& shown = scene.shown;
+    shown.trusted = true;
+    shown.nowMs = nowMs;
+    shown.viewWidth = viewWidth;
+    shown.viewHeight = viewHeight;
+    shown.fullScreen = nativeWindow.fullscreen;
+    cameraPlacement(shown.camera, shown.cameraScales);
+    shown.hoveredTriangle = scene.hoveredTriangle;
+    shown.markedTriangle = scene.markedTriangle;
+    shown.texts = scene.texts;
+    shown.spinnerMoving = sceneNodeMoving(scene.spinner);
+    shown.keysPressed = keysPressed;
+    for (int shape = 0; shape < MOVING_SHAPE_COUNT; shape++) shown.shapeRects[shape] = now[shape];
+}
+
+// Draws what changed and shows it; returns what it did.
+static RedrawKind redraw()
+{
+    WindowRect now[MOVING_SHAPE_COUNT], regions[MOVING_SHAPE_COUNT];
+    measureShapeRects(now);
+    int regionCount = 0;
+    RedrawKind kind = chooseRedraw(now, regions, regionCount);
+    if (kind == REDRAW_NOTHING) return kind;
+    const bool keysPressed = keyRowMoving(scene.keyRow);
+    if (kind == REDRAW_REGIONS && !drawRegions(regions, regionCount)) kind = REDRAW_WHOLE;
+    if (kind == REDRAW_WHOLE) {
+        drawFrame();
+        swapNativeWindow();
+    }
+    noteShownPicture(now, keysPressed);
+    return kind;
+}
+
+// What the window shows against a whole drawing of this frame, drawn in the
+// back buffer (where nothing shown comes from after it: a whole frame draws all
+// of it again, a region frame shows only what it draws). Drawing lets the key
+// row's keys rise and may end the tunnel: the check draws them as the frame
+// found them (keysBefore, tunnelStartMsBefore) and leaves them as the frame left
+// them. A difference ends the demo with status 1.
+static void checkAgainstWholeDrawing(int frameNumber, const KeyRow& keysBefore, float tunnelStartMsBefore)
+{
+    // A message still to come (an expose, a new size, input) draws the next frame
+    // whole: the window may show anything until then.
+    if (platformEventsPendingAfterSync(nativeWindow.display)) return;
+    const int widthPx = int(viewWidth), heightPx = int(viewHeight);
+    const size_t bytes = size_t(widthPx) * size_t(heightPx) * 3;
+    std::vector<uint8_t> shownPixels(bytes), drawnPixels(bytes);
+    if (!platformReadWindowPixels(nativeWindow.display, nativeWindow.window, widthPx, heightPx, shownPixels.data())) {
+        std::fprintf(stderr, "frame %d: the window cannot be read back\n", frameNumber);
+        std::exit(1);
+    }
+    const KeyRow keys = scene.keyRow;
+    const float tunnelStartMs = scene.tunnelStartMs;
+    scene.keyRow = keysBefore;
+    scene.tunnelStartMs = tunnelStartMsBefore;
+    drawFrame();
+    scene.keyRow = keys;
+    scene.tunnelStartMs = tunnelStartMs;
+    GLint packAlignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, widthPx, heightPx, GL_RGB, GL_UNSIGNED_BYTE, drawnPixels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+    size_t differing = 0, first = 0;
+    for (size_t i = 0; i < bytes; i += 3) {
+        if (shownPixels[i] == drawnPixels[i] && shownPixels[i + 1] == drawnPixels[i + 1] &&
+            shownPixels[i + 2] == drawnPixels[i + 2])
+            continue;
+        if (differing++ == 0) first = i / 3;
+    }
+    if (differing == 0) return;
+    // Rows counted down from the top, as window pixels are.
+    const int x = int(first % size_t(widthPx)), y = heightPx - 1 - int(first / size_t(widthPx));
+    std::fprintf(stderr,
+                 "frame %d: %zu pixels of the window differ from a whole drawing, the first at x=%d y=%d "
+                 "(shown %d %d %d, drawn %d %d %d)\n",
+                 frameNumber, differing, x, y, shownPixels[3 * first], shownPixels[3 * first + 1],
+                 shownPixels[3 * first + 2], drawnPixels[3 * first], drawnPixels[3 * first + 1],
+                 drawnPixels[3 * first + 2]);
+    std::exit(1);
 }
 
 static const char DEMO_HELP[] =
@@ -821,8 +1161,13 @@ int main(int argumentCount, char** arguments)
     initNativeGlState();
     swapNativeWindow();
     loadScene();
+    setNativeWindowMessageHandler(noteWindowMessage);
 
     int64_t frameStartTicks = platformCounter();
+    const int64_t firstFrameTicks = frameStartTicks;
+    const std::clock_t firstFrameCpu = std::clock();
+    int framesRun = 0;
+    int framesOfKind[3] = {0, 0, 0};
     for (;;) {
         // Update: messages first, then the frame's clock, keys and mouse.
         pumpNativeWindowMessages();
@@ -835,9 +1180,24 @@ int main(int argumentCount, char** arguments)
         handleKeys();
         moveCamera();
         moveSpinner();
-        // Drawing.
-        drawFrame();
-        swapNativeWindow();
+        pickUnderMouse();
+        layOutTexts(scene.texts);
+        // Drawing, of what changed.
+        const KeyRow keysBefore = scene.keyRow;
+        const float tunnelStartMsBefore = scene.tunnelStartMs;
+        framesOfKind[redraw()]++;
+        framesRun++;
+        if (scene.checkEvery > 0 && framesRun % scene.checkEvery == 0)
+            checkAgainstWholeDrawing(framesRun, keysBefore, tunnelStartMsBefore);
+        if (framesRun == scene.frameLimit) {
+            const double wallMs = 1000.0 * double(platformCounter() - firstFrameTicks) / double(platformCounterFrequency());
+            const double cpuMs = 1000.0 * double(std::clock() - firstFrameCpu) / CLOCKS_PER_SEC;
+            std::printf("%-10s %6d frames  %8.3f ms/frame  %8.3f ms CPU/frame  %7.1f frames/s  "
+                        "%d whole, %d regions, %d nothing drawn\n",
+                        "demo", framesRun, wallMs / framesRun, cpuMs / framesRun, 1000.0 * framesRun / wallMs,
+                        framesOfKind[REDRAW_WHOLE], framesOfKind[REDRAW_REGIONS], framesOfKind[REDRAW_NOTHING]);
+            return 0;
+        }
         // Paced as the game paces its frames, to at most 60 a second.
         frameStartTicks = sleepRestOfInterval(frameStartTicks, platformCounter(), FRAME_MS);
     }

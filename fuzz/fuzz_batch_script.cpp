@@ -4,10 +4,14 @@
 // holds a CR. The translation drops every CR of a batch text, so no batch line
 // can name that program or such a file: a file with a CR in its name means the
 // shell ran something the batch did not ask for. A sentinel after the script
-// must run too, or the translation left the shell inside a construct of its own.
+// must run too, or the translation left the shell inside a construct of its own
+// or let one line stop the rest; only a batch that may end early (it holds
+// "exit") is let off.
 //
-// Inputs that could reach outside the folder are passed over: a '/' (a path
-// to a real program) and "cd" once carets, quotes and line ends are taken away.
+// Every input, up to 1 MiB, is translated, which must take time in proportion
+// to its length. It is run only when it cannot reach outside the folder (no '/',
+// a path to a real program, and no "cd", once carets, quotes and line ends are
+// taken away) and starts few processes, as a batch of a few thousand bytes does.
 #include "platform/process.h"
 
 #include <fcntl.h>     // Required for: open(), O_RDONLY, O_WRONLY
@@ -59,25 +63,47 @@ const Sandbox& sandbox()
     return made;
 }
 
-bool reachesOutside(const std::string& text)
+// The text in lower case without carets, quotes and line ends: what a batch
+// word could spell once joined.
+std::string spelled(const std::string& text)
 {
-    if (text.find('/') != std::string::npos) return true;
     std::string kept;
     for (char c : text) {
         if (c != '^' && c != '"' && c != '\r' && c != '\n') kept += char(std::tolower(static_cast<unsigned char>(c)));
     }
-    return kept.find("cd") != std::string::npos;
+    return kept;
 }
+
+size_t occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// At least as many processes as the script starts: programs, pipeline stages,
+// key waits.
+size_t processesStarted(const std::string& script)
+{
+    return occurrences(script, "( exec") + occurrences(script, "|") + 2 * occurrences(script, "dd bs=1");
+}
+
+const size_t MAX_INPUT_BYTES = 1 << 20;
+const size_t MAX_PROCESSES_RUN = 600;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > 1024) return 0;
+    if (size > MAX_INPUT_BYTES) return 0;
     const std::string batch(reinterpret_cast<const char*>(data), size);
-    if (reachesOutside(batch)) return 0;
+    const std::string script = batchToShellScript(batch);
+    const std::string words = spelled(batch);
+    if (batch.find('/') != std::string::npos || words.find("cd") != std::string::npos) return 0;
+    if (processesStarted(script) > MAX_PROCESSES_RUN) return 0;
+    const bool mayEndEarly = words.find("exit") != std::string::npos;
     const Sandbox& box = sandbox();
-    writeFile(box.script, batchToShellScript(batch) + "\n: > '" + SENTINEL + "'\n");
+    writeFile(box.script, script + "\n: > '" + SENTINEL + "'\n");
 
     pid_t child = ::fork();
     if (child < 0) std::abort();
@@ -105,6 +131,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::error_code ignored;
         std::filesystem::remove_all(entry.path(), ignored);
     }
-    if (ranPayload || !reachedEnd) __builtin_trap();
+    if (ranPayload || (!reachedEnd && !mayEndEarly)) __builtin_trap();
     return 0;
 }

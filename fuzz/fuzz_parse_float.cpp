@@ -1,18 +1,26 @@
 // Fuzz target: the decimal parser and the other number and text routines on any
-// bytes. Checks that parseFloat stays within what its kept digits allow.
+// bytes. parseFloat always gives a finite number, and a text of digits alone
+// reads as the C library reads it, every digit counted (the largest float past
+// the float range).
 #include "toolkit/files/text_routines.h"
 
-#include <cmath>    // Required for: isfinite(), fabs()
+#include <cfloat>   // Required for: FLT_MAX
+#include <cmath>    // Required for: isfinite(), isinf()
 #include <cstddef>  // Required for: size_t
 #include <cstdint>  // Required for: uint8_t
+#include <cstdlib>  // Required for: strtof()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
 
     float value = parseFloat(text);
-    // An integer part of at most 23 digits and a fraction of at most 8 characters.
-    if (!std::isfinite(value) || std::fabs(value) > 1.0e23f) __builtin_trap();
+    if (!std::isfinite(value)) __builtin_trap();
+    if (size > 0 && text.find_first_not_of("0123456789") == std::string::npos) {
+        float expected = std::strtof(text.c_str(), nullptr);
+        if (std::isinf(expected)) expected = FLT_MAX;
+        if (value != expected) __builtin_trap();
+    }
 
     parseHex(text);
     toInt(text);

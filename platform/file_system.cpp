@@ -1,10 +1,11 @@
 // File-system services on POSIX calls: mkdir, rmdir, getcwd, opendir/readdir,
-// stat, and mkstemp with rename for whole-file replacement. Paths are taken with either separator and turned into POSIX ones here.
+// stat, and mkstemp with rename for whole-file replacement, flock for rewrites. Paths are taken with either separator and turned into POSIX ones here.
 #include "platform/file_system.h"
 
 #include <dirent.h>    // Required for: opendir(), readdir(), closedir()
-#include <fcntl.h>     // Required for: O_CLOEXEC
-#include <sys/stat.h>  // Required for: stat(), mkdir(), fchmod()
+#include <fcntl.h>     // Required for: open(), O_RDONLY, O_CLOEXEC
+#include <sys/file.h>  // Required for: flock()
+#include <sys/stat.h>  // Required for: stat(), fstat(), mkdir(), fchmod()
 #include <unistd.h>    // Required for: rmdir(), getcwd(), chdir(), readlink(), write(), fsync(), close(), unlink()
 
 #include <cctype>   // Required for: tolower()
@@ -95,6 +96,35 @@ bool platformReplaceFile(const std::string& path, const void* bytes, size_t coun
     if (ok) ok = std::rename(temporary.c_str(), target.c_str()) == 0;
     if (!ok) ::unlink(temporary.c_str());
     return ok;
+}
+
+int platformLockFile(const std::string& path)
+{
+    std::string target = nativePath(path);
+    for (;;) {
+        int descriptor = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0) return -1;
+        struct stat locked, named;
+        int status;
+        while ((status = ::flock(descriptor, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        if (status != 0 || ::fstat(descriptor, &locked) != 0 || S_ISDIR(locked.st_mode)) {
+            ::close(descriptor);
+            return -1;
+        }
+        // Still the file at the path, or one renamed over it while this waited.
+        if (::stat(target.c_str(), &named) == 0 && named.st_dev == locked.st_dev && named.st_ino == locked.st_ino) {
+            return descriptor;
+        }
+        ::close(descriptor);
+    }
+}
+
+void platformUnlockFile(int lock)
+{
+    if (lock < 0) return;
+    ::flock(lock, LOCK_UN);
+    ::close(lock);
 }
 
 bool platformReadDirectory(const std::string& path, std::vector<DirectoryEntry>& entries)

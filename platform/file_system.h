@@ -32,10 +32,25 @@ std::string platformExecutableFolder();
 // path only when every byte went out, so the old file stays whole whenever this
 // fails (disk full, a file-size limit, no room in the folder). The new file
 // keeps the old one's permission bits; a symbolic link stays a link to the
-// replaced file. False, with no temporary file left, on any failure. A file-size
+// replaced file. A rename cannot keep the rest of what belongs to the old file
+// rather than to its content: the new file is owned by whoever replaces it (its
+// group too), other hard links to the old file keep the old content, and
+// extended attributes and access lists are not carried over. Readers of the
+// path see the old file whole or the new one whole, never a part. False, with no temporary file left, on any failure. A file-size
 // limit also raises SIGXFSZ, which ends the process unless it ignores that signal;
 // the old file is whole then too.
 bool platformReplaceFile(const std::string& path, const void* bytes, size_t count);
+
+// Opens the file, following symbolic links, and waits for an exclusive advisory
+// lock (flock) on it; gives the descriptor that holds the lock, or -1 when the
+// path names no file that can be opened for reading (missing, a dangling link,
+// a directory). A file replaced by a rename while this waited is let go and the
+// file now at the path locked instead, so the lock is always on the file the
+// path names. Rewrites that take this lock before they read and keep it until
+// their rename never start from the same old text.
+int platformLockFile(const std::string& path);
+// Lets the lock go and closes its descriptor.
+void platformUnlockFile(int lock);
 
 // Appends the entries of the directory in the order the system returns them, "."
 // and ".." included. False (nothing appended) when the directory cannot be read.

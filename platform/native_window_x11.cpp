@@ -264,7 +264,8 @@ NativeWindowId platformCreateGlWindow(NativeDisplay* display, const char* title,
     attributes.background_pixmap = None;  // GL paints every pixel; no background flash
     attributes.border_pixel = 0;
     attributes.bit_gravity = ForgetGravity;  // a resize redraws the whole client area
-    attributes.event_mask = StructureNotifyMask | PointerMotionMask | ButtonPressMask | ButtonReleaseMask;
+    attributes.event_mask =
+        StructureNotifyMask | PointerMotionMask | ButtonPressMask | ButtonReleaseMask | ExposureMask;
     attributes.cursor = XCreateFontCursor(display, XC_left_ptr);
     Window window = XCreateWindow(display, root, x, y, width, height, 0, visualInfo->depth, InputOutput,
                                   visualInfo->visual,
@@ -750,6 +751,79 @@ void platformSwapBuffers(NativeDisplay* display, NativeWindowId window)
     if (display && window) glXSwapBuffers(display, window);
 }
 
+// The extension's entry point, looked up once for the connection that asked last.
+typedef void (*CopySubBufferFunction)(Display*, GLXDrawable, int, int, int, int);
+static Display* copySubBufferDisplay = nullptr;
+static CopySubBufferFunction copySubBuffer = nullptr;
+
+static bool hasExtension(const char* list, const std::string& name)
+{
+    const std::string padded = std::string(" ") + (list ? list : "") + " ";
+    return padded.find(" " + name + " ") != std::string::npos;
+}
+
+bool platformHasCopySubBuffer(NativeDisplay* display)
+{
+    if (!display) return false;
+    if (display != copySubBufferDisplay) {
+        copySubBufferDisplay = display;
+        copySubBuffer = nullptr;
+        if (hasExtension(glXQueryExtensionsString(display, DefaultScreen(display)), "GLX_MESA_copy_sub_buffer"))
+            copySubBuffer = reinterpret_cast<CopySubBufferFunction>(
+                glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")));
+    }
+    return copySubBuffer != nullptr;
+}
+
+bool platformCopySubBuffer(NativeDisplay* display, NativeWindowId window, int x, int y, int widthPx, int heightPx)
+{
+    if (!window || !platformHasCopySubBuffer(display)) return false;
+    if (widthPx > 0 && heightPx > 0) copySubBuffer(display, window, x, y, widthPx, heightPx);
+    return true;
+}
+
+bool platformReadWindowPixels(NativeDisplay* display, NativeWindowId window, int widthPx, int heightPx,
+                              uint8_t* rgb)
+{
+    if (!display || !window || widthPx < 1 || heightPx < 1) return false;
+    beginErrorTrap(display);
+    XImage* image = XGetImage(display, window, 0, 0, unsigned(widthPx), unsigned(heightPx), AllPlanes, ZPixmap);
+    bool done = endErrorTrap(display) && image;
+    if (!done) {
+        if (image) XDestroyImage(image);
+        return false;
+    }
+    // Each channel's mask tells where its bits are; 8 bits a channel is the usual case.
+    const unsigned long masks[3] = {image->red_mask, image->green_mask, image->blue_mask};
+    int shifts[3], bits[3];
+    for (int c = 0; c < 3; c++) {
+        shifts[c] = 0;
+        bits[c] = 0;
+        unsigned long mask = masks[c];
+        while (mask && !(mask & 1)) {
+            mask >>= 1;
+            shifts[c]++;
+        }
+        while (mask & 1) {
+            mask >>= 1;
+            bits[c]++;
+        }
+    }
+    for (int row = 0; row < heightPx; row++) {
+        uint8_t* out = rgb + size_t(heightPx - 1 - row) * size_t(widthPx) * 3;
+        for (int column = 0; column < widthPx; column++) {
+            const unsigned long pixel = XGetPixel(image, column, row);
+            for (int c = 0; c < 3; c++) {
+                const unsigned long value = (pixel & masks[c]) >> shifts[c];
+                const unsigned long top = bits[c] > 0 ? (1ul << bits[c]) - 1 : 1;
+                out[3 * column + c] = uint8_t(value * 255 / top);
+            }
+        }
+    }
+    XDestroyImage(image);
+    return true;
+}
+
 static void readModifiers(unsigned state, NativeEvent& event)
 {
     event.shift = (state & ShiftMask) != 0;
@@ -757,6 +831,13 @@ static void readModifiers(unsigned state, NativeEvent& event)
     event.left = (state & Button1Mask) != 0;
     event.middle = (state & Button2Mask) != 0;
     event.right = (state & Button3Mask) != 0;
+}
+
+bool platformEventsPendingAfterSync(NativeDisplay* display)
+{
+    if (!display) return false;
+    XSync(display, False);
+    return XPending(display) > 0;
 }
 
 bool platformNextEvent(NativeDisplay* display, NativeEvent& event)
@@ -799,6 +880,13 @@ bool platformNextEvent(NativeDisplay* display, NativeEvent& event)
         event.rootY = x.xbutton.y_root;
         event.button = int(x.xbutton.button);
         readModifiers(x.xbutton.state, event);
+        break;
+    case Expose:
+        event.kind = NATIVE_EVENT_EXPOSE;
+        event.x = x.xexpose.x;
+        event.y = x.xexpose.y;
+        event.widthPx = x.xexpose.width;
+        event.heightPx = x.xexpose.height;
         break;
     default:
         break;

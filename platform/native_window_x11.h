@@ -117,6 +117,18 @@ void platformWatchWindowLoss(NativeDisplay* display, NativeWindowId window);
 
 void platformSwapBuffers(NativeDisplay* display, NativeWindowId window);
 
+// True when the server's GLX offers GLX_MESA_copy_sub_buffer (asked once per connection).
+bool platformHasCopySubBuffer(NativeDisplay* display);
+// Copies a rectangle of the back buffer (x, y from the lower left corner, GL's
+// window coordinates) to the front, leaving the back buffer as it was (the
+// extension flushes the current context first). False, and nothing shown, without the extension.
+bool platformCopySubBuffer(NativeDisplay* display, NativeWindowId window, int x, int y, int widthPx, int heightPx);
+// What the window shows, read from the server: widthPx x heightPx pixels from
+// its upper left corner, RGB, the bottom row first as glReadPixels gives them.
+// False when the server refuses the read (a window not viewable, or too small).
+bool platformReadWindowPixels(NativeDisplay* display, NativeWindowId window, int widthPx, int heightPx,
+                              uint8_t* rgb);
+
 // One event of the window, as the toolkit's message handler wants it.
 enum NativeEventKind {
     NATIVE_EVENT_NONE,          // something the toolkit does not handle
@@ -126,6 +138,7 @@ enum NativeEventKind {
     NATIVE_EVENT_BUTTON_DOWN,   // button 1 left, 2 middle, 3 right, 4 and 5 the wheel
     NATIVE_EVENT_BUTTON_UP,
     NATIVE_EVENT_DESTROYED,     // the window is gone (destroyed by another program)
+    NATIVE_EVENT_EXPOSE,        // the server lost the pixels of (x, y, widthPx x heightPx), y downward
 };
 
 struct NativeEvent {
@@ -139,5 +152,8 @@ struct NativeEvent {
     bool left, middle, right;  // buttons held during motion and buttons
 };
 
+// Waits until the server has handled every request sent so far, then tells
+// whether events wait on the connection (for a window that checks what it shows).
+bool platformEventsPendingAfterSync(NativeDisplay* display);
 // Takes the next pending event of the connection without waiting; false when none.
 bool platformNextEvent(NativeDisplay* display, NativeEvent& event);

@@ -9,10 +9,11 @@
 #include <sys/wait.h>  // Required for: waitpid()
 #include <unistd.h>    // Required for: fork(), pipe2(), chdir(), execv(), execvp(), _exit(), unlink()
 
-#include <cctype>   // Required for: tolower()
-#include <cerrno>   // Required for: errno, EINTR
-#include <cstdio>   // Required for: fopen(), fread()
-#include <cstdlib>  // Required for: getenv(), mkostemp()
+#include <algorithm>  // Required for: sort()
+#include <cctype>     // Required for: tolower(), toupper()
+#include <cerrno>     // Required for: errno, EINTR
+#include <cstdio>     // Required for: fopen(), fread()
+#include <cstdlib>    // Required for: getenv(), mkostemp()
 
 std::vector<std::string> splitCommandLine(const std::string& commandLine)
 {
@@ -162,25 +163,88 @@ static std::string batchLineError(const std::string& reason, const std::string& 
     return "printf '%s\\n' " + shellQuoted("Batch line not run (" + reason + "): " + batchLine) + " >&2";
 }
 
+// The shell function that lists the variables for "set" alone; the script
+// defines it in front of its first line when a line calls it. A batch line of
+// that name is a program word, run by exec, so it never reaches the function.
+static const char* const LIST_VARIABLES = "vorlakListVariables";
+
+// The variables of the environment as a batch lists them: NAME=value lines,
+// sorted by name without regard to ASCII case.
+static std::vector<std::string> environmentLines()
+{
+    std::vector<std::string> lines;
+    for (char** variable = environ; variable && *variable; ++variable) lines.push_back(*variable);
+    auto nameOf = [](const std::string& line) {
+        std::string name = line.substr(0, line.find('='));
+        for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+        return name;
+    };
+    std::sort(lines.begin(), lines.end(), [&](const std::string& a, const std::string& b) {
+        std::string nameA = nameOf(a), nameB = nameOf(b);
+        return nameA != nameB ? nameA < nameB : a < b;
+    });
+    return lines;
+}
+
+static std::string listVariablesFunction()
+{
+    std::string body;
+    for (const std::string& line : environmentLines()) body += " " + shellQuoted(line);
+    return std::string(LIST_VARIABLES) + "() { " + (body.empty() ? ":" : "printf '%s\\n'" + body) + "; }\n";
+}
+
+// The status of "exit", "exit N", "exit /b" and "exit /b N" in shell form (" N"
+// with N the low byte of the number, as a process status keeps it, or "" for the
+// status of the last command), or false when the words are not one of these.
+static bool exitStatus(const std::vector<std::string>& words, std::string& status)
+{
+    size_t next = 1;
+    if (next < words.size() && lowerAscii(words[next]) == "/b") ++next;
+    status.clear();
+    if (next == words.size()) return true;
+    if (next + 1 != words.size()) return false;
+    const std::string& number = words[next];
+    if (number.empty()) return false;
+    size_t digit = number[0] == '-' || number[0] == '+' ? 1 : 0;
+    if (digit == number.size()) return false;
+    unsigned value = 0;
+    for (size_t i = digit; i < number.size(); ++i) {
+        if (number[i] < '0' || number[i] > '9') return false;
+        value = (value * 10 + unsigned(number[i] - '0')) % 256;
+    }
+    if (number[0] == '-') value = (256 - value) % 256;
+    status = " " + std::to_string(value);
+    return true;
+}
+
 // The shell form of one command. Only the commands carried out here are shell
-// commands: echo prints its words, cd changes the folder of the lines after it.
-// Every other command word names a program, run by exec in a subshell, which
-// starts a program found on PATH (or at the path given) and never a shell
-// builtin, function or reserved word.
-static std::string commandToShell(const BatchCommand& command)
+// commands: echo prints its words, cd changes the folder of the lines after it
+// (alone it prints the folder), exit ends the batch, set alone lists the
+// variables. Every other command word names a program, run by exec in a
+// subshell, which starts a program found on PATH (or at the path given) and
+// never a shell builtin, function or reserved word.
+static std::string commandToShell(const BatchCommand& command, bool& listsVariables)
 {
     std::string shell;
     if (command.words.empty()) {
         // Redirections alone: files are opened (and created) and nothing runs.
     } else {
         std::string name = lowerAscii(command.words[0]);
+        std::string status;
         if (name == "echo") {
             std::string text;
             for (size_t i = 1; i < command.words.size(); ++i) text += (i > 1 ? " " : "") + command.words[i];
             shell = "printf '%s\\n' " + shellQuoted(text);
+        } else if (name == "cd" && command.words.size() == 1) {
+            shell = "pwd";
         } else if (name == "cd") {
             shell = "cd";
             for (size_t i = 1; i < command.words.size(); ++i) shell += " " + shellQuoted(command.words[i]);
+        } else if (name == "exit" && exitStatus(command.words, status)) {
+            shell = "exit" + status;
+        } else if (name == "set" && command.words.size() == 1) {
+            shell = LIST_VARIABLES;
+            listsVariables = true;
         } else {
             shell = "( exec";
             for (const std::string& word : command.words) shell += " " + shellQuoted(word);
@@ -193,7 +257,8 @@ static std::string commandToShell(const BatchCommand& command)
     return shell;
 }
 
-std::string batchLineToShell(const std::string& batchLine)
+// batchLineToShell, noting whether the line calls the variable listing.
+static std::string translateBatchLine(const std::string& batchLine, bool& listsVariables)
 {
     if (batchLine.find('\0') != std::string::npos) return batchLineError("a zero byte", batchLine);
     std::vector<BatchCommand> commands(1);
@@ -237,6 +302,10 @@ std::string batchLineToShell(const std::string& batchLine)
             ++i;
         }
         if (i < batchLine.size() && batchLine[i] == '&') {
+            // A handle is copied by "<&" and ">&" only; the shell has no ">>&".
+            if (redirection.size() >= 2 && redirection.compare(redirection.size() - 2, 2, ">>") == 0) {
+                return batchLineError("a handle copy after >>", batchLine);
+            }
             ++i;
             if (i >= batchLine.size() || batchLine[i] < '0' || batchLine[i] > '9') {
                 return batchLineError("a handle number missing after " + redirection + "&", batchLine);
@@ -264,18 +333,30 @@ std::string batchLineToShell(const std::string& batchLine)
             // exec would read such a name as its own option.
             return batchLineError("a program name starting with '-'", batchLine);
         }
+        std::string status;
+        if (!command.words.empty() && lowerAscii(command.words[0]) == "exit" && !exitStatus(command.words, status)) {
+            return batchLineError("an exit status that is not one whole number", batchLine);
+        }
         if (k > 0) shellLine += " " + joins[k - 1] + " ";
-        shellLine += commandToShell(command);
+        shellLine += commandToShell(command, listsVariables);
     }
     return shellLine;
 }
 
-// True when the line ends in a caret that escapes the line end: outside quotes,
-// and not itself escaped.
-static bool endsInContinuation(const std::string& line)
+std::string batchLineToShell(const std::string& batchLine)
 {
-    bool quoted = false;
-    for (size_t i = 0; i < line.size(); ++i) {
+    bool listsVariables = false;
+    std::string shellLine = translateBatchLine(batchLine, listsVariables);
+    return listsVariables ? listVariablesFunction() + shellLine : shellLine;
+}
+
+// Scans the line from position i for carets and quotes, i and quoted carrying
+// the scan over: true when the line ends in a caret that escapes the line end
+// (outside quotes, itself not escaped), and i is then left on that caret, which
+// escapes the first byte of a line joined to it.
+static bool endsInContinuation(const std::string& line, size_t& i, bool& quoted)
+{
+    for (; i < line.size(); ++i) {
         if (line[i] == '"') {
             quoted = !quoted;
         } else if (line[i] == '^' && !quoted) {
@@ -315,18 +396,22 @@ std::string batchToShellScript(const std::string& batchText)
     }
 
     std::string script;
+    bool listsVariables = false;
     for (size_t n = 0; n < lines.size(); ++n) {
-        // A caret at the end joins the next line, whose first byte it then escapes.
+        // A caret at the end joins the next line, whose first byte it then escapes;
+        // the scan goes on from the caret, so a long run of joined lines is read once.
         std::string line = lines[n];
-        while (endsInContinuation(line) && n + 1 < lines.size()) line += lines[++n];
+        size_t scanned = 0;
+        bool quoted = false;
+        while (endsInContinuation(line, scanned, quoted) && n + 1 < lines.size()) line += lines[++n];
         size_t first = 0;
         while (first < line.size() && (isBlank(line[first]) || line[first] == '@')) ++first;
         line.erase(0, first);
         if (isBatchNoOp(line)) line.clear();
-        script += isGetKey(line) ? GET_KEY_SCRIPT : batchLineToShell(line);
+        script += isGetKey(line) ? GET_KEY_SCRIPT : translateBatchLine(line, listsVariables);
         script += '\n';
     }
-    return script;
+    return listsVariables ? listVariablesFunction() + script : script;
 }
 
 static bool readBytes(const std::string& path, std::string& bytes)

@@ -35,13 +35,20 @@ std::string batchToShellScript(const std::string& batchText);
 // one word (the quotes themselves are not passed on, as a program's reading of
 // its command line drops them), and every other byte stands for itself. echo
 // prints its words joined by one space; cd changes the folder of the commands
-// after it; every other command word names a program, started by exec in a
-// subshell, so no shell builtin, function or reserved word can be reached. A
-// line that cannot be run as it stands (an operator without a command on each
-// side other than a final '&', a redirection without a file name or handle, a
-// program name starting with '-' that exec would take for an option, a zero
-// byte) prints "Batch line not run (...): " and the line on standard error
-// instead; the lines after it run as usual.
+// after it, and alone prints the folder; "exit", "exit N", "exit /b" and
+// "exit /b N" end the batch, with the status N (its low byte) or that of the
+// last command; set alone lists the variables of the environment the batch
+// started with, as NAME=value lines sorted by name regardless of case (the
+// listing is defined in front of the line, or once in front of the script);
+// every other command word names a program, started by exec in a subshell, so
+// no shell builtin, function or reserved word can be reached. A line that
+// cannot be run as it stands (an operator without a command on each side other
+// than a final '&', a redirection without a file name or handle, a handle copy
+// after ">>", an exit status that is not one whole number, a program name
+// starting with '-' that exec would take for an option, a zero byte) prints
+// "Batch line not run (...): " and the line on standard error instead; the
+// lines after it run as usual. The shell sees only forms it parses, so no line
+// can stop the lines after it from running, except by exit.
 std::string batchLineToShell(const std::string& batchLine);
 // Why a batch file's bytes cannot be run ("line N holds a zero byte"), or ""
 // when they can. platformStartProcess refuses such a batch file.

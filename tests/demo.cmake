@@ -38,3 +38,14 @@ add_test(NAME demo.golden
   COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gtest ${CMAKE_SOURCE_DIR}/tests/with_window_manager.sh
           --wm openbox $<TARGET_FILE:demo_golden_test>)
 set_tests_properties(demo.golden PROPERTIES LABELS golden)
+
+# Only what changed is drawn, yet the window matches a whole drawing at every
+# frame, left alone and under every kind of input.
+add_executable(demo_redraw_test demo_redraw_test.cpp)
+target_link_libraries(demo_redraw_test PRIVATE vorlak_source_root GTest::gtest_main)
+target_compile_definitions(demo_redraw_test PRIVATE DEMO_PROGRAM="$<TARGET_FILE:vorlak-scene-demo>"
+  DEMO_DATA="${CMAKE_BINARY_DIR}/SceneDemo")
+add_dependencies(demo_redraw_test vorlak-scene-demo)
+add_test(NAME demo.redraw
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gtest ${CMAKE_SOURCE_DIR}/tests/with_window_manager.sh
+          --wm openbox $<TARGET_FILE:demo_redraw_test>)

@@ -82,9 +82,10 @@ TEST_F(FilesFailures, EveryFailureReturnsItsValue)
              return !getConfigInts("missing.cfg", "a", values) && values == std::vector<int32_t>{7};
          },
          {"missing.cfg"}},
+        // Refused with false alone, no fatal error, as the header says.
         {"a rewrite of a missing file",
          [] { return !setConfigValue("missing.cfg", "a", "2") && access("missing.cfg", F_OK) != 0; },
-         {"missing.cfg"}},
+         {}},
         {"a rename of a missing file", [] { return !renameFile("gone.txt", "plain.txt") && access("plain.txt", F_OK) == 0; },
          {"Error renaming gone.txt"}},
         {"a delete of a folder", [] { return !deleteFile("folder") && access("folder", F_OK) == 0; },

@@ -1,5 +1,6 @@
 // Configuration files: cutting into lines, entry rules, queries and the rewrite.
 #include "toolkit/files/config_file.h"
+#include "toolkit/files/text_routines.h"
 
 #include "files_temp_dir.h"
 
@@ -96,6 +97,11 @@ TEST_F(FilesConfigFile, QueriesReadTheFileEachTime)
     EXPECT_EQ(getConfigInt("game.cfg", "small"), -2147483647 - 1);
     getConfigInts("game.cfg", "both", values);
     EXPECT_EQ(values, (std::vector<int32_t>{2147483647, -2147483647 - 1}));
+
+    // Every digit of a float's integer part counts.
+    writeBytes("game.cfg", "far = 340000000000000000000000000000000000000\r\nnear = 0,25\r\n");
+    EXPECT_EQ(getConfigFloat("game.cfg", "far"), 3.4e38f);
+    EXPECT_EQ(getConfigFloat("game.cfg", "near"), 0.25f);
 }
 
 TEST_F(FilesConfigFile, SetValueRewritesEveryLineOfTheKey)
@@ -146,48 +152,55 @@ TEST_F(FilesConfigFile, SetValueRefusesAValueThatWouldCutTheLine)
     EXPECT_EQ(readBytes("game.cfg"), "a= x\x0F\xE9 y\r\nb=2\r\n");
 }
 
-// Every pair is set, then read back: either it comes back whole, or the set is
+// Every pair is set, then read back: either it comes back whole (without the
+// spaces at either end of the value, which the reader trims), or the set is
 // refused and the file keeps every byte.
 TEST_F(FilesConfigFile, SetValueTakesOnlyWhatReadsBackWhole)
 {
     const std::string original = "a=1 // first\nb = 2\n  =3\n";
-    struct Case { std::string key, value; bool taken; };
+    struct Case { std::string key, value; bool taken; std::string stored; };
     const Case cases[] = {
-        {"a", "x y", true},
-        {"a", "", true},
-        {"a", "\xE9t\xE9 \x0F", true},
-        {"a", "-/x/", true},
-        {"a", "http:/x", true},
-        {"a", "a=b", false},
-        {"a", "=", false},
-        {"a", "x=", false},
-        {"a", "http://host/x", false},
-        {"a", "x//", false},
-        {"a", " x", false},
-        {"a", "x ", false},
-        {"a", " ", false},
-        {"a", "x\ty", false},
-        {"b", "7", true},
-        {"b", "7 ", false},
-        {"  ", "v", true},
-        {"", "v", false},
-        {" a", "v", false},
-        {"a ", "v", false},
-        {"a=b", "v", false},
-        {"a//", "v", false},
-        {"a\tb", "v", false},
-        {std::string("a\0", 2), "v", false},
+        {"a", "x y", true, "x y"},
+        {"a", "", true, ""},
+        {"a", "\xE9t\xE9 \x0F", true, "\xE9t\xE9 \x0F"},
+        {"a", "-/x/", true, "-/x/"},
+        {"a", "http:/x", true, "http:/x"},
+        {"a", " x", true, "x"},
+        {"a", "x ", true, "x"},
+        {"a", "  x  y  ", true, "x  y"},
+        {"a", " ", true, ""},
+        {"b", "7 ", true, "7"},
+        {"a", "a=b", false, ""},
+        {"a", "=", false, ""},
+        {"a", "x=", false, ""},
+        {"a", "http://host/x", false, ""},
+        {"a", "x//", false, ""},
+        {"a", "x\ty", false, ""},
+        {"a", "x\t", false, ""},
+        {"a", "x \r\n", false, ""},
+        {"b", "7", true, "7"},
+        {"  ", "v", true, "v"},
+        {"", "v", false, ""},
+        {" a", "v", false, ""},
+        {"a ", "v", false, ""},
+        {"a=b", "v", false, ""},
+        {"a//", "v", false, ""},
+        {"a\tb", "v", false, ""},
+        {std::string("a\0", 2), "v", false, ""},
     };
     for (const Case& c : cases) {
         writeBytes("game.cfg", original);
         bool taken = setConfigValue("game.cfg", c.key, c.value);
         EXPECT_EQ(taken, c.taken) << "key \"" << c.key << "\" value \"" << c.value << "\"";
         if (taken) {
-            EXPECT_EQ(getConfigValue("game.cfg", c.key), c.value) << "key \"" << c.key << "\"";
+            EXPECT_EQ(getConfigValue("game.cfg", c.key), c.stored) << "key \"" << c.key << "\" value \"" << c.value << "\"";
         } else {
             EXPECT_EQ(readBytes("game.cfg"), original) << "key \"" << c.key << "\" value \"" << c.value << "\"";
         }
     }
+    writeBytes("game.cfg", "a=1\r\n");
+    EXPECT_TRUE(setConfigValue("game.cfg", "a", "  two words "));
+    EXPECT_EQ(readBytes("game.cfg"), "a= two words\r\n");
     // A value cleared is written without the space after the '='.
     writeBytes("game.cfg", "a = 1\r\n");
     EXPECT_TRUE(setConfigValue("game.cfg", "a", ""));
@@ -246,10 +259,66 @@ TEST_F(FilesConfigFile, MissingFileEndsTheProgramWithItsPath)
 {
     EXPECT_EXIT(getConfigValue("none.cfg", "k"), ::testing::ExitedWithCode(1), "");
     EXPECT_EQ(readBytes("ERROR.txt"), "none.cfg");
-    EXPECT_EXIT(setConfigValue("other.cfg", "k", "v"), ::testing::ExitedWithCode(1), "");
-    EXPECT_EQ(readBytes("ERROR.txt"), "other.cfg");
-    EXPECT_FALSE(exists("other.cfg"));
     std::filesystem::create_directory("folder.cfg");
     EXPECT_EXIT(getConfigValue("folder.cfg", "k"), ::testing::ExitedWithCode(1), "");
     EXPECT_EQ(readBytes("ERROR.txt"), "folder.cfg");
+}
+
+// A rewrite of a file that is not there is refused, and makes nothing.
+TEST_F(FilesConfigFile, SetValueWithoutAFileIsFalse)
+{
+    std::filesystem::create_symlink("gone.cfg", "dangling.cfg");
+    std::filesystem::create_directory("folder.cfg");
+    for (const char* path : {"other.cfg", "dangling.cfg", "folder.cfg", "no_folder/x.cfg"}) {
+        EXPECT_FALSE(setConfigValue(path, "k", "v")) << path;
+    }
+    EXPECT_FALSE(exists("other.cfg"));
+    EXPECT_FALSE(exists("gone.cfg"));
+    EXPECT_FALSE(exists("ERROR.txt"));
+    EXPECT_TRUE(std::filesystem::is_symlink("dangling.cfg"));
+    EXPECT_TRUE(std::filesystem::is_empty("folder.cfg"));
+}
+
+// Two processes add one to a key of their own, many times each, while a third
+// reads the file: no increment is lost, and every read sees both keys.
+TEST_F(FilesConfigFile, ConcurrentRewritesLoseNoUpdate)
+{
+    const int INCREMENTS = 150;
+    writeBytes("shared.cfg", "// counters\r\nfirst = 0\r\nsecond = 0\r\nother = kept\r\n");
+    std::vector<pid_t> children;
+    for (const char* key : {"first", "second"}) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0; i < INCREMENTS; ++i) {
+                int32_t value = getConfigInt("shared.cfg", key);
+                if (!setConfigValue("shared.cfg", key, std::to_string(value + 1))) ::_exit(3);
+            }
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    pid_t reader = ::fork();
+    ASSERT_GE(reader, 0);
+    if (reader == 0) {
+        int32_t lastFirst = 0;
+        for (int i = 0; i < 4 * INCREMENTS; ++i) {
+            ConfigFile config;
+            loadConfigFile(config, "shared.cfg", true);
+            if (config.entries.size() != 3 || config.entries["other"] != "kept") ::_exit(4);
+            int32_t first = toInt(config.entries["first"]);
+            if (first < lastFirst) ::_exit(5);
+            lastFirst = first;
+        }
+        ::_exit(0);
+    }
+    children.push_back(reader);
+    for (pid_t child : children) {
+        int status = -1;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    }
+    EXPECT_EQ(getConfigInt("shared.cfg", "first"), INCREMENTS);
+    EXPECT_EQ(getConfigInt("shared.cfg", "second"), INCREMENTS);
+    EXPECT_EQ(getConfigValue("shared.cfg", "other"), "kept");
 }

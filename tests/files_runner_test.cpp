@@ -12,6 +12,8 @@
 #include <termios.h>   // Required for: tcgetattr(), ICANON, ECHO
 #include <unistd.h>    // Required for: fork(), pipe(), dup(), dup2(), execl()
 
+#include <algorithm>  // Required for: is_sorted()
+#include <cctype>     // Required for: toupper()
 #include <cerrno>   // Required for: errno, ECHILD
 #include <csignal>  // Required for: kill(), SIGKILL
 #include <chrono>  // Required for: milliseconds
@@ -90,9 +92,9 @@ TEST(FilesOem, BatchLinesAsShellLines)
 
 // The shell running a translated batch text in a folder ("" for the working
 // directory), with the given bytes on its standard input; gives what it wrote
-// on standard output.
+// on standard output, and its exit status in status when asked.
 static std::string runBatchText(const std::string& batchText, const std::string& input = "",
-                                const std::string& folder = "")
+                                const std::string& folder = "", int* status = nullptr)
 {
     std::string script = batchToShellScript(batchText);
     int toShell[2], fromShell[2];
@@ -118,7 +120,9 @@ static std::string runBatchText(const std::string& batchText, const std::string&
     ssize_t got;
     while ((got = ::read(fromShell[0], chunk, sizeof chunk)) > 0) output.append(chunk, size_t(got));
     ::close(fromShell[0]);
-    ::waitpid(child, nullptr, 0);
+    int ended = -1;
+    ::waitpid(child, &ended, 0);
+    if (status) *status = WIFEXITED(ended) ? WEXITSTATUS(ended) : -1;
     return output;
 }
 
@@ -234,6 +238,114 @@ TEST_F(FilesRunner, BuiltInCommandsAndLinesThatAreNotCommands)
     }
     EXPECT_TRUE(exists("sub/f.txt"));
     EXPECT_FALSE(exists("f.txt"));
+}
+
+// exit ends the batch there, with the status it names (its low byte) or that of
+// the last command; the lines after it do not run.
+TEST_F(FilesRunner, ExitEndsTheBatch)
+{
+    struct Case { const char* batch; const char* output; int status; };
+    const Case cases[] = {
+        {"echo a\r\nexit\r\necho b\r\n", "a\n", 0},
+        {"echo a\r\nexit /b 3\r\necho b\r\n", "a\n", 3},
+        {"@EXIT /B 7 & echo b\r\necho c", "", 7},
+        {"echo a && exit 4 & echo b\r\necho c", "a\n", 4},
+        {"exit /b 300", "", 44},
+        {"exit /b -1", "", 255},
+        {"exit \"5\"\r\necho b", "", 5},
+        {"no_such_program_vorlak 2> err.txt\r\nexit /b\r\necho b", "", 127},
+        {"echo a > f.txt\r\nexit > g.txt\r\necho b", "", 0},
+        {"cd sub\r\nexit 2\r\ncd ..", "", 2},
+        // Not an exit status: the line is reported and the batch goes on.
+        {"exit /b x\r\necho b", "b\n", 0},
+        {"exit 1 2\r\necho b", "b\n", 0},
+        {"exit /b 1x\r\necho b", "b\n", 0},
+        // exit as a word of something else, or a program of another name.
+        {"echo exit /b 3\r\necho b", "exit /b 3\nb\n", 0},
+        {"exit.exe 2> err.txt\r\necho b", "b\n", 0},
+    };
+    std::filesystem::create_directory("sub");
+    for (const Case& c : cases) {
+        int status = -1;
+        EXPECT_EQ(runBatchText(c.batch, "", "", &status), c.output) << c.batch << "\nruns as\n" << batchToShellScript(c.batch);
+        EXPECT_EQ(status, c.status) << c.batch << "\nruns as\n" << batchToShellScript(c.batch);
+    }
+}
+
+// cd alone prints the folder the commands run in, as a batch does, and goes
+// nowhere; set alone lists the variables, NAME=value, sorted by name.
+TEST_F(FilesRunner, BareCdAndSetPrintWhatABatchPrints)
+{
+    std::filesystem::create_directory("sub");
+    const std::string here = std::filesystem::current_path().string();
+    EXPECT_EQ(runBatchText("cd\r\ncd sub\r\nCD \r\ncd> where.txt\r\ncat where.txt\r\n"),
+              here + "\n" + here + "/sub\n" + here + "/sub\n");
+    EXPECT_EQ(runBatchText("cd & cd"), here + "\n" + here + "\n");
+
+    ::setenv("VORLAK_SET_B", "two words", 1);
+    ::setenv("vorlak_set_a", "it's $HOME", 1);
+    ::setenv("VORLAK_SET_C", "", 1);
+    std::string listed = runBatchText("set\r\necho after");
+    std::string upper = runBatchText("SET > vars.txt & echo after & cat vars.txt");
+    ::unsetenv("VORLAK_SET_B");
+    ::unsetenv("vorlak_set_a");
+    ::unsetenv("VORLAK_SET_C");
+    EXPECT_NE(listed.find("\nvorlak_set_a=it's $HOME\nVORLAK_SET_B=two words\nVORLAK_SET_C=\n"), std::string::npos)
+        << listed;
+    EXPECT_EQ(listed.substr(listed.size() - 6), "after\n");
+    EXPECT_EQ(upper, "after\n" + listed.substr(0, listed.size() - 6));
+    // Every line is NAME=value, in order of the names without regard to case.
+    std::vector<std::string> names;
+    size_t start = 0;
+    while (start < listed.size() - 6) {
+        size_t end = listed.find('\n', start);
+        std::string line = listed.substr(start, end - start);
+        ASSERT_NE(line.find('='), std::string::npos) << line;
+        std::string name = line.substr(0, line.find('='));
+        for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+        names.push_back(name);
+        start = end + 1;
+    }
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    EXPECT_GT(names.size(), 3u);
+    // set with words is a program of that name, not the listing.
+    EXPECT_EQ(runBatchText("set x 2> err.txt\r\necho b"), "b\n");
+}
+
+// A line the batch language reads but the shell could not parse is refused on
+// its own: the lines after it still run.
+TEST_F(FilesRunner, OneLineNeverStopsTheRest)
+{
+    const char* const lines[] = {
+        "echo a >>&1", "echo a 2>>&1", "echo a 1>>&2 & echo b", "echo a >>& 1", "echo a >>&",
+        "echo a <<&1", "echo a ><1", "echo a >&1&", "echo a >&1|", "echo a 1<&0 >&2",
+        "echo a 9>&1", "( echo a )", "echo a >( x )", "echo a ; ;", "echo a ;; b", "\"echo\" a \"",
+        "echo ) ( }", "echo a >x>y>>z<f", "exit /b", "exit /b 2 3",
+    };
+    for (const char* line : lines) {
+        std::string batch = std::string(line) + "\r\necho after\r\n";
+        std::string output = runBatchText(batch, "", "");
+        if (std::string(line) == "exit /b") continue;
+        EXPECT_EQ(output.substr(output.size() < 6 ? 0 : output.size() - 6), "after\n")
+            << line << "\nruns as\n" << batchToShellScript(batch);
+    }
+    EXPECT_EQ(runBatchText("echo a >>&1\r\necho after"), "after\n");
+}
+
+// Caret continuations join any number of lines into one; a caret inside quotes
+// ends nothing.
+TEST_F(FilesRunner, LongContinuationsJoinIntoOneLine)
+{
+    std::string batch = "echo start", expected = "start";
+    for (int i = 0; i < 3000; ++i) {
+        batch += " ^\r\n" + std::to_string(i % 10);
+        expected += " " + std::to_string(i % 10);
+    }
+    batch += " \"q^\r\necho next\r\n";
+    EXPECT_EQ(runBatchText(batch), expected + " q^\nnext\n");
+    // The caret escapes the first byte of the joined line, a quote here.
+    EXPECT_EQ(runBatchText("echo x ^\r\n\"b ^\r\nc\r\n"), "x \"b c\n");
+    EXPECT_EQ(runBatchText("echo x ^\r\ny \"q ^\r\necho z\r\n"), "x y q ^\nz\n");
 }
 
 TEST_F(FilesRunner, GetKeyTakesOneKey)

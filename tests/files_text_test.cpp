@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>   // Required for: FLT_MAX
 #include <cmath>    // Required for: isfinite()
 #include <cstring>  // Required for: memcmp(), memset()
 
@@ -126,6 +127,30 @@ TEST(FilesText, ParseFloatTakesPointOrComma)
         EXPECT_FLOAT_EQ(parseFloat(c.first), c.second) << "parseFloat of \"" << c.first << "\"";
     }
     EXPECT_TRUE(std::isfinite(parseFloat(std::string(200, '9') + "." + std::string(200, '9'))));
+}
+
+// Every digit of the integer part counts, however many there are; past the
+// float range the value is the largest float.
+TEST(FilesText, ParseFloatReadsEveryIntegerDigit)
+{
+    const std::pair<std::string, float> cases[] = {
+        {"34" + std::string(37, '0'), 3.4e38f},
+        {"-34" + std::string(37, '0') + ".5", -3.4e38f},
+        {"1" + std::string(30, '0'), 1e30f},
+        {"123456789012345678901234567", 1.2345679e26f},
+        {"00000000000000000000000000000000000000012.5", 12.5f},
+        {"16777217", 16777216.0f},
+        {"16777219", 16777220.0f},
+        {"340282356779733661637539395458142568447", FLT_MAX},
+        {"1" + std::string(39, '0'), FLT_MAX},
+        {"-" + std::string(1000, '9'), -FLT_MAX},
+        {"2" + std::string(100000, '0') + ",5", FLT_MAX},
+        {"1-5.5", 1.5f},
+        {"1.-5", -4.0f},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parseFloat(c.first), c.second) << "parseFloat of \"" << c.first.substr(0, 60) << "\"";
+    }
 }
 
 TEST(FilesText, ParseHexAndToInt)

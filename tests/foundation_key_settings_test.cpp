@@ -148,6 +148,10 @@ TEST(KeySettings, FileTextsGiveTheirKeysAndNameEveryBadLine)
          {"1: unknown key name 'Nope' (X11 names: a, KP_4, Left, space; names are case-sensitive); player1.right keeps D",
           "2: unknown key name 'Nope' (X11 names: a, KP_4, Left, space; names are case-sensitive); player2.left keeps G",
           "4: unknown key name 'Nope' (X11 names: a, KP_4, Left, space; names are case-sensitive); player2.turn keeps Y"}},
+        {"one key twice in one line cut by control bytes: the later entry loses",
+         "player1.left = a\x07player2.turn = a\x0bplayer3.turn = a\n", {{0, ROLE_LEFT, KEY_A}}, false,
+         {"1: key A is already player 1's left; player3.turn keeps keypad 8",
+          "1: key A is already player 1's left; player2.turn keeps Y"}},
         {"the file's bytes shown escaped", "player1.left = \x1b[2J\x1b]0;owned\x1b\\\x9b\x7f\xc3\xa9\n", {}, false,
          {"1: unknown key name '\\x1b[2J\\x1b]0;owned\\x1b\\\\\\x9b\\x7f\\xc3\\xa9' (X11 names: a, KP_4, Left, space; "
           "names are case-sensitive); player1.left keeps Q"}},

@@ -1320,6 +1320,132 @@ TEST(SceneDrawMarkers, StemMarkerGeometry)
     EXPECT_NEAR(topT, 0.1f, 1e-5f);
 }
 
+// The box of stemMarkerBox holds every vertex the marker draws, and each of its
+// four sides is reached by one: nothing drawn falls outside a region redrawn
+// from it, and the region is no larger than the marker.
+TEST(SceneDrawMarkers, StemMarkerBoxIsTheBoxOfWhatItDraws)
+{
+    resetGl();
+    StemMarker marker{};
+    marker.baseTexture = NO_TEXTURE;
+    marker.frameCount = 3;
+    for (uint32_t& f : marker.frameTextures) f = NO_TEXTURE;
+    struct Case {
+        float x, y, z, size, level;
+        int mode;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 1, 0.0f, 1},      {1, -0.5f, 0.2f, 0.5f, 0.1f, 2}, {-1, 0.3f, 0, 0.35f, 0.09f, 2},
+        {0.5f, 0, 0, 0.25f, 0.1f, 0},  // no head: the box still holds one, the frames being the caller's
+        {0, 0, 0, 0.3f, 0.2f, 1},   // a stem taller than the head
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("size " + std::to_string(c.size) + " level " + std::to_string(c.level));
+        Float3 low{}, high{};
+        stemMarkerBox(c.x, c.y, c.z, c.size, c.level, low, high);
+        const auto drawn = feedback([&] { drawStemMarker(marker, c.x, c.y, c.z, c.size, c.level, c.mode, 1); });
+        ASSERT_FALSE(drawn.empty());
+        float left = 99, right = -99, bottom = 99, top = -99;
+        for (const Primitive& p : drawn)
+            for (const Vertex& v : p.vertices) {
+                EXPECT_GE(v.x, low.x - 2e-3f);
+                EXPECT_LE(v.x, high.x + 2e-3f);
+                EXPECT_GE(v.y, low.y - 2e-3f);
+                EXPECT_LE(v.y, high.y + 2e-3f);
+                EXPECT_NEAR(v.z, c.z, 2e-3f);
+                left = std::min(left, v.x);
+                right = std::max(right, v.x);
+                bottom = std::min(bottom, v.y);
+                top = std::max(top, v.y);
+            }
+        if (c.mode == 0) continue;  // without the head the box is larger than the drawing
+        EXPECT_NEAR(left, low.x, 2e-3f);
+        EXPECT_NEAR(right, high.x, 2e-3f);
+        EXPECT_NEAR(bottom, low.y, 2e-3f);
+        EXPECT_NEAR(top, high.y, 2e-3f);
+        EXPECT_EQ(low.z, c.z);
+        EXPECT_EQ(high.z, c.z);
+    }
+}
+
+// A marker moves when its head plays frames; a key row while a key comes back,
+// until the drawing after the one that brought its last key back to 0.
+TEST(SceneDrawMarkers, MarkersAndKeyRowsTellWhetherTheyMove)
+{
+    StemMarker marker{};
+    struct MarkerCase {
+        int frameCount, mode;
+        bool moving;
+    };
+    const MarkerCase markerCases[] = {{8, 1, true}, {8, 2, true}, {2, 2, true}, {1, 1, false}, {0, 2, false},
+                                      {8, 0, false}, {8, 3, false}, {80, 1, true}};
+    for (const MarkerCase& c : markerCases) {
+        marker.frameCount = c.frameCount;
+        EXPECT_EQ(stemMarkerMoving(marker, c.mode), c.moving) << c.frameCount << " frames, mode " << c.mode;
+    }
+
+    resetGl();
+    KeyRow row{};
+    row.keyCount = 14;
+    row.keyWidth = 0.2f;
+    row.keyHeight = 0.5f;
+    row.keyDepth = 0.3f;
+    EXPECT_FALSE(keyRowMoving(row));
+    row.press[0] = 100;  // never drawn
+    EXPECT_FALSE(keyRowMoving(row));
+    row.press[14] = 100;  // beyond the keys drawn
+    EXPECT_FALSE(keyRowMoving(row));
+    row.press[13] = -20;
+    EXPECT_TRUE(keyRowMoving(row));
+    row.press[13] = 0;
+    row.press[5] = 30;
+    std::vector<bool> moving;
+    for (int call = 0; call < 4; call++) {
+        moving.push_back(keyRowMoving(row));
+        primitivesSent([&] { drawKeyRow(row); });
+    }
+    EXPECT_EQ(moving, (std::vector<bool>{true, true, true, false}));
+}
+
+// Every corner of every key the row draws, turned or not, pressed or raised,
+// lies in the row's window rectangle.
+TEST(SceneDrawMarkers, KeyRowWindowRectangleHoldsEveryKey)
+{
+    struct Case {
+        float angleX, angleY, angleZ;
+        int16_t press;
+    };
+    const Case cases[] = {{0, 0, 0, 0}, {0, 0, 0, 100}, {0, 0, 0, -100}, {20, 35, 10, 50}, {-30, 80, -15, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("turns " + std::to_string(c.angleX) + " " + std::to_string(c.angleY) + " " +
+                     std::to_string(c.angleZ) + ", press " + std::to_string(c.press));
+        resetGl();
+        KeyRow row{};
+        row.keyCount = 40;
+        row.x = -2.5f;
+        row.y = -0.5f;
+        row.keyWidth = 0.3f;
+        row.keyHeight = 0.4f;
+        row.keyDepth = 0.5f;
+        row.angleX = c.angleX;
+        row.angleY = c.angleY;
+        row.angleZ = c.angleZ;
+        for (int i = 1; i < 40; i++) row.press[i] = c.press;
+        WindowRect rect{};
+        ASSERT_TRUE(windowRectOfKeyRow(row, rect));
+        const auto drawn = feedback([&] { drawKeyRow(row); });
+        ASSERT_FALSE(drawn.empty());
+        for (const Primitive& p : drawn)
+            for (const Vertex& v : p.vertices) {
+                const float x = (v.x + 4.0f) * PIXELS_PER_UNIT, y = (v.y + 3.0f) * PIXELS_PER_UNIT;
+                EXPECT_GE(x, float(rect.x));
+                EXPECT_LE(x, float(rect.x + rect.widthPx));
+                EXPECT_GE(y, float(rect.y));
+                EXPECT_LE(y, float(rect.y + rect.heightPx));
+            }
+    }
+}
+
 TEST(SceneDrawMarkers, SetMarkerFrameCountClampsAndLoadsFramesOnlyForAPrefix)
 {
     StemMarker marker{};

@@ -17,6 +17,7 @@
 #include "ground/state/frame_clock.h"
 #include "toolkit/scene/gl_state.h"
 #include "toolkit/scene/picking.h"
+#include "toolkit/scene/primitives.h"
 #include "toolkit/scene/scene_node.h"
 
 constexpr int WINDOW_WIDTH = 800;
@@ -799,6 +800,191 @@ TEST(NodeMatrices, ScaleStepComesLastForObjectsAndFirstForCameras)
 // The far point under the window position (depth 1), not the near one: under a
 // frustum of half-width 1 at the near plane 1 and 10 at the far plane 10, the
 // window point (75, 25) of a 100 x 100 viewport lies at (0.5, -0.5) x depth.
+// The window rectangle of a box: its corners projected, a pixel more each way,
+// within the viewport; the whole viewport for a box reaching behind the eye;
+// none for a box out of view.
+TEST(WindowRects, BoxesAndSpheresProjectToWindowPixels)
+{
+    resetGl(100, 80);
+    struct Case {
+        const char* name;
+        Float3 low, high;
+        bool perspective;
+        bool shows;
+        WindowRect expected;
+    };
+    const Case cases[] = {
+        // Identity: x -1 .. 1 over 100 columns, y -1 .. 1 over 80 rows.
+        {"centred", {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, false, true, {24, 19, 52, 42}},
+        {"corner", {-1, -1, -0.5f}, {-0.97f, -0.96f, 0.5f}, false, true, {0, 0, 3, 3}},
+        {"cut at the edges", {0.5f, 0.5f, 0}, {3, 3, 0}, false, true, {74, 59, 26, 21}},
+        {"beside the view", {1.5f, -0.5f, 0}, {2, 0.5f, 0}, false, false, {0, 0, 0, 0}},
+        {"beyond the far plane", {-0.5f, -0.5f, 1.5f}, {0.5f, 0.5f, 2}, false, false, {0, 0, 0, 0}},
+        // 45 degrees, aspect 1.25, 2.5 ahead: half a unit is 0.4828 of the half height
+        // (rows 20.7 .. 59.3) and 0.3863 of the half width (columns 30.7 .. 69.3).
+        {"ahead", {-0.5f, -0.5f, -2.5f}, {0.5f, 0.5f, -2.5f}, true, true, {29, 19, 42, 42}},
+        {"round the eye", {-1, -1, -1}, {1, 1, 1}, true, true, {0, 0, 100, 80}},
+        {"behind the eye", {-0.5f, -0.5f, 2}, {0.5f, 0.5f, 3}, true, false, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        if (c.perspective) gluPerspective(45.0, 100.0 / 80.0, 0.1, 50.0);
+        glMatrixMode(GL_MODELVIEW);
+        WindowRect rect{9, 9, 9, 9};
+        EXPECT_EQ(windowRectOfBox(c.low, c.high, rect), c.shows);
+        EXPECT_EQ(rect.x, c.expected.x);
+        EXPECT_EQ(rect.y, c.expected.y);
+        EXPECT_EQ(rect.widthPx, c.expected.widthPx);
+        EXPECT_EQ(rect.heightPx, c.expected.heightPx);
+    }
+    // The model-view matrix counts: the centred box moved right by half the window.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glTranslatef(0.5f, 0, 0);
+    WindowRect moved{};
+    EXPECT_TRUE(windowRectOfBox(Float3{-0.5f, -0.5f, 0}, Float3{0.5f, 0.5f, 0}, moved));
+    EXPECT_EQ(moved.x, 49);
+    EXPECT_EQ(moved.widthPx, 51);
+    glLoadIdentity();
+}
+
+// The rectangle of a sphere holds every pixel of it drawn, and no more than a
+// pixel and a half beyond it each way, under a perspective, turns and scales.
+TEST(WindowRects, SphereRectanglesHoldTheSphereTightly)
+{
+    struct Case {
+        const char* name;
+        float x, y, z, radius;
+        float turnDegrees, scaleX;
+    };
+    const Case cases[] = {
+        {"ahead", 0, 0, -4, 1, 0, 1},
+        {"to the side", 1.2f, 0.6f, -5, 0.7f, 0, 1},
+        {"near and wide", -0.4f, 0, -1.6f, 0.9f, 0, 1},  // the rectangle is cut to the viewport
+        {"turned and stretched", 0.3f, -0.2f, -4, 0.6f, 40, 1.8f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetGl(100, 80);
+        glMatrixMode(GL_PROJECTION);
+        gluPerspective(45.0, 100.0 / 80.0, 0.1, 50.0);
+        glMatrixMode(GL_MODELVIEW);
+        glRotatef(c.turnDegrees, 0, 0, 1);
+        glScalef(c.scaleX, 1, 1);
+        WindowRect rect{};
+        ASSERT_TRUE(windowRectOfSphere(Float3{c.x, c.y, c.z}, c.radius, rect));
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColor3f(1, 1, 1);
+        glTranslatef(c.x, c.y, c.z);
+        drawSphere(c.radius, 40, 60);
+        std::vector<unsigned char> pixels(100 * 80 * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 100, 80, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        int outside = 0, left = 100, right = -1, bottom = 80, top = -1;
+        for (int y = 0; y < 80; y++)
+            for (int x = 0; x < 100; x++) {
+                if (pixels[size_t(y * 100 + x) * 3] < 128) continue;
+                outside += !(x >= rect.x && x < rect.x + rect.widthPx && y >= rect.y && y < rect.y + rect.heightPx);
+                left = std::min(left, x);
+                right = std::max(right, x);
+                bottom = std::min(bottom, y);
+                top = std::max(top, y);
+            }
+        EXPECT_EQ(outside, 0);
+        ASSERT_GE(right, left);
+        // Tight: each edge within two pixels of the drawn sphere, or at the viewport's edge.
+        EXPECT_LE(left - rect.x, 2);
+        EXPECT_LE(rect.x + rect.widthPx - 1 - right, 2);
+        EXPECT_LE(bottom - rect.y, 2);
+        EXPECT_LE(rect.y + rect.heightPx - 1 - top, 2);
+    }
+    // Reaching the eye's plane: the whole viewport; wholly behind it: none.
+    glLoadIdentity();
+    WindowRect rect{};
+    EXPECT_TRUE(windowRectOfSphere(Float3{0, 0, 0}, 1, rect));
+    EXPECT_EQ(rect.widthPx, 100);
+    EXPECT_EQ(rect.heightPx, 80);
+    EXPECT_FALSE(windowRectOfSphere(Float3{0, 0, 5}, 1, rect));
+    EXPECT_EQ(rect.widthPx, 0);
+    glColor3f(1, 1, 1);
+    resetGl();
+}
+
+// Pixels drawn inside a box's window rectangle only: a box's faces filled in
+// white under a perspective, and not one white pixel outside the rectangle.
+TEST(WindowRects, EveryPixelDrawnLiesInTheRectangle)
+{
+    resetGl(100, 80);
+    glMatrixMode(GL_PROJECTION);
+    gluPerspective(45.0, 100.0 / 80.0, 0.1, 50.0);
+    glMatrixMode(GL_MODELVIEW);
+    glTranslatef(0.3f, -0.2f, -3);
+    glRotatef(30, 1, 1, 0);
+    const Float3 low{-0.4f, -0.3f, -0.5f}, high{0.4f, 0.3f, 0.5f};
+    WindowRect rect{};
+    ASSERT_TRUE(windowRectOfBox(low, high, rect));
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColor3f(1, 1, 1);
+    glBegin(GL_QUADS);
+    for (int axis = 0; axis < 3; axis++)
+        for (int side = 0; side < 2; side++)
+            for (int corner = 0; corner < 4; corner++) {
+                const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+                float p[3];
+                p[axis] = side ? (&high.x)[axis] : (&low.x)[axis];
+                p[u] = (corner == 1 || corner == 2) ? (&high.x)[u] : (&low.x)[u];
+                p[v] = corner >= 2 ? (&high.x)[v] : (&low.x)[v];
+                glVertex3fv(p);
+            }
+    glEnd();
+    std::vector<unsigned char> pixels(100 * 80 * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 100, 80, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 80; y++)
+        for (int x = 0; x < 100; x++) {
+            if (pixels[size_t(y * 100 + x) * 3] < 128) continue;
+            const bool in = x >= rect.x && x < rect.x + rect.widthPx && y >= rect.y && y < rect.y + rect.heightPx;
+            (in ? inside : outside)++;
+        }
+    EXPECT_GT(inside, 200);
+    EXPECT_EQ(outside, 0);
+    glColor3f(1, 1, 1);
+    resetGl();
+}
+
+TEST(WindowRects, UnitingAndOverlapping)
+{
+    struct Case {
+        WindowRect a, b;
+        WindowRect united;
+        bool overlap;
+    };
+    const Case cases[] = {
+        {{0, 0, 10, 10}, {5, 5, 10, 10}, {0, 0, 15, 15}, true},
+        {{0, 0, 10, 10}, {10, 0, 5, 5}, {0, 0, 15, 10}, false},  // side by side: no pixel shared
+        {{20, 30, 5, 5}, {0, 0, 1, 1}, {0, 0, 25, 35}, false},
+        {{0, 0, 0, 0}, {3, 4, 5, 6}, {3, 4, 5, 6}, false},       // empty: the other's place
+        {{3, 4, 5, 6}, {7, 7, 0, 9}, {3, 4, 5, 6}, false},       // empty: adds nothing
+        {{2, 2, 10, 10}, {4, 4, 2, 2}, {2, 2, 10, 10}, true},    // one inside the other
+    };
+    for (const Case& c : cases) {
+        WindowRect united = c.a;
+        uniteWindowRects(united, c.b);
+        EXPECT_EQ(united.x, c.united.x);
+        EXPECT_EQ(united.y, c.united.y);
+        EXPECT_EQ(united.widthPx, c.united.widthPx);
+        EXPECT_EQ(united.heightPx, c.united.heightPx);
+        EXPECT_EQ(windowRectsOverlap(c.a, c.b), c.overlap);
+        EXPECT_EQ(windowRectsOverlap(c.b, c.a), c.overlap);
+    }
+}
+
 TEST(Picking, DragPointTakesTheFarPoint)
 {
     resetGl();

@@ -109,6 +109,65 @@ TEST_F(Glide, SnapEndsTheGlideAndKeepsItsTiming)
     EXPECT_EQ(value.durationMs, 1000.0f);
 }
 
+// A value moves from its glide's start (or before it) to its end, and not at or
+// after the end, nor without a duration, a clock or a distance to go.
+TEST_F(Glide, MovesUntilTheGlideEnds)
+{
+    struct Row {
+        int32_t easing;
+        float durationMs;
+        float clockMs;
+        bool moving;
+    };
+    const Row rows[] = {
+        {EASE_LINEAR, 1000, 400, true},  {EASE_LINEAR, 1000, 500, true},   {EASE_LINEAR, 1000, 1499, true},
+        {EASE_LINEAR, 1000, 1500, false}, {EASE_LINEAR, 1000, 9000, false},
+        {EASE_SINE, 1000, 1200, true},   {EASE_SINE, 1000, 1500, false},
+        // An arc comes back to where it began, yet moves on its way.
+        {EASE_ARC, 1000, 1000, true},    {EASE_ARC, 1000, 1500, false},
+        {EASE_LINEAR, 0, 500, false},    {EASE_LINEAR, -5, 500, false},
+    };
+    for (const Row& row : rows) {
+        start(row.easing, row.durationMs);
+        clockMs = row.clockMs;
+        EXPECT_EQ(animatedFloatMoving(value), row.moving)
+            << "easing " << row.easing << ", " << row.durationMs << " ms, at " << row.clockMs;
+    }
+    start(EASE_LINEAR);
+    snapAnimatedFloat(value, 3.0f);  // nowhere to go
+    EXPECT_FALSE(animatedFloatMoving(value));
+    start(EASE_LINEAR);
+    value.clock = nullptr;
+    EXPECT_FALSE(animatedFloatMoving(value));
+}
+
+// A node, or a camera, moves while any one of its six values does.
+TEST(NodeMoving, AnyOfTheSixValuesMovesTheNode)
+{
+    nowMs = 100.0f;
+    Camera camera{};
+    initSceneNode(camera.node, true, 1.0f);
+    nowMs = 5000.0f;  // the glides of the start, to 0 from 0, are over
+    EXPECT_FALSE(sceneNodeMoving(camera.node));
+    EXPECT_FALSE(cameraMoving(camera));
+    AnimatedFloat SceneNode::*const values[] = {&SceneNode::roll, &SceneNode::yaw,  &SceneNode::pitch,
+                                                &SceneNode::posX, &SceneNode::posY, &SceneNode::posZ};
+    for (AnimatedFloat SceneNode::*field : values) {
+        Camera moved = camera;
+        retargetAnimatedFloat(moved.node.*field, 2.0f);
+        EXPECT_TRUE(sceneNodeMoving(moved.node));
+        EXPECT_TRUE(cameraMoving(moved));
+        nowMs += NODE_GLIDE_MS;
+        EXPECT_FALSE(sceneNodeMoving(moved.node));
+        EXPECT_FALSE(cameraMoving(moved));
+    }
+    // A jump (no duration) is no movement: the next frame shows the node where it is.
+    Camera jumped = camera;
+    jumped.node.posX.durationMs = 0;
+    retargetAnimatedFloat(jumped.node.posX, 4.0f);
+    EXPECT_FALSE(cameraMoving(jumped));
+}
+
 TEST(AnimatedFloatInit, SetsEverythingButTheGlideStart)
 {
     float clockMs = 0.0f;

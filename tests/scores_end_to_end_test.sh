@@ -11,30 +11,18 @@
 #  4. --scores with neither HOME nor XDG_DATA_HOME: status 1, one line.
 # Usage: scores_end_to_end_test.sh VORLAK_BINARY STAGED_IMAGES_DIR SCREENSHOT_DIR
 set -u
-binary=$1 images=$2 shots=$3
-work=$(mktemp -d)
-pid=
-trap '[ -n "$pid" ] && kill $pid 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-mkdir -p "$shots"
-cp -r "$images" "$work/Images"
-cd "$work"
+. "$(dirname "$0")/game_window_common.sh" "$@"
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
 scores="$XDG_DATA_HOME/vorlak/scores"
 
 start() {
-    "$binary" --seed 1 2>"$work/stderr" &
-    pid=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --pid $pid --name '^04-Vorlak$' | head -1)
-    [ -n "$window" ] || fail "no window"
+    startGame --seed 1
     xdotool mousemove --window "$window" 900 700
     sleep 0.5
 }
-stop() { kill $pid; wait $pid 2>/dev/null; pid=; }
+stop() { stopGame; }
 click() {
-    xdotool mousemove --window "$window" "$1" $((768 - $2)) mousedown 1
-    sleep 0.1
-    xdotool mouseup 1
+    pressAt "$1" "$2"
     xdotool mousemove --window "$window" 900 700
     sleep 0.3
 }

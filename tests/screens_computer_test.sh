@@ -5,14 +5,7 @@
 # falling when the same rows are looked at again.
 # Usage: screens_computer_test.sh VORLAK_BINARY STAGED_IMAGES_DIR SCREENSHOT_DIR
 set -u
-binary=$1 images=$2 shots=$3
-work=$(mktemp -d)
-pid=
-trap '[ -n "$pid" ] && kill $pid 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-mkdir -p "$shots"
-cp -r "$images" "$work/Images"
-cd "$work"
+. "$(dirname "$0")/game_window_common.sh" "$@"
 export XDG_CONFIG_HOME="$work/config"  # no keys file of the machine's
 
 # Rows 0 to 3 of the board at x: y 40 to 120 from the bottom of the window.
@@ -26,22 +19,14 @@ play() {
     shift 2
     local boards=$1
     shift
-    "$binary" --seed 5 "$@" 2>"$work/$name.err" &
-    pid=$!
-    local window
-    window=$(timeout 20 xdotool search --sync --onlyvisible --pid $pid --name '^04-Vorlak$' | head -1)
-    [ -n "$window" ] || fail "no window for $name"
+    STDERR_FILE="$work/$name.err" startGame --seed 5 "$@"
     sleep 0.5
-    xdotool mousemove --window "$window" 300 $((768 - y)) mousedown 1
-    sleep 0.1
-    xdotool mouseup 1
+    pressAt 300 "$y"
     sleep 0.5
     for x in $boards; do bottomRows "$window" $x "$name-$x-early"; done
     sleep 4.5
     for x in $boards; do bottomRows "$window" $x "$name-$x-late"; done
-    kill $pid
-    wait $pid 2>/dev/null
-    pid=
+    stopGame
 }
 
 play person 600 300

@@ -7,28 +7,15 @@
 # --seed 99 show the same one, pixel for pixel.
 # Usage: screens_deal_test.sh VORLAK_BINARY STAGED_IMAGES_DIR SCREENSHOT_DIR
 set -u
-binary=$1 images=$2 shots=$3
-work=$(mktemp -d)
-pid=
-trap '[ -n "$pid" ] && kill $pid 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-mkdir -p "$shots"
-cp -r "$images" "$work/Images"
-cd "$work"
+. "$(dirname "$0")/game_window_common.sh" "$@"
 
 # Deals one game and saves the stack of its first three pieces as NAME.png.
 deal() {
     local name=$1
     shift
-    "$binary" "$@" 2>/dev/null &
-    pid=$!
-    local window
-    window=$(timeout 20 xdotool search --sync --onlyvisible --pid $pid --name '^04-Vorlak$' | head -1)
-    [ -n "$window" ] || fail "no window for $name"
+    startGame "$@"
     sleep 0.5
-    xdotool mousemove --window "$window" 300 168 mousedown 1
-    sleep 0.1
-    xdotool mouseup 1
+    pressAt 300 600
     sleep 0.3
     for _ in 1 2 3; do
         xdotool key s
@@ -36,9 +23,7 @@ deal() {
     done
     # Board x 300, rows 0 to 11: y 40 to 280 from the bottom of the 768-pixel window.
     import -window "$window" -crop 200x240+300+$((768 - 280)) +repage "$shots/deal-$name.png" || fail "no screenshot"
-    kill $pid
-    wait $pid 2>/dev/null
-    pid=
+    stopGame
 }
 same() { [ "$(compare -metric AE "$shots/deal-$1.png" "$shots/deal-$2.png" null: 2>&1 | cut -d' ' -f1)" = 0 ]; }
 

@@ -8,14 +8,7 @@
 #     F11 once more restores 1024 x 768 with the picture filling the window.
 # Usage: screens_full_screen_test.sh VORLAK_BINARY STAGED_IMAGES_DIR SCREENSHOT_DIR
 set -u
-binary=$1 images=$2 shots=$3
-work=$(mktemp -d)
-pid=
-trap '[ -n "$pid" ] && kill $pid 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-mkdir -p "$shots"
-cp -r "$images" "$work/Images"
-cd "$work"
+. "$(dirname "$0")/game_window_common.sh" "$@"
 size=$(xdpyinfo | awk '/dimensions:/ {print $2}')
 [ "$size" = 1920x1080 ] || fail "the test screen is $size, not 1920x1080"
 
@@ -30,10 +23,7 @@ waitForGeometry() {
 # Mean brightness (0 to 1) of a box of a screenshot.
 mean() { convert "$1" -crop "$2" +repage -colorspace gray -format '%[fx:mean]' info:; }
 
-"$binary" --fullscreen 2>"$work/stderr" &
-pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid $pid --name '^04-Vorlak$' | head -1)
-[ -n "$window" ] || fail "no window"
+startGame --fullscreen
 waitForGeometry 1920x1080 "--fullscreen"
 sleep 1
 import -window root "$shots/full-screen-menu.png" || fail "no screenshot"
@@ -75,6 +65,4 @@ for corner in 8x8+0+0 8x8+1016+760; do
     awk -v m="$m" 'BEGIN { exit !(m > 0) }' || fail "back in the window the picture leaves a black corner at $corner"
 done
 echo "ok: F11 leaves full screen at 1024 x 768, enters it again and leaves it again"
-kill $pid
-wait $pid 2>/dev/null
-pid=
+stopGame

@@ -12,29 +12,18 @@
 #     stuck Escape does not quit the menu, and once released Escape quits.
 # Usage: screens_keys_test.sh VORLAK_BINARY STAGED_IMAGES_DIR SCREENSHOT_DIR
 set -u
-binary=$1 images=$2 shots=$3
-work=$(mktemp -d)
-pid=
-trap '[ -n "$pid" ] && kill $pid 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-mkdir -p "$shots" "$work/config/vorlak"
-cp -r "$images" "$work/Images"
-cd "$work"
+. "$(dirname "$0")/game_window_common.sh" "$@"
+mkdir -p "$work/config/vorlak"
 export XDG_CONFIG_HOME="$work/config"
 
 start() {
-    "$binary" 2>"$work/stderr" &
-    pid=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --pid $pid --name '^04-Vorlak$' | head -1)
-    [ -n "$window" ] || fail "no window"
+    startGame
     xdotool mousemove --window "$window" 900 700
     sleep 0.5
 }
-stop() { kill $pid; wait $pid 2>/dev/null; pid=; }
+stop() { stopGame; }
 click() {
-    xdotool mousemove --window "$window" "$1" $((768 - $2)) mousedown 1
-    sleep 0.1
-    xdotool mouseup 1
+    pressAt "$1" "$2"
     xdotool mousemove --window "$window" 900 700
     sleep 0.3
 }

@@ -356,6 +356,74 @@ TEST_F(NativeWindowTest, ButtonAndMoveMessagesCarryTheHeldButtons)
     EXPECT_EQ(setNativeWindowMessageHandler(nullptr), noteMessage);
 }
 
+// The exposes of the window, as WM_PAINT messages: (x, y, width, height).
+std::vector<std::vector<int>> exposes;
+void noteExpose(NativeWindowId, uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    if (message == WM_PAINT)
+        exposes.push_back({int(lParam & 0xFFFF), int((lParam >> 16) & 0xFFFF), int(wParam & 0xFFFF),
+                           int((wParam >> 16) & 0xFFFF)});
+}
+
+// A window grown loses its pixels (it forgets them on a resize): the server's
+// exposes come as WM_PAINT messages, each a rectangle within the client area.
+TEST_F(NativeWindowTest, ExposesComeAsPaintMessages)
+{
+    settle();
+    exposes.clear();
+    setNativeWindowMessageHandler(noteExpose);
+    resizeNativeWindow(0, 0, 900, 600);
+    settle();
+    setNativeWindowMessageHandler(nullptr);
+    ASSERT_FALSE(exposes.empty()) << "no WM_PAINT after the window grew";
+    int covered = 0;
+    for (const std::vector<int>& e : exposes) {
+        EXPECT_GT(e[2], 0);
+        EXPECT_GT(e[3], 0);
+        EXPECT_LE(e[0] + e[2], 900);
+        EXPECT_LE(e[1] + e[3], 600);
+        covered += e[2] * e[3];
+    }
+    EXPECT_GE(covered, 900 * 600) << "the whole grown window is exposed";
+}
+
+// A region of the back buffer shown alone: inside it the new picture, outside
+// the one swapped before; a rectangle reaching out of the window is cut to it.
+TEST_F(NativeWindowTest, ARegionOfTheBackBufferIsShownAlone)
+{
+    resizeNativeWindow(0, 0, 400, 300);
+    settle();
+    ASSERT_TRUE(nativeWindowPresentsRegions()) << "Xvfb with Mesa offers GLX_MESA_copy_sub_buffer";
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    swapNativeWindow();
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // GL's window coordinates: x 50 .. 149, y 20 .. 59 from the lower edge.
+    EXPECT_TRUE(presentNativeWindowRegion(50, 20, 100, 40));
+    EXPECT_TRUE(presentNativeWindowRegion(350, 250, 200, 200));  // the upper right corner, cut
+    glFinish();
+    settle(100);
+    Picture shown = grab(nativeWindow.window);
+    ASSERT_EQ(shown.width, 400);
+    ASSERT_EQ(shown.height, 300);
+    struct Point {
+        int x, y;  // window pixels, y down
+        bool green;
+    };
+    const Point points[] = {{50, 299 - 20, true},  {149, 299 - 59, true}, {49, 299 - 20, false},
+                            {150, 299 - 40, false}, {100, 299 - 60, false}, {100, 299 - 19, false},
+                            {399, 0, true},          {350, 49, true},        {349, 49, false},
+                            {200, 150, false}};
+    for (const Point& p : points) {
+        const unsigned char* pixel = shown.at(p.x, p.y);
+        EXPECT_EQ(pixel[1] > 128 && pixel[0] < 128, p.green) << "at " << p.x << ", " << p.y;
+        EXPECT_EQ(pixel[0] > 128 && pixel[1] < 128, !p.green) << "at " << p.x << ", " << p.y;
+    }
+    glClearColor(0, 0, 0, 1);
+}
+
 // A click whose press and release both arrive between two frames reads as a
 // press for one frame, then up.
 TEST_F(NativeWindowTest, AClickBetweenTwoFramesReadsOneFrame)

@@ -3,6 +3,7 @@
 #include "toolkit/files/config_file.h"
 
 #include "ground/helpers/fatal_error.h"
+#include "platform/file_system.h"
 #include "toolkit/files/file_routines.h"
 #include "toolkit/files/text_routines.h"
 
@@ -125,28 +126,47 @@ static bool readsBackWhole(const std::string& key, const std::string& value)
     return entry.first == key && entry.second == value;
 }
 
+// The value as it is stored and read back: without the spaces at either end.
+static std::string withoutOuterSpaces(const std::string& value)
+{
+    size_t first = value.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return value.substr(first, value.find_last_not_of(' ') - first + 1);
+}
+
 bool setConfigValue(const std::string& path, const std::string& key, const std::string& value)
 {
-    ConfigFile config;
-    if (!loadConfigFile(config, path, true)) return false;
-    if (!readsBackWhole(key, value)) return false;
-    std::string bytes;
-    for (const std::string& line : config.lines) {
-        std::vector<std::string> pieces;
-        split(line, "=", pieces);
-        std::string written = line;
-        if (pieces.size() == 2) {
-            std::string lineKey = pieces[0];
-            trim(lineKey);
-            if (lineKey == key) {
-                // The '=' after the key's piece, so a line "=k=v" keeps its key k.
-                size_t keyStart = line.find_first_not_of('=');
-                size_t equals = line.find('=', keyStart + pieces[0].size());
-                written = entryLine(line.substr(0, equals + 1), value);
+    const std::string stored = withoutOuterSpaces(value);
+    if (!readsBackWhole(key, stored)) return false;
+    // Held from the read to the rename: a rewrite of another key in between would
+    // otherwise be lost when this one renames its file over it.
+    int lock = platformLockFile(path);
+    if (lock < 0) return false;
+    FileBuffer whole;
+    bool ok = canReadFile(path) && readWholeFile(whole, path);
+    if (ok) {
+        ConfigFile config;
+        loadConfigText(config, std::string(whole.data.begin(), whole.data.end()), true);
+        std::string bytes;
+        for (const std::string& line : config.lines) {
+            std::vector<std::string> pieces;
+            split(line, "=", pieces);
+            std::string written = line;
+            if (pieces.size() == 2) {
+                std::string lineKey = pieces[0];
+                trim(lineKey);
+                if (lineKey == key) {
+                    // The '=' after the key's piece, so a line "=k=v" keeps its key k.
+                    size_t keyStart = line.find_first_not_of('=');
+                    size_t equals = line.find('=', keyStart + pieces[0].size());
+                    written = entryLine(line.substr(0, equals + 1), stored);
+                }
             }
+            bytes += written;
+            bytes += "\r\n";
         }
-        bytes += written;
-        bytes += "\r\n";
+        ok = replaceFile(path, bytes);
     }
-    return replaceFile(path, bytes);
+    platformUnlockFile(lock);
+    return ok;
 }

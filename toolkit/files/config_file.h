@@ -10,7 +10,7 @@
 /// A file that cannot be opened (missing, a folder, a FIFO, unreadable) gives
 /// fatalError (ground/helpers/fatal_error.h) the message "<path>", the path as
 /// given; after a handler that returns, each routine returns the failure value
-/// its comment names.
+/// its comment names. setConfigValue alone only returns false.
 #pragma once
 #include <cstdint>  ///< Required for: int32_t
 #include <map>
@@ -46,13 +46,20 @@ bool getConfigInts(const std::string& path, const std::string& key, std::vector<
 
 /// Rewrites the file, giving every line of key the text "up to the '=' after the
 /// key, a space, value" ("up to the '='" alone for an empty value). A key that is
-/// not there is not added. The file is written back with CR LF line ends and
-/// without its comments and blank lines, through a new file in the same folder
-/// that replaces the old one only once it is written whole (replaceFile). A key
-/// or value that would not read back whole is refused: false, and the file is
-/// left as it was. Refused are a zero byte or any byte 1 to 14 in either (they
-/// cut the line), an '=' in the value, "//" in either, a space at either end of
-/// the value, a space at either end of a key that holds anything else, an empty
-/// key and a key holding '='. False as well when the file cannot be written, and
-/// when it cannot be opened (fatalError with the path first).
+/// not there is not added. The value is stored without the spaces at either end,
+/// as the reader would trim them. The file is written back with CR LF line ends
+/// and without its comments and blank lines, through a new file in the same
+/// folder that replaces the old one only once it is written whole (replaceFile):
+/// readers see the old file or the new one, never a part. The rewrite holds an
+/// advisory lock (flock) on the file from its read to its rename, so rewrites of
+/// one file by several processes, each through setConfigValue, lose no update.
+/// The new file keeps the old one's permission bits; what a rename cannot keep
+/// is lost: the owner and group (the new file is the rewriter's), hard links
+/// (other names of the file keep the old content) and extended attributes.
+/// A key or value that would not read back whole is refused: false, and the
+/// file is left as it was. Refused are a zero byte or any byte 1 to 14 in either
+/// (they cut the line), an '=' in the value, "//" in either, a space at either
+/// end of a key that holds anything else, an empty key and a key holding '='.
+/// False as well, and nothing written, when the file is missing (a symbolic link
+/// to nothing included), is a directory, or cannot be read or written.
 bool setConfigValue(const std::string& path, const std::string& key, const std::string& value);

@@ -2,13 +2,14 @@
 // ASCII ones. Nothing here touches files.
 #include "toolkit/files/text_routines.h"
 
+#include <cfloat>   // Required for: FLT_MAX
 #include <cstdio>   // Required for: snprintf()
 #include <cstdint>  // Required for: INT32_MIN, INT32_MAX
+#include <cstdlib>  // Required for: strtof(), strtod()
 #include <cstring>  // Required for: memcpy()
 
-// Parts of a number longer than these are read whole but only their first
-// characters are converted.
-static const size_t FLOAT_INTEGER_CHARS = 23;
+// A fraction longer than this is read whole but only its first characters are
+// converted; the integer part counts every digit.
 static const size_t FLOAT_FRACTION_CHARS = 8;
 
 void split(const std::string& text, const std::string& separator, std::vector<std::string>& pieces)
@@ -132,11 +133,22 @@ std::string baseName(const std::string& path)
 static bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The value of the digits at the start of the text (0 for none), in double.
-static double leadingDigits(const std::string& text)
+// The digits at the start of the text, without the zeros in front of them.
+static std::string leadingDigitRun(const std::string& text)
 {
-    double value = 0.0;
-    for (size_t i = 0; i < text.size() && isDigit(text[i]); ++i) value = value * 10.0 + double(text[i] - '0');
-    return value;
+    size_t end = 0;
+    while (end < text.size() && isDigit(text[end])) ++end;
+    size_t first = 0;
+    while (first < end && text[first] == '0') ++first;
+    return text.substr(first, end - first);
+}
+
+// The nearest float, or the largest one for a value past the float range.
+static float toFloatRange(double value)
+{
+    if (value > double(FLT_MAX)) return FLT_MAX;
+    if (value < -double(FLT_MAX)) return -FLT_MAX;
+    return float(value);
 }
 
 float parseFloat(const std::string& text)
@@ -151,11 +163,9 @@ float parseFloat(const std::string& text)
     if (position < n && text[position] == '+') ++position;
     while (position < n && !isDigit(text[position])) ++position;
 
-    std::string integerPart;
-    while (position < n && (isDigit(text[position]) || text[position] == '-')) {
-        if (integerPart.size() < FLOAT_INTEGER_CHARS) integerPart += text[position];
-        ++position;
-    }
+    size_t integerStart = position;
+    while (position < n && (isDigit(text[position]) || text[position] == '-')) ++position;
+    const std::string integerDigits = leadingDigitRun(text.substr(integerStart, position - integerStart));
 
     std::string fraction;
     if (position < n && (isDigit(text[position]) || text[position] == '.' ||
@@ -168,14 +178,20 @@ float parseFloat(const std::string& text)
         }
     }
 
-    // In double, and the integer part without the wrap of a 32-bit int: a fraction
-    // of eight nines stays below 1, and 3000000000 reads as itself.
-    double integer = leadingDigits(integerPart);
-    double scale = 1.0;
-    for (size_t i = 0; i < fraction.size() && fraction[i] == '0'; ++i) scale *= 0.1;
-    double h = double(toInt(fraction));
-    while (h >= 1.0) h /= 10.0;
-    return float(double(sign) * (scale * h + integer));
+    if (!fraction.empty() && fraction[0] == '-') {
+        // A fraction read as a negative whole number is added as it is.
+        double integer = integerDigits.empty() ? 0.0 : std::strtod(integerDigits.c_str(), nullptr);
+        return toFloatRange(double(sign) * (integer + double(toInt(fraction))));
+    }
+    // Every digit of the integer part and those of the counted fraction, as one
+    // decimal number rounded once to the nearest float. Digits and an exponent
+    // alone, so no locale's decimal point comes into it.
+    std::string fractionDigits;
+    for (size_t i = 0; i < fraction.size() && isDigit(fraction[i]); ++i) fractionDigits += fraction[i];
+    const std::string digits = integerDigits + fractionDigits;
+    if (digits.find_first_not_of('0') == std::string::npos) return sign * 0.0f;
+    const std::string decimal = digits + "e-" + std::to_string(fractionDigits.size());
+    return toFloatRange(double(sign) * double(std::strtof(decimal.c_str(), nullptr)));
 }
 
 int32_t parseHex(const std::string& text)

@@ -46,8 +46,10 @@ std::string baseName(const std::string& path);
 /// Sign only at the very start ('-', then an optional '+'), then everything up to
 /// the first digit is passed over; an integer part of digits and '-', and after '.'
 /// or ',' a fraction of digits, '.', ',' and '-' of which the first 8 characters
-/// count. "1.2.3" reads 1.2; a text without digits reads 0. Computed in double, so
-/// "0.99999999" reads 1 and "3000000000" reads 3e9.
+/// count. Every digit of the integer part counts, and the number is rounded once
+/// to the nearest float, so "0.99999999" reads 1, "3000000000" reads 3e9 and 39
+/// digits 34 followed by zeros read 3.4e38; past the float range it reads the
+/// largest float, of its sign. "1.2.3" reads 1.2; a text without digits reads 0.
 float parseFloat(const std::string& text);
 /// Hexadecimal digits, either case; -1 on any other character; "" gives 0.
 int32_t parseHex(const std::string& text);

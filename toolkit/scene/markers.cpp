@@ -65,6 +65,49 @@ static void texturedSquare(float left, float bottom, float right, float top, flo
     glEnd();
 }
 
+// Where the stem and the head stand: the stem's centre line, its half width,
+// its foot and its top, and the head's half side.
+struct StemLayout {
+    float cx, stemHalfWidth, stemBottom, stemTop, headHalf;
+};
+
+static StemLayout stemLayout(float x, float y, float size, float level)
+{
+    StemLayout layout;
+    const float half = size / 2;
+    layout.stemHalfWidth = size * STEM_PICTURE_WIDTH / BASE_PICTURE_SIDE / 2;
+    layout.cx = x + 0.3f * layout.stemHalfWidth;
+    layout.stemBottom = y + half;
+    layout.stemTop = y + half + size * STEM_PICTURE_HEIGHT / BASE_PICTURE_SIDE * level * STEM_STRETCH;
+    layout.headHalf = size * 64 / 128 * 2.8f / 2;
+    return layout;
+}
+
+bool stemMarkerMoving(const StemMarker& marker, int mode)
+{
+    return (mode == 1 || mode == 2) && clampFrameCount(marker.frameCount) > 1;
+}
+
+void stemMarkerBox(float x, float y, float z, float size, float level, Float3& low, Float3& high)
+{
+    const StemLayout stem = stemLayout(x, y, size, level);
+    const float half = size < 0 ? -size / 2 : size / 2;
+    const float head = stem.headHalf < 0 ? -stem.headHalf : stem.headHalf;
+    const float xs[] = {x - half, x + half, stem.cx - stem.stemHalfWidth, stem.cx + stem.stemHalfWidth,
+                        stem.cx - head, stem.cx + head};
+    const float ys[] = {y - half, y + half, stem.stemBottom, stem.stemTop, stem.stemTop - head, stem.stemTop + head};
+    low = Float3{xs[0], ys[0], z};
+    high = low;
+    for (float value : xs) {
+        low.x = std::min(low.x, value);
+        high.x = std::max(high.x, value);
+    }
+    for (float value : ys) {
+        low.y = std::min(low.y, value);
+        high.y = std::max(high.y, value);
+    }
+}
+
 void drawStemMarker(const StemMarker& marker, float x, float y, float z, float size, float level, int mode,
                     int tick)
 {
@@ -77,21 +120,27 @@ void drawStemMarker(const StemMarker& marker, float x, float y, float z, float s
     texturedSquare(x - half, y - half, x + half, y + half, z, 1.0f);
 
     glBindTexture(GL_TEXTURE_2D, marker.stemTexture);
-    const float stemHalfWidth = size * STEM_PICTURE_WIDTH / BASE_PICTURE_SIDE / 2;
-    const float cx = x + 0.3f * stemHalfWidth;
-    const float stemBottom = y + half;
-    const float stemTop = y + half + size * STEM_PICTURE_HEIGHT / BASE_PICTURE_SIDE * level * STEM_STRETCH;
-    texturedSquare(cx - stemHalfWidth, stemBottom, cx + stemHalfWidth, stemTop, z, level);
+    const StemLayout stem = stemLayout(x, y, size, level);
+    texturedSquare(stem.cx - stem.stemHalfWidth, stem.stemBottom, stem.cx + stem.stemHalfWidth, stem.stemTop, z,
+                   level);
 
     const int frame = stemMarkerFrame(marker, mode, tick);
     if (frame >= 0) {
         bindTextureUnlessNone(marker.frameTextures[frame]);
-        const float headHalf = size * 64 / 128 * 2.8f / 2;
-        texturedSquare(cx - headHalf, stemTop - headHalf, cx + headHalf, stemTop + headHalf, z, 1.0f);
+        texturedSquare(stem.cx - stem.headHalf, stem.stemTop - stem.headHalf, stem.cx + stem.headHalf,
+                       stem.stemTop + stem.headHalf, z, 1.0f);
     }
 
     glDisable(GL_ALPHA_TEST);
     glEnable(GL_DEPTH_TEST);
+}
+
+bool keyRowMoving(const KeyRow& row)
+{
+    const int keyCount = row.keyCount > KEY_ROW_KEYS ? KEY_ROW_KEYS : row.keyCount;
+    for (int i = 1; i < keyCount; i++)
+        if (row.press[i] != 0) return true;
+    return false;
 }
 
 // Names of the frame textures that setMarkerFrameCount made and that no later
@@ -130,6 +179,37 @@ bool setMarkerFrameCount(StemMarker& marker, const std::string& prefix, int coun
 // ---------------------------------------------------------------------------
 // Key row.
 
+// The row's place and turns on the current matrix.
+static void placeKeyRow(const KeyRow& row, int keyCount)
+{
+    const float D = row.keyDepth;
+    glTranslatef(row.x, row.y, row.z);
+    const float pivot = 1.05f * row.keyWidth * float(keyCount) / 3.5f;
+    glTranslatef(pivot, 0, -D / 2);
+    glRotatef(row.angleZ, 0, 0, D / 2);
+    glTranslatef(-pivot, 0, D / 2);
+    glRotatef(row.angleY, 0, 1, 0);
+    glRotatef(row.angleX, 1, 0, 0);
+}
+
+bool windowRectOfKeyRow(const KeyRow& row, WindowRect& out)
+{
+    const int keyCount = row.keyCount > KEY_ROW_KEYS ? KEY_ROW_KEYS : row.keyCount;
+    const float W = std::fabs(row.keyWidth), H = std::fabs(row.keyHeight), D = std::fabs(row.keyDepth);
+    // Full keys from 0 at steps of 1.05 W, narrow ones from half a width before
+    // a step; a key sunk by a whole press (or raised by a negative one, at most
+    // as far again) stays within twice the height each way.
+    const int fullKeys = keyCount / 12 + 1;
+    const Float3 low = {-W, -2 * H, -D};
+    const Float3 high = {1.05f * W * float(fullKeys) + W, 3 * H, D};
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    placeKeyRow(row, keyCount);
+    const bool shows = windowRectOfBox(low, high, out);
+    glPopMatrix();
+    return shows;
+}
+
 void drawKeyRow(KeyRow& row)
 {
     const int keyCount = row.keyCount > KEY_ROW_KEYS ? KEY_ROW_KEYS : row.keyCount;
@@ -138,14 +218,8 @@ void drawKeyRow(KeyRow& row)
     const float D = row.keyDepth;
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    glTranslatef(row.x, row.y, row.z);
+    placeKeyRow(row, keyCount);
     const float step = 1.05f * W;
-    const float pivot = step * float(keyCount) / 3.5f;
-    glTranslatef(pivot, 0, -D / 2);
-    glRotatef(row.angleZ, 0, 0, D / 2);
-    glTranslatef(-pivot, 0, D / 2);
-    glRotatef(row.angleY, 0, 1, 0);
-    glRotatef(row.angleX, 1, 0, 0);
 
     float v = 0;
     for (int i = 1; i < keyCount; i++) {

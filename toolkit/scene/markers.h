@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <string>
 
+#include "../numeric/vectors.h"
+#include "picking.h"  ///< WindowRect
+
 const int MARKER_FRAME_SLOTS = 50;   ///< head pictures a stem marker can hold
 const int KEY_ROW_KEYS = 256;        ///< press values of a key row (entry 0 is never drawn)
 const int KEY_RELEASE_STEP = 10;     ///< a press value falls by this much per drawKeyRow
@@ -55,6 +58,13 @@ int stemMarkerFrame(const StemMarker& marker, int mode, int tick);
 /// testing on afterwards.
 void drawStemMarker(const StemMarker& marker, float x, float y, float z, float size, float level, int mode,
                     int tick);
+/// True when the marker's head plays its frames (mode 1 or 2, more than one
+/// frame): another tick can show another picture. The level is the caller's
+/// own; a marker whose level changes moves too.
+bool stemMarkerMoving(const StemMarker& marker, int mode);
+/// The box that drawStemMarker with these arguments draws in (base, stem and a
+/// head of any frame), in the current model-view coordinates; depth is only z.
+void stemMarkerBox(float x, float y, float z, float size, float level, Float3& low, Float3& high);
 /// Sets frameCount to count, clamped to 1 .. 50. With a prefix other than "",
 /// also loads the pictures "<prefix>1.bmp" .. "<prefix><count>.bmp" into
 /// frameTextures 0 .. count - 1 as textures whose pure black is transparent
@@ -74,6 +84,14 @@ bool setMarkerFrameCount(StemMarker& marker, const std::string& prefix, int coun
 /// 10, and stops at 0: a press of 100 is back at 0 after ten calls (a value
 /// below 0 goes back to 0 at once).
 void drawKeyRow(KeyRow& row);
+/// True while a key of the row is still coming back (a press value other than 0
+/// among keys 1 .. keyCount - 1): drawKeyRow draws it sunk, and lets it rise, so
+/// the drawing after that one differs too.
+bool keyRowMoving(const KeyRow& row);
+/// The window pixels the row's keys can cover, placed and turned as drawKeyRow
+/// places them, sunk or raised by presses from -100 to 100: windowRectOfBox
+/// (picking.h) of a box round them all.
+bool windowRectOfKeyRow(const KeyRow& row, WindowRect& out);
 
 /// Draws the tunnel (a 45-degree perspective on the projection matrix, which is
 /// left so) and returns false; returns true without drawing once startMs is not

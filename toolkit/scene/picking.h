@@ -6,6 +6,9 @@
 /// unprojects with gluUnProject. Where gluUnProject fails (a singular matrix)
 /// the point it would have given is stored as (0, 0, 0) and the failure is
 /// returned. Mouse positions are window-system ones, y counted down from the top.
+/// The other way too: the window rectangle that a box or a sphere of the scene
+/// covers under the current viewport and matrices, for programs that redraw only
+/// the parts of the window that change (under a scissor of that rectangle).
 #pragma once
 #include <cstdint>
 
@@ -50,6 +53,16 @@ struct PlaneAxes {
     Float3 v;  ///< the second direction
 };
 
+/// A rectangle of whole window pixels in GL's window coordinates (as glScissor
+/// takes it): x, y of its lower left pixel, y up from the window's lower edge.
+/// Empty when widthPx or heightPx is 0.
+struct WindowRect {
+    int32_t x;         ///< the left column
+    int32_t y;         ///< the lowest row
+    int32_t widthPx;   ///< columns
+    int32_t heightPx;  ///< rows
+};
+
 /// Near and far point under the mouse. Returns gluUnProject's result (nonzero on
 /// success) of the last unprojection.
 int pickRayFromMouse(PickRay& ray, int mouseX, int mouseY);
@@ -86,3 +99,23 @@ void basisToMatrix(const ViewBasis& basis, double out[16]);
 void projectOntoPlane(const Float3& p, const Float3& origin, const PlaneAxes& axes, Float3& out);
 /// The far point under (x, y) (OpenGL window coordinates) projected onto the plane.
 void dragPointInPlane(float x, float y, const PlaneAxes& axes, const Float3& origin, Float3& out);
+
+/// The pixels of the viewport that anything drawn inside the box from low to
+/// high (current model-view coordinates) can touch: the box's eight corners
+/// projected through the current matrices, the rectangle round them grown by a
+/// pixel each way (rasterisation rounds) and cut to the viewport. Lines wider
+/// than a pixel at the box's edge need a margin of the caller's. A box with a
+/// corner at or behind the eye's plane gives the whole viewport (none when all
+/// are). False, and an empty rectangle, when nothing of it can show (wholly
+/// beside, beyond or before the view volume, or off the viewport).
+bool windowRectOfBox(const Float3& low, const Float3& high, WindowRect& out);
+/// The same for the sphere of the radius at centre, from the exact outline of
+/// its projection (an ellipse, under any model-view and projection): the
+/// rectangle round it, a pixel more each way, cut to the viewport. A sphere
+/// reaching the eye's plane gives the whole viewport, one wholly behind it none.
+bool windowRectOfSphere(const Float3& centre, float radius, WindowRect& out);
+/// into := the smallest rectangle holding into and other; an empty rectangle
+/// adds nothing (and takes other's place).
+void uniteWindowRects(WindowRect& into, const WindowRect& other);
+/// True when the two rectangles share a pixel.
+bool windowRectsOverlap(const WindowRect& a, const WindowRect& b);

@@ -358,16 +358,34 @@ void drawRoundedRectImmediate(float x, float y, float z, float width, float heig
     glEnd();
 }
 
+// The rounded box's centre and turns on the current matrix.
+static void placeRoundedBox(float x, float y, float z, float depth, float angleX, float angleY, float angleZ)
+{
+    glTranslatef(x, y, z - std::fabs(depth / 2));
+    glRotatef(angleX, -1.0f, 0.0f, 0.0f);
+    glRotatef(angleZ, 0.0f, 0.0f, -1.0f);
+    glRotatef(angleY, 0.0f, -1.0f, 0.0f);
+}
+
+bool windowRectOfRoundedBox(float x, float y, float z, float width, float height, float depth, float angleX,
+                            float angleY, float angleZ, WindowRect& out)
+{
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    placeRoundedBox(x, y, z, depth, angleX, angleY, angleZ);
+    const float hw = std::fabs(width / 2), hh = std::fabs(height / 2), hd = std::fabs(depth / 2);
+    const bool shows = windowRectOfBox(Float3{-hw, -hh, -hd}, Float3{hw, hh, hd}, out);
+    glPopMatrix();
+    return shows;
+}
+
 void drawRoundedBox(float x, float y, float z, float width, float height, float depth, float roundness,
                     int segments, float angleX, float angleY, float angleZ, uint32_t frontTexture,
                     uint32_t backTexture)
 {
     const float hd = std::fabs(depth / 2);
     glPushMatrix();
-    glTranslatef(x, y, z - hd);
-    glRotatef(angleX, -1.0f, 0.0f, 0.0f);
-    glRotatef(angleZ, 0.0f, 0.0f, -1.0f);
-    glRotatef(angleY, 0.0f, -1.0f, 0.0f);
+    placeRoundedBox(x, y, z, depth, angleX, angleY, angleZ);
     drawRoundedRect(0, 0, -hd, width, height, roundness, segments, backTexture);
     drawRoundedRect(0, 0, hd, width, height, roundness, segments, frontTexture);
 

@@ -84,3 +84,7 @@ void drawRoundedRectImmediate(float x, float y, float z, float width, float heig
 void drawRoundedBox(float x, float y, float z, float width, float height, float depth, float roundness,
                     int segments, float angleX, float angleY, float angleZ, uint32_t frontTexture,
                     uint32_t backTexture);
+/// The window pixels the rounded box of these arguments covers, turned as
+/// drawRoundedBox turns it: windowRectOfBox (picking.h) of its turned bounds.
+bool windowRectOfRoundedBox(float x, float y, float z, float width, float height, float depth, float angleX,
+                            float angleY, float angleZ, WindowRect& out);

@@ -56,6 +56,21 @@ void retargetAnimatedFloat(AnimatedFloat& a, float target)
     a.to = target;
 }
 
+bool animatedFloatMoving(const AnimatedFloat& a)
+{
+    if (a.durationMs <= 0.0f || a.clock == nullptr || a.from == a.to) return false;
+    return double(*a.clock) < double(a.glideStartMs) + a.durationMs;
+}
+
+bool sceneNodeMoving(const SceneNode& node)
+{
+    for (const AnimatedFloat* value : {&node.roll, &node.yaw, &node.pitch, &node.posX, &node.posY, &node.posZ})
+        if (animatedFloatMoving(*value)) return true;
+    return false;
+}
+
+bool cameraMoving(const Camera& camera) { return sceneNodeMoving(camera.node); }
+
 void initSceneNode(SceneNode& node, bool cameraMode, float linearSpeed)
 {
     // The glide start is set before the first retarget reads the present value:

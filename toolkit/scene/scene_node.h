@@ -62,11 +62,21 @@ void snapAnimatedFloat(AnimatedFloat& a, float v);
 float animatedValue(const AnimatedFloat& a);
 /// Starts a glide from the present value, now, to target.
 void retargetAnimatedFloat(AnimatedFloat& a, float target);
+/// True while the value still changes as its clock runs: a glide between two
+/// different values (from, to) whose end (glideStartMs + durationMs) the clock
+/// has not reached, one that has not begun included. False without a clock or
+/// a duration. A program that draws only what changes draws once more after a
+/// value stops moving, to show where it came to rest.
+bool animatedFloatMoving(const AnimatedFloat& a);
 
 /// All six values at rest at 0 on nowMs with NODE_GLIDE_MS glides, scales 1.
 /// Also resets the shared camera tables (keys, speeds from linearSpeed, mouse-look
 /// sensitivities) for every node.
 void initSceneNode(SceneNode& node, bool cameraMode, float linearSpeed);
+/// True while any of the node's six values is moving (animatedFloatMoving).
+bool sceneNodeMoving(const SceneNode& node);
+/// True while the camera's node is moving: the view changes without input.
+bool cameraMoving(const Camera& camera);
 /// An object node replaces the current matrix with its placement; a camera node
 /// multiplies its view onto the projection matrix and leaves model-view current.
 void applySceneNode(const SceneNode& node);

@@ -389,6 +389,11 @@ int pumpNativeWindowMessages()
         case NATIVE_EVENT_BUTTON_UP:
             if (dispatchButton(event)) sent++;
             break;
+        case NATIVE_EVENT_EXPOSE:
+            sendMessage(event.window, WM_PAINT, uintptr_t(packWords(event.widthPx, event.heightPx)),
+                        packWords(event.x, event.y));
+            sent++;
+            break;
         case NATIVE_EVENT_NONE: break;
         }
     }
@@ -406,6 +411,20 @@ void beginNativeWindowFrame()
 }
 
 void swapNativeWindow() { platformSwapBuffers(nativeWindow.display, nativeWindow.window); }
+
+bool nativeWindowPresentsRegions() { return nativeWindow.window && platformHasCopySubBuffer(nativeWindow.display); }
+
+bool presentNativeWindowRegion(int x, int y, int width, int height)
+{
+    // The server refuses a rectangle that reaches out of the drawable.
+    int left = x < 0 ? 0 : x, bottom = y < 0 ? 0 : y;
+    int right = x + width, top = y + height;
+    if (right > int(viewWidth)) right = int(viewWidth);
+    if (top > int(viewHeight)) top = int(viewHeight);
+    if (right < left) right = left;
+    if (top < bottom) top = bottom;
+    return platformCopySubBuffer(nativeWindow.display, nativeWindow.window, left, bottom, right - left, top - bottom);
+}
 
 bool saveNativeWindowScreenshot(const std::string& fileName)
 {

@@ -53,6 +53,10 @@ constexpr uint32_t WM_RBUTTONUP = 0x1007;
 constexpr uint32_t WM_MBUTTONDOWN = 0x1008;
 constexpr uint32_t WM_MBUTTONUP = 0x1009;
 constexpr uint32_t WM_MOUSEWHEEL = 0x100A;
+/// The window lost the pixels of a rectangle and shows them again only when the
+/// program draws them: lParam packs x and y, wParam width and height (low word
+/// first, client pixels, y downward). nativeWindowProc does nothing with it.
+constexpr uint32_t WM_PAINT = 0x100B;
 ///@}
 
 /// Flags of the keys and buttons held, in wParam of the mouse messages.
@@ -146,6 +150,14 @@ int pumpNativeWindowMessages();
 void beginNativeWindowFrame();
 /// Shows the frame drawn in the back buffer; nothing without a window.
 void swapNativeWindow();
+/// True when the window can show a part of the back buffer alone
+/// (presentNativeWindowRegion), through the server's GLX_MESA_copy_sub_buffer.
+bool nativeWindowPresentsRegions();
+/// Shows the rectangle (x, y from the lower left corner, GL's window
+/// coordinates) of the back buffer, cut to the drawable (viewWidth x
+/// viewHeight); the rest of the window and the back buffer stay as they were. False, and nothing shown, without a window or when the
+/// server cannot: swapNativeWindow then shows the whole frame.
+bool presentNativeWindowRegion(int x, int y, int width, int height);
 /// Writes the frame drawn in the back buffer (call it after drawing, before
 /// swapNativeWindow) to a 24-bit BMP file of the drawable's size. Leaves the GL
 /// read buffer at the back buffer and the pack alignment as it was. False when
