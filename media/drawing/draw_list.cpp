@@ -63,24 +63,24 @@ static void reportFullList(const char* what)
                  what);
 }
 
-// A zeroed command of this kind at the end of the open list, in its colour, or
-// nullptr when the list is full.
-static DrawCommand* newCommand(DrawCommandKind kind)
+// Puts command at the end of the open list, in the list's region and colour
+// where it has them; false when the list is full.
+static bool appendCommand(DrawCommand command, bool inRegion, bool inColour)
 {
     DrawList& list = *openList;
     if (list.count == DRAW_LIST_CAPACITY) {
         list.overflowed = true;
         reportFullList("commands");
-        return nullptr;
+        return false;
     }
-    DrawCommand* command = &list.commands[list.count++];
-    *command = DrawCommand{};
-    command->kind = kind;
-    command->red = list.red;
-    command->green = list.green;
-    command->blue = list.blue;
-    command->region = list.region;
-    return command;
+    if (inRegion) command.region = list.region;
+    if (inColour) {
+        command.red = list.red;
+        command.green = list.green;
+        command.blue = list.blue;
+    }
+    list.commands[list.count++] = command;
+    return true;
 }
 
 void setDrawColour(float red, float green, float blue)
@@ -102,8 +102,7 @@ void clearPicture()
         drawCommands(&command, 1, nullptr, false);
         return;
     }
-    DrawCommand* added = newCommand(DRAW_CLEAR);
-    if (added) *added = command;  // a clear has no colour and belongs to the whole picture
+    appendCommand(command, false, false);  // a clear has no colour and belongs to the whole picture
 }
 
 void addBlend(bool on)
@@ -115,10 +114,7 @@ void addBlend(bool on)
         drawCommands(&command, 1, nullptr, false);
         return;
     }
-    DrawCommand* added = newCommand(DRAW_BLEND);
-    if (!added) return;
-    command.region = added->region;
-    *added = command;  // a switch of blending has no colour
+    appendCommand(command, true, false);  // a switch of blending has no colour
 }
 
 void addQuad(uint32_t glName, bool blend, float left, float right, float bottom, float top, bool batch)
@@ -141,17 +137,8 @@ void addQuad(uint32_t glName, bool blend, float left, float right, float bottom,
         looseBatch[looseBatchCount++] = quad;
         return;
     }
-    DrawCommand* added = newCommand(DRAW_QUAD);
-    if (!added) return;
-    quad.red = added->red;
-    quad.green = added->green;
-    quad.blue = added->blue;
-    quad.region = added->region;
-    if (batch) {
-        quad.batch = openList->batchNumber;
-        batchHasQuads = true;
-    }
-    *added = quad;
+    if (batch) quad.batch = openList->batchNumber;
+    if (appendCommand(quad, true, true) && batch) batchHasQuads = true;
 }
 
 void endQuadBatch()
@@ -199,16 +186,10 @@ void addText(uint32_t listBase, float x, float y, const char* bytes, uint32_t le
         reportFullList("text bytes");
         return;
     }
-    DrawCommand* added = newCommand(DRAW_TEXT);
-    if (!added) return;
-    text.red = added->red;
-    text.green = added->green;
-    text.blue = added->blue;
-    text.region = added->region;
     text.textStart = uint32_t(list.textLength);
+    if (!appendCommand(text, true, true)) return;
     if (length > 0) std::memcpy(list.text + list.textLength, bytes, length);
     list.textLength += int(length);
-    *added = text;
 }
 
 // [SECTION] Comparing
