@@ -27,3 +27,11 @@ pressAt() {
     sleep 0.1
     xdotool mouseup 1
 }
+# The pointer off every button, where it changes no picture.
+parkPointer() { xdotool mousemove --window "$window" 900 700; }
+# A click at logical (x, y), then the pointer parked and the picture settled.
+clickAt() {
+    pressAt "$1" "$2"
+    parkPointer
+    sleep 0.3
+}

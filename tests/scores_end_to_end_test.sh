@@ -17,20 +17,14 @@ scores="$XDG_DATA_HOME/vorlak/scores"
 
 start() {
     startGame --seed 1
-    xdotool mousemove --window "$window" 900 700
+    parkPointer
     sleep 0.5
-}
-stop() { stopGame; }
-click() {
-    pressAt "$1" "$2"
-    xdotool mousemove --window "$window" 900 700
-    sleep 0.3
 }
 shot() { import -window "$window" "$shots/scores-$1.png" || fail "no screenshot $1"; }
 differing() { compare -metric AE "$shots/scores-$1.png" "$shots/scores-$2.png" null: 2>&1 | cut -d' ' -f1; }
 # A game of one player: a few hard drops score points, then Escape.
 playOneGame() {
-    click 300 600
+    clickAt 300 600
     for _ in 1 2 3; do xdotool key s; sleep 0.2; done
     xdotool key Escape
     sleep 0.3
@@ -39,7 +33,7 @@ playOneGame() {
 # 1. A game, then --scores.
 start
 playOneGame
-stop
+stopGame
 [ -f "$scores" ] || fail "no scores file after a game"
 "$binary" --scores >"$work/out" 2>"$work/err" || fail "--scores: status $?"
 grep -A1 '^1 player, lent$' "$work/out" | grep -qE '^ +1\. +[0-9]+  [0-9-]+ [0-9:]+  player 1  human$' ||
@@ -59,7 +53,7 @@ sleep 0.3
 kill -0 $pid 2>/dev/null || fail "Escape over the tables ended the game"
 shot closed
 [ "$(differing menu closed)" -eq 0 ] || fail "the menu is not as before once the tables are closed"
-stop
+stopGame
 echo "ok: T shows the best scores over the menu, and Escape closes them"
 
 # 3. A FIFO in the file's place.
@@ -69,7 +63,7 @@ start
 [ "$(grep -c "$scores" "$work/stderr")" -eq 1 ] || fail "the FIFO is not told in one line: $(cat "$work/stderr")"
 grep -q "it is a FIFO" "$work/stderr" || fail "the problem is not named: $(cat "$work/stderr")"
 playOneGame
-stop
+stopGame
 [ -p "$scores.bad" ] || fail "the FIFO was not moved aside to scores.bad"
 [ -f "$scores" ] && grep -q '^1 lent [0-9]* [0-9T:-]* 1 human$' "$scores" || fail "no new scores file: $(ls -la "$XDG_DATA_HOME/vorlak")"
 [ "$(grep -c "$scores" "$work/stderr")" -eq 1 ] || fail "the FIFO was told more than once: $(cat "$work/stderr")"

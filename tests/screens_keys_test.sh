@@ -18,14 +18,8 @@ export XDG_CONFIG_HOME="$work/config"
 
 start() {
     startGame
-    xdotool mousemove --window "$window" 900 700
+    parkPointer
     sleep 0.5
-}
-stop() { stopGame; }
-click() {
-    pressAt "$1" "$2"
-    xdotool mousemove --window "$window" 900 700
-    sleep 0.3
 }
 shot() { import -window "$window" "$shots/keys-$1.png" || fail "no screenshot $1"; }
 # Pixels that changed in the four bottom cells of the left column of the board
@@ -42,7 +36,7 @@ sixTimes() { for _ in 1 2 3 4 5 6; do xdotool key "$1"; sleep 0.05; done; }
 printf 'player1.left = Left\n// player 2 on the letter A\nplayer2.left = a\n' >"$work/config/vorlak/keys.conf"
 start
 shot menu
-click 300 500
+clickAt 300 500
 shot two-start
 sixTimes Left
 xdotool key s
@@ -56,7 +50,7 @@ sleep 0.3
 shot two-both-dropped
 [ "$(leftCellChanged two-start two-both-dropped 600)" -ge 100 ] || fail "A did not take player 2's piece to the wall"
 [ -s "$work/stderr" ] && grep -q keys.conf "$work/stderr" && fail "a good file drew complaints: $(cat "$work/stderr")"
-stop
+stopGame
 echo "ok: player 1's Left arrow and player 2's A move the right boards"
 
 # 2. A key twice: the second line is refused and named.
@@ -65,31 +59,31 @@ start
 grep -q "keys.conf:2: key A is already player 1's left; player2.turn keeps Y" "$work/stderr" ||
     fail "the duplicate is not named: $(cat "$work/stderr")"
 [ "$(grep -c keys.conf "$work/stderr")" -eq 1 ] || fail "more than one complaint: $(cat "$work/stderr")"
-stop
+stopGame
 echo "ok: a key given twice is refused, its line named"
 
 # 3. By position on a US layout.
 setxkbmap us || fail "setxkbmap us"
 printf 'keys_by_position = yes\n' >"$work/config/vorlak/keys.conf"
 start
-click 300 600
+clickAt 300 600
 shot one-start
 sixTimes a   # US A: the French Q's place, player 1's left
 xdotool key s
 sleep 0.3
 shot one-dropped
 [ "$(leftCellChanged one-start one-dropped 300)" -ge 100 ] || fail "the US A key (AZERTY Q's place) did not move player 1"
-stop
+stopGame
 printf '' >"$work/config/vorlak/keys.conf"
 start
-click 300 600
+clickAt 300 600
 shot letters-start
 sixTimes a   # by letter, A is nobody's key
 xdotool key s
 sleep 0.3
 shot letters-dropped
 [ "$(leftCellChanged letters-start letters-dropped 300)" -le 10 ] || fail "without keys_by_position, A moved player 1"
-stop
+stopGame
 echo "ok: with keys_by_position on a US layout, the French keys' places move player 1"
 
 # 4. Escape held from before the start (held through auto-repeat, too).
