@@ -119,9 +119,6 @@ void finishStartUp()
     initSoundSystem();
     // SDL's game controllers bring many libraries.
     startGamepads();
-    // The sound libraries draw from the C library's generator, which deals the
-    // pieces: the deal goes on as if they had not.
-    restorePieceDeal();
     // The pictures' decoding, the fonts' rasterising and the renderer's compiling
     // of the first frame's shaders leave freed pages in the heaps, which nothing
     // after start-up reuses: they go back to the system once.

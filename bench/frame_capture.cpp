@@ -8,7 +8,6 @@
 #include <GL/gl.h>
 
 #include <cstdio>   // Required for: fopen(), fwrite()
-#include <cstdlib>  // Required for: srand()
 #include <string>
 #include <vector>
 
@@ -46,7 +45,7 @@ int main(int argumentCount, char** arguments)
         return 2;
     }
     std::string folder = arguments[1];
-    std::srand(1);
+    seedPieces(1);
     runStaticStartUp();
     openWindow(1024, 768, "04-Vorlak");
     loadGameAssets();

@@ -1,8 +1,8 @@
-// Player records, new game and spawning. The C library's rand is the only
+// Player records, new game and spawning. The pieces' generator is the only
 // random source; the game seeds it once at start.
 #include "game/player.h"
 
-#include <cstdlib>  // Required for: rand(), srand()
+#include <stdlib.h>  // Required for: initstate_r(), random_r(), random_data
 #include <cstring>  // Required for: memcpy()
 #include <string>   // Required for: std::to_string()
 
@@ -39,27 +39,30 @@ static_assert(FALL_INTERVALS_MS[SPEED_LEVELS - 1] > 0 && FALL_INTERVALS_MS[0] > 
                   FALL_INTERVALS_MS[1] > FALL_INTERVALS_MS[SPEED_LEVELS - 1],
               "fall intervals shorten from \"lent\" to \"rapide\"");
 
-uint64_t piecesDrawn = 0;
-
-static int32_t randomKind()
-{
-    piecesDrawn++;
-    return std::rand() % PIECE_KINDS;
-}
+// The C library's own generator (the numbers rand gives after srand: a state
+// of 128 bytes is the one rand keeps), in a state of the pieces' alone, so that
+// a library drawing from rand (the PulseAudio client does as the sound output
+// starts) cannot move the deal.
+static char pieceRandomState[128];
+static random_data pieceRandom;
+static bool pieceRandomSeeded = false;
 
 unsigned dealSeed = UNSEEDED_PIECES_SEED;
 
 void seedPieces(unsigned seed)
 {
     dealSeed = seed;
-    piecesDrawn = 0;
-    std::srand(seed);
+    pieceRandom = random_data{};  // initstate_r takes a record whose state is null
+    initstate_r(seed, pieceRandomState, sizeof pieceRandomState, &pieceRandom);
+    pieceRandomSeeded = true;
 }
 
-void restorePieceDeal()
+static int32_t randomKind()
 {
-    std::srand(dealSeed);
-    for (uint64_t i = 0; i < piecesDrawn; i++) std::rand();
+    if (!pieceRandomSeeded) seedPieces(UNSEEDED_PIECES_SEED);
+    int32_t number = 0;
+    random_r(&pieceRandom, &number);
+    return number % PIECE_KINDS;
 }
 
 float speedFallIntervalMs()

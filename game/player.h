@@ -58,21 +58,16 @@ float speedFallIntervalMs();
 // else a fatal error), speedLevel and nowMs; draws two random numbers.
 void newGame(Player& player, int index);
 
-// The C library's rand deals every piece. Its seed before any srand is 1: seeding
-// with UNSEEDED_PIECES_SEED deals what a program that never seeds it deals.
+// The pieces are dealt by the numbers of the C library's rand after srand, from
+// a generator of their own that no other code draws from. rand's seed before any
+// srand is 1: seeding with UNSEEDED_PIECES_SEED deals what a program that never
+// seeds rand dealt.
 constexpr unsigned UNSEEDED_PIECES_SEED = 1;
 // Seeds the pieces' random generator (the game does it once, at start).
 void seedPieces(unsigned seed);
 // The seed seedPieces last took (UNSEEDED_PIECES_SEED before any): the deal that
 // other players of the game, the computer's, draw their own chance from.
 extern unsigned dealSeed;
-// Random numbers the pieces drew since seedPieces (or since the start).
-extern uint64_t piecesDrawn;
-// Puts the C library's generator back where the deal stands: seeded with
-// dealSeed, then piecesDrawn numbers drawn. For after code outside the game
-// that draws from rand itself (the PulseAudio client does, when the sound
-// output starts), so that the deal stays the seed's.
-void restorePieceDeal();
 
 // Makes the next kind fall from the spawn point and draws a new next kind. A new
 // piece that collides sets gameOver and stays where it was placed, unlocked.

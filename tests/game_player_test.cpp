@@ -91,7 +91,7 @@ TEST(GamePlayer, NewGamesDrawTwoNumbersEachInIndexOrder)
     std::srand(1234);
     int expected[8];
     for (int& v : expected) v = std::rand() % PIECE_KINDS;
-    std::srand(1234);
+    seedPieces(1234);
     for (int i = 0; i < PLAYER_COUNT_MAX; i++) newGame(players[i], i);
     for (int i = 0; i < PLAYER_COUNT_MAX; i++) {
         EXPECT_EQ(players[i].kind, expected[2 * i]) << "player index " << i;
@@ -101,34 +101,49 @@ TEST(GamePlayer, NewGamesDrawTwoNumbersEachInIndexOrder)
     spawnPiece(players[1]);
     EXPECT_EQ(players[1].kind, expected[3]);
     EXPECT_EQ(players[1].nextKind, expected[6]);
-    EXPECT_EQ(std::rand() % PIECE_KINDS, expected[7]);
+    spawnPiece(players[1]);
+    EXPECT_EQ(players[1].nextKind, expected[7]);
 }
 
-// The first numbers of a process that never seeds rand, taken before any test runs.
-static std::vector<int> firstRandomNumbers()
+// The kinds of the first numbers of a process that never seeds rand, taken
+// before any test runs.
+static std::vector<int> unseededKinds()
 {
-    std::vector<int> numbers;
-    for (int i = 0; i < 20; i++) numbers.push_back(std::rand());
-    return numbers;
+    std::vector<int> kinds;
+    for (int i = 0; i < 20; i++) kinds.push_back(std::rand() % PIECE_KINDS);
+    return kinds;
 }
-static const std::vector<int> UNSEEDED_NUMBERS = firstRandomNumbers();
+static const std::vector<int> UNSEEDED_KINDS = unseededKinds();
+
+// The kinds of the next 20 pieces dealt.
+static std::vector<int> dealtKinds()
+{
+    playerCount = 1;
+    newGame(players[0], 0);  // two kinds
+    std::vector<int> kinds = {players[0].kind, players[0].nextKind};
+    while (kinds.size() < 20) {
+        spawnPiece(players[0]);
+        kinds.push_back(players[0].nextKind);
+    }
+    return kinds;
+}
 
 // --seed 1 replays the deal of a game that never seeded its generator; another
 // seed deals otherwise, and the same seed again deals the same.
 TEST(GamePlayer, SeedsReplayDealsAndTheUnseededSeedIsNamed)
 {
     seedPieces(UNSEEDED_PIECES_SEED);
-    EXPECT_EQ(firstRandomNumbers(), UNSEEDED_NUMBERS);
+    EXPECT_EQ(dealtKinds(), UNSEEDED_KINDS);
     seedPieces(UNSEEDED_PIECES_SEED + 1);
-    const std::vector<int> other = firstRandomNumbers();
-    EXPECT_NE(other, UNSEEDED_NUMBERS);
+    const std::vector<int> other = dealtKinds();
+    EXPECT_NE(other, UNSEEDED_KINDS);
     seedPieces(UNSEEDED_PIECES_SEED + 1);
-    EXPECT_EQ(firstRandomNumbers(), other);
+    EXPECT_EQ(dealtKinds(), other);
 }
 
 // Numbers drawn from rand by others between two pieces (a library starting)
-// leave the deal as the seed gives it once it is restored.
-TEST(GamePlayer, RestoredDealIgnoresNumbersDrawnByOthers)
+// leave the deal as the seed gives it.
+TEST(GamePlayer, TheDealIgnoresNumbersDrawnByOthers)
 {
     playerCount = PLAYER_COUNT_MAX;
     auto dealKinds = [](bool othersDraw) {
@@ -138,7 +153,6 @@ TEST(GamePlayer, RestoredDealIgnoresNumbersDrawnByOthers)
             newGame(players[i], i);
             if (othersDraw) {
                 for (int n = 0; n < 5 + i; n++) std::rand();
-                restorePieceDeal();
             }
             kinds.push_back(players[i].kind);
             kinds.push_back(players[i].nextKind);
@@ -148,7 +162,6 @@ TEST(GamePlayer, RestoredDealIgnoresNumbersDrawnByOthers)
         return kinds;
     };
     EXPECT_EQ(dealKinds(true), dealKinds(false));
-    EXPECT_EQ(piecesDrawn, uint64_t(2 * PLAYER_COUNT_MAX + 1));
 }
 
 // A bar spawned upright reaches the top row; a spawn on a filled cell ends the

@@ -6,7 +6,6 @@
 
 #include <GL/freeglut.h>
 
-#include <cstdlib>  // Required for: srand()
 #include <string>
 
 #include "app/frame_cycle.h"
@@ -54,7 +53,7 @@ void boardsScene(int count, bool thirdLost, int pointerX, int pointerY)
 {
     startClockAt(0);
     gamePaused = false;
-    std::srand(7);
+    seedPieces(7);
     speedLevel = 1;
     setUpNearlyFullBoards(count);
     if (thirdLost) {

@@ -12,7 +12,7 @@
 #include <GL/gl.h>
 
 #include <cmath>    // Required for: ceil()
-#include <cstdlib>  // Required for: srand(), getenv()
+#include <cstdlib>  // Required for: getenv()
 #include <chrono>
 #include <string>
 #include <thread>
@@ -62,7 +62,7 @@ void drawThreePlayers()
     nullCounterTicks = 0;
     initFrameClock(frameClock);
     gamePaused = false;
-    std::srand(7);
+    seedPieces(7);
     speedLevel = 1;
     setUpNearlyFullBoards(3);
     players[2].gameOver = true;

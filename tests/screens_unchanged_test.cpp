@@ -14,7 +14,6 @@
 #include <X11/Xutil.h>  // Required for: XGetPixel()
 
 #include <algorithm>  // Required for: min(), max()
-#include <cstdlib>    // Required for: srand()
 #include <cstdio>  // Required for: remove()
 #include <fstream>
 #include <functional>
@@ -151,7 +150,7 @@ struct Unchanged : ::testing::Test {
     }
     void SetUp() override
     {
-        std::srand(3);
+        seedPieces(3);
         nullResetKeyboard();
         initKeyboard(frameClock);
         inGame = false;
