@@ -14,6 +14,7 @@
 #include "screens/media_slots.h"
 #include "platform/file_system.h"
 #include "platform/freed_memory.h"
+#include "platform/thread_priority.h"
 
 #include <GL/freeglut.h>
 
@@ -101,6 +102,15 @@ static void prepareMenuAssets(MenuAssets& assets)
     assets.font = rasterizeGlyphFont(MENU_FONT_FILE, GAME_FONTS_SIZE);
 }
 
+// The start-up thread: what the menu needs, at the lowest priority, so that
+// when the two want the same processor the window's opening (and the X server
+// that serves it) go first.
+static void prepareMenuAssetsAside(MenuAssets& assets)
+{
+    platformLowerThreadPriority();
+    prepareMenuAssets(assets);
+}
+
 // Made by startMenuAssets and handed to the thread, which alone touches it until
 // loadMenuAssets joins it and deletes both. Never destroyed by the process's
 // exit, so that an exit while the thread runs (the window cannot open) leaves it
@@ -113,7 +123,7 @@ void startMenuAssets()
     if (menuAssetsAhead) return;
     menuAssetsAhead = new MenuAssets();
     try {
-        menuAssetsThread = new std::thread(prepareMenuAssets, std::ref(*menuAssetsAhead));
+        menuAssetsThread = new std::thread(prepareMenuAssetsAside, std::ref(*menuAssetsAhead));
     } catch (const std::system_error&) {
         // No thread to be had: loadMenuAssets prepares them itself.
         delete menuAssetsAhead;
