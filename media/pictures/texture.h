@@ -61,6 +61,7 @@ uint32_t makeTexture(int internalFormat, unsigned format, int width, int height,
 bool loadBmpTextureOpaque(const std::string& fileName, uint32_t& glName);
 bool loadBmpTextureBlackKeyed(const std::string& fileName, uint32_t& glName);
 bool loadBmpTextureBrightnessAlpha(const std::string& fileName, uint32_t& glName);
+
 struct SDL_Surface;
 
 // A PNG or JPEG file decoded into memory by decodePictureAhead, on any thread and
@@ -88,6 +89,7 @@ void decodePictureAhead(DecodedPicture& picture, const std::string& fileName, bo
 // messages in the same order (the limit of the GL's textures checked here), the
 // same texture. The decoded pixels are freed whatever comes of it.
 bool loadDecodedTexture(Texture& texture, DecodedPicture& picture);
+
 // Ends the program through fatalError with "<file>: picture of W x H pixels is
 // larger than this OpenGL's limit of N" when a side exceeds GL_MAX_TEXTURE_SIZE;
 // false then after a handler that returns, true when the picture fits. Without
