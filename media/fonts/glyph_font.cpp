@@ -1,4 +1,5 @@
-// TrueType glyph fonts. FreeType is used only while a font is loaded: every code
+// TrueType glyph fonts. FreeType is used only while a font is loaded, and closed
+// once its glyphs are made: every code
 // becomes a luminance-alpha texture of power-of-two size and a display list that
 // draws it and moves the pen, noted for the draw list. A text is a command of the
 // draw list, which draws it with one glCallLists over its bytes.
@@ -130,6 +131,12 @@ bool loadGlyphFont(GlyphFont& font, const std::string& path, int pointSize)
         font.pointSize = pointSize;
         built = true;
         buildGlyphs(font);
+        // The glyphs are all made: the face, its file's mapping and the library
+        // go (nothing draws with FreeType).
+        FT_Done_Face(face);
+        FT_Done_FreeType(library);
+        font.ftFace = nullptr;
+        font.ftLibrary = nullptr;
     } catch (const std::runtime_error& error) {
         const std::string message = path + ": " + error.what();
         dropFailedFont(font, library, face, built);
