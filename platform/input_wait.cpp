@@ -1,15 +1,14 @@
-// The wait for fresh input (poll) and the pads' evdev devices it watches.
+// The wait for fresh input (ppoll) and the pads' evdev devices it watches.
 #include "platform/input_wait.h"
 
 #include <errno.h>          // Required for: errno, EINTR, EAGAIN
 #include <fcntl.h>          // Required for: open(), O_RDONLY, O_NONBLOCK, O_CLOEXEC
 #include <linux/input.h>    // Required for: input_event, input_absinfo, EVIOCGABS, EV_KEY, EV_ABS
-#include <poll.h>           // Required for: poll(), pollfd
+#include <poll.h>           // Required for: ppoll(), pollfd
 #include <sys/ioctl.h>      // Required for: ioctl()
 #include <time.h>           // Required for: clock_gettime()
 #include <unistd.h>         // Required for: read(), close()
 
-#include <cmath>    // Required for: ceil()
 #include <cstring>  // Required for: strncmp()
 
 // One watched pad device: its descriptor (-1 for none), its axes' ranges and
@@ -56,8 +55,10 @@ bool waitForFreshInput(const InputSource* sources, int count, double durationMs)
     for (;;) {
         const double leftMs = endMs - monotonicMs();
         if (leftMs <= 0) return false;
-        // Whole milliseconds upwards: a wait never ends before its time.
-        const int ready = poll(fds, nfds_t(watched), int(std::ceil(leftMs)));
+        timespec left;
+        left.tv_sec = time_t(leftMs / 1000);
+        left.tv_nsec = long((leftMs - double(left.tv_sec) * 1000) * 1e6);
+        const int ready = ppoll(fds, nfds_t(watched), &left, nullptr);
         if (ready < 0 && errno != EINTR) return false;
         if (ready <= 0) continue;
         bool fresh = false;
