@@ -1,5 +1,6 @@
 // The X11 platform: the keyboard of the game's own window read over a second Xlib
-// connection, a CLOCK_MONOTONIC counter, the screen size and GLX vertical sync.
+// connection, a CLOCK_MONOTONIC counter, the screen size, GLX vertical sync, and
+// the frame's wait, which ends on a key or button going down on either connection.
 //
 // Keyboard: after the window exists we select KeyPress, KeyRelease, focus
 // changes, the pointer leaving and the window's destruction on it, and drain the
