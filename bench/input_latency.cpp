@@ -190,8 +190,9 @@ int main(int argumentCount, char** arguments)
         return 1;
     }
     XDamageCreate(display, gameWindow, XDamageReportRawRectangles);
-    // A desktop's usual repeat: after 250 ms, 30 times a second.
-    XkbSetAutoRepeatRate(display, XkbUseCoreKbd, 250, 33);
+    // The X server's usual rate, 25 a second, after a short delay (250 ms). A
+    // repeat every 40 ms falls at every phase of the 16.7 ms frames.
+    XkbSetAutoRepeatRate(display, XkbUseCoreKbd, 250, 40);
     XAutoRepeatOn(display);
     // The pointer in the window, off every button (the keyboard follows it
     // where there is no window manager), and the keyboard given to the window.
