@@ -164,6 +164,7 @@ int main(int argumentCount, char** arguments)
     noteMemory("process start");
     runStaticStartUp();
     checkGameFiles();
+    startMenuAssets();
     openWindow(1024, 768, "04-Vorlak");
     noteMemory("window");
     std::printf("window     %8.1f ms from process start to the window mapped\n",

@@ -57,8 +57,9 @@ extern GlyphFont fonts[FONT_COUNT];
 void initGlyphFonts();
 
 // Opens the TrueType file, sizes it (pointSize points at 96 dpi) and builds all
-// glyphs, then closes the face and its FreeType library; needs a current GL context. A FreeType failure ends the process through
-// fatalError with the path, ": " and the failing step's text, e.g. "Images/x.ttf:
+// glyphs, then closes the face and its FreeType library; needs a current GL
+// context. A FreeType failure ends the process through fatalError with the
+// path, ": " and the failing step's text, e.g. "Images/x.ttf:
 // FT_New_Face failed (there is probably a problem with your font file)" for a
 // missing or unreadable file. So does a face that opens but gives an empty glyph
 // for a character of GLYPH_CHARSET (a truncated file), before any GL work. A path
@@ -77,6 +78,16 @@ bool loadGlyphFont(GlyphFont& font, const std::string& path, int pointSize);
 // ends the program with the message loadGlyphFont would give; true when it is
 // one. Lets a program find a missing font before it needs it.
 bool checkGlyphFontFile(const std::string& path);
+
+// A font rasterised into memory, from rasterizeGlyphFont to loadRasterizedGlyphFont.
+struct GlyphFontRaster;
+// The FreeType half of loadGlyphFont, on any thread and with no GL: the file
+// looked at, the face opened and sized and every glyph rasterised into memory,
+// FreeType closed again, or the first failure kept, not reported. For loadRasterizedGlyphFont.
+GlyphFontRaster* rasterizeGlyphFont(const std::string& path, int pointSize);
+// The GL half, on the GL thread: what loadGlyphFont does from the raster, with
+// the same messages, glyphs and record. Deletes the raster.
+bool loadRasterizedGlyphFont(GlyphFont& font, GlyphFontRaster* raster);
 
 // Makes the display lists and textures and fills `advance` for codes 10 to 254.
 // Throws std::runtime_error with FreeType's step on failure; the codes already
