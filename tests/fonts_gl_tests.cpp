@@ -222,17 +222,15 @@ static bool writePng(const Screen& screen, const char* path)
 // ---------------------------------------------------------------------------
 // Glyphs.
 
-// Loaded, at their size (the glyphs' match with FreeType's rendering at 21
-// points below), with FreeType closed once the glyphs are made: what draws the
-// texts is the textures and lists alone.
-TEST(FontsGlyphs, LoadedFontsAreMarkedAndLetFreeTypeGo)
+// 21 points at 96 dots per inch: 21 * 96 / 72 = 28 pixels to the em.
+TEST(FontsGlyphs, LoadedFontsAreMarkedAtTheirSize)
 {
     for (int index : {FONT_MENU, FONT_GAME}) {
         EXPECT_TRUE(fonts[index].loaded);
         EXPECT_TRUE(fonts[index].glyphsBuilt);
-        EXPECT_EQ(fonts[index].pointSize, 21);
-        EXPECT_EQ(fonts[index].ftFace, nullptr);
-        EXPECT_EQ(fonts[index].ftLibrary, nullptr);
+        ASSERT_NE(fonts[index].ftFace, nullptr);
+        EXPECT_EQ(fonts[index].ftFace->size->metrics.x_ppem, 28);
+        EXPECT_EQ(fonts[index].ftFace->size->metrics.y_ppem, 28);
         EXPECT_NE(fonts[index].glyphTextures, nullptr);
     }
 }

@@ -1,5 +1,4 @@
-// TrueType glyph fonts. FreeType is used only while a font is loaded, and closed
-// once its glyphs are made: every code
+// TrueType glyph fonts. FreeType is used only while a font is loaded: every code
 // becomes a luminance-alpha texture of power-of-two size and a display list that
 // draws it and moves the pen, noted for the draw list. A text is a command of the
 // draw list, which draws it with one glCallLists over its bytes.
@@ -304,12 +303,6 @@ GlyphFontRaster* rasterizeGlyphFont(const std::string& path, int pointSize)
         }
         for (int code = GLYPH_FIRST_CODE; code <= GLYPH_LAST_CODE; ++code)
             rasterizeGlyph(raster->face, static_cast<uint8_t>(code), raster->glyphs[code]);
-        // The glyphs are all in memory: the face, its file's mapping and the
-        // library go (nothing draws with FreeType).
-        FT_Done_Face(raster->face);
-        FT_Done_FreeType(raster->library);
-        raster->face = nullptr;
-        raster->library = nullptr;
     } catch (const std::runtime_error& error) {
         raster->failure = error.what();
     }

@@ -44,8 +44,8 @@ struct GlyphFont {
     bool glyphsBuilt;                  // set when buildGlyphs starts
     float lineSpacing;                 // line height as a multiple of pointSize (1.3); read by no drawing
     std::string charset;               // GLYPH_CHARSET; read by no drawing
-    FT_Library ftLibrary;              // one FreeType library per font while it loads; null once its glyphs are made
-    FT_Face ftFace;                    // the opened face while the font loads; null once its glyphs are made
+    FT_Library ftLibrary;              // one FreeType library per loaded font, kept until exit
+    FT_Face ftFace;                    // the opened face, kept until exit
 };
 
 // The ten font records; initGlyphFonts prepares them before main, and a program
@@ -57,9 +57,8 @@ extern GlyphFont fonts[FONT_COUNT];
 void initGlyphFonts();
 
 // Opens the TrueType file, sizes it (pointSize points at 96 dpi) and builds all
-// glyphs, then closes the face and its FreeType library; needs a current GL
-// context. A FreeType failure ends the process through fatalError with the
-// path, ": " and the failing step's text, e.g. "Images/x.ttf:
+// glyphs; needs a current GL context. A FreeType failure ends the process through
+// fatalError with the path, ": " and the failing step's text, e.g. "Images/x.ttf:
 // FT_New_Face failed (there is probably a problem with your font file)" for a
 // missing or unreadable file. So does a face that opens but gives an empty glyph
 // for a character of GLYPH_CHARSET (a truncated file), before any GL work. A path
@@ -83,7 +82,7 @@ bool checkGlyphFontFile(const std::string& path);
 struct GlyphFontRaster;
 // The FreeType half of loadGlyphFont, on any thread and with no GL: the file
 // looked at, the face opened and sized and every glyph rasterised into memory,
-// FreeType closed again, or the first failure kept, not reported. For loadRasterizedGlyphFont.
+// or the first failure kept, not reported. For loadRasterizedGlyphFont.
 GlyphFontRaster* rasterizeGlyphFont(const std::string& path, int pointSize);
 // The GL half, on the GL thread: what loadGlyphFont does from the raster, with
 // the same messages, glyphs and record. Deletes the raster.
