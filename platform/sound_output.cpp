@@ -17,7 +17,6 @@
 //   9. Operations on the output and its sounds
 //  10. Operations on channels
 //  11. Per-frame update and closing
-//  12. The back ends that cannot open an output here
 #include "platform/sound_output.h"
 
 #include <AL/al.h>       // Required for: alGenSources(), alSourcePlay(), alSourceQueueBuffers()
@@ -26,16 +25,10 @@
 #include <alsa/error.h>  // Required for: snd_lib_error_set_handler()
 #include <sndfile.h>     // Required for: SNDFILE, SF_INFO, SFM_READ
 
-#include <dirent.h>    // Required for: opendir(), readdir() (servers' sockets)
-#include <sys/stat.h>  // Required for: lstat()
-#include <unistd.h>    // Required for: getuid(), readlink()
-
 #include <algorithm>  // Required for: std::find(), std::min()
-#include <cctype>     // Required for: isspace(), tolower()
 #include <chrono>     // Required for: std::chrono::steady_clock (silent output)
 #include <cstdio>     // Required for: fprintf()
-#include <cstdlib>    // Required for: getenv(), setenv(), unsetenv()
-#include <fstream>    // Required for: std::ifstream (configuration files)
+#include <cstdlib>    // Required for: getenv(), setenv()
 #include <vector>     // Required for: std::vector
 
 // --------------------------------------------------------------------------
@@ -433,15 +426,7 @@ int soundOutputInit(SoundOutput* output, int channelCount, int flags)
         channel.volume = 1.0f;
     }
     quietLibraryLogging();
-    // OpenAL Soft loads every back end it tries, and JACK's client library with
-    // its database, or PulseAudio's with D-Bus, take megabytes for good even when
-    // they find nothing. Those that cannot find anything here are left out of its
-    // list, the others tried in its own order; OpenAL reads the list once, at its
-    // first call, and the environment is as it was afterwards.
-    const std::string leftOut = soundBackEndsLeftOut(soundSearchPlacesHere());
-    if (!leftOut.empty()) setenv("ALSOFT_DRIVERS", leftOut.c_str(), 1);
     output->device = alcOpenDevice(nullptr);
-    if (!leftOut.empty()) unsetenv("ALSOFT_DRIVERS");
     if (!output->device) {
         output->silent = true;
         output->initialised = true;
@@ -700,167 +685,4 @@ int soundOutputClose(SoundOutput* output)
     closeDevice(*output);
     delete output;
     return SOUND_OK;
-}
-
-// --------------------------------------------------------------------------
-// 12. The back ends that cannot open an output here
-
-namespace {
-
-bool pathExists(const std::string& path)
-{
-    struct stat status;
-    return !path.empty() && lstat(path.c_str(), &status) == 0;
-}
-
-std::vector<std::string> folderEntries(const std::string& folder)
-{
-    std::vector<std::string> names;
-    DIR* directory = folder.empty() ? nullptr : opendir(folder.c_str());
-    if (!directory) return names;
-    while (const dirent* entry = readdir(directory)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(directory);
-    return names;
-}
-
-bool startsWith(const std::string& text, const std::string& start) { return text.compare(0, start.size(), start) == 0; }
-
-std::string trimmedLower(const std::string& text)
-{
-    size_t first = 0, last = text.size();
-    while (first < last && std::isspace(static_cast<unsigned char>(text[first]))) first++;
-    while (last > first && std::isspace(static_cast<unsigned char>(text[last - 1]))) last--;
-    std::string trimmed = text.substr(first, last - first);
-    for (char& c : trimmed) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return trimmed;
-}
-
-// Whether a configuration file of "[section]" and "key = value" lines (comments
-// after '#' or ';') gives the key a value in the section; any section when
-// section is null.
-bool fileSetsKey(const std::string& path, const char* section, const std::string& key)
-{
-    std::ifstream file(path);
-    std::string line, current;
-    while (std::getline(file, line)) {
-        const size_t comment = line.find_first_of("#;");
-        const std::string text = trimmedLower(comment == std::string::npos ? line : line.substr(0, comment));
-        if (text.size() >= 2 && text.front() == '[' && text.back() == ']') {
-            current = trimmedLower(text.substr(1, text.size() - 2));
-            continue;
-        }
-        const size_t equals = text.find('=');
-        if (equals == std::string::npos || trimmedLower(text.substr(0, equals)) != key) continue;
-        if (!section || current == section) return true;
-    }
-    return false;
-}
-
-// A JACK server's socket, or the folder of JACK 1's, in the shared memory folder;
-// the database folder a JACK 2 client leaves there ("jack_db-UID") says nothing.
-bool jackServerSocketIn(const std::string& folder)
-{
-    for (const std::string& name : folderEntries(folder))
-        if (startsWith(name, "jack") && !startsWith(name, "jack_db-")) return true;
-    return false;
-}
-
-std::string environmentText(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-// The X display "host:number" names another machine unless host is empty.
-bool displayOnOtherHost(const std::string& display)
-{
-    const size_t colon = display.rfind(':');
-    return colon != std::string::npos && colon > 0 && display.compare(0, colon, "unix") != 0;
-}
-
-}  // namespace
-
-SoundSearchPlaces soundSearchPlacesHere()
-{
-    SoundSearchPlaces places{};
-    places.driversAsked = std::getenv("ALSOFT_DRIVERS") != nullptr;
-    places.serverNamed = std::getenv("PULSE_SERVER") || std::getenv("PIPEWIRE_REMOTE") ||
-                         displayOnOtherHost(environmentText("DISPLAY"));
-    places.sharedMemoryFolder = "/dev/shm";
-    const std::string home = environmentText("HOME");
-    const std::string configHome =
-        std::getenv("XDG_CONFIG_HOME") ? environmentText("XDG_CONFIG_HOME") : home + "/.config";
-    for (const char* name : {"XDG_RUNTIME_DIR", "PIPEWIRE_RUNTIME_DIR"})
-        if (std::getenv(name)) places.runtimeFolders.push_back(environmentText(name));
-    places.runtimeFolders.push_back("/run/user/" + std::to_string(getuid()));
-
-    if (std::getenv("PULSE_RUNTIME_PATH")) places.pulseSocketFolders.push_back(environmentText("PULSE_RUNTIME_PATH"));
-    for (const std::string& folder : places.runtimeFolders) places.pulseSocketFolders.push_back(folder + "/pulse");
-    places.pulseSocketFolders.push_back("/run/pulse");
-    places.pulseSocketFolders.push_back("/var/run/pulse");
-    for (const std::string& folder : {home + "/.pulse", configHome + "/pulse"})
-        for (const std::string& name : folderEntries(folder))
-            if (name.size() > 8 && name.compare(name.size() - 8, 8, "-runtime") == 0)
-                places.pulseSocketFolders.push_back(folder + "/" + name);
-
-    // OpenAL Soft's own order of its files.
-    places.openAlConfigFiles.push_back("/etc/openal/alsoft.conf");
-    std::string configDirs = std::getenv("XDG_CONFIG_DIRS") ? environmentText("XDG_CONFIG_DIRS") : "/etc/xdg";
-    for (size_t start = 0; start <= configDirs.size();) {
-        const size_t end = std::min(configDirs.find(':', start), configDirs.size());
-        if (end > start) places.openAlConfigFiles.push_back(configDirs.substr(start, end - start) + "/alsoft.conf");
-        start = end + 1;
-    }
-    places.openAlConfigFiles.push_back(home + "/.alsoftrc");
-    places.openAlConfigFiles.push_back(configHome + "/alsoft.conf");
-    char program[4096];
-    const ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
-    if (length > 0) {
-        const std::string path(program, size_t(length));
-        places.openAlConfigFiles.push_back(path.substr(0, path.rfind('/') + 1) + "alsoft.conf");
-    }
-    if (std::getenv("ALSOFT_CONF")) places.openAlConfigFiles.push_back(environmentText("ALSOFT_CONF"));
-
-    if (std::getenv("PULSE_CLIENTCONFIG")) places.pulseClientFiles.push_back(environmentText("PULSE_CLIENTCONFIG"));
-    places.pulseClientFiles.push_back("/etc/pulse/client.conf");
-    for (const std::string& name : folderEntries("/etc/pulse/client.conf.d"))
-        places.pulseClientFiles.push_back("/etc/pulse/client.conf.d/" + name);
-    places.pulseClientFiles.push_back(configHome + "/pulse/client.conf");
-    places.pulseClientFiles.push_back(home + "/.pulse/client.conf");
-
-    places.pulseDaemonFiles.push_back("/usr/bin/pulseaudio");
-    const std::string path = environmentText("PATH");
-    for (size_t start = 0; start <= path.size();) {
-        const size_t end = std::min(path.find(':', start), path.size());
-        if (end > start) places.pulseDaemonFiles.push_back(path.substr(start, end - start) + "/pulseaudio");
-        start = end + 1;
-    }
-    return places;
-}
-
-std::string soundBackEndsLeftOut(const SoundSearchPlaces& places)
-{
-    if (places.driversAsked) return "";
-    bool jackMayStart = false;
-    for (const std::string& file : places.openAlConfigFiles) {
-        if (fileSetsKey(file, nullptr, "drivers")) return "";
-        jackMayStart = jackMayStart || fileSetsKey(file, "jack", "spawn-server");
-    }
-    bool pipeWire = false;
-    for (const std::string& folder : places.runtimeFolders)
-        for (const std::string& name : folderEntries(folder)) pipeWire = pipeWire || startsWith(name, "pipewire-");
-    const bool jackMayRun = places.serverNamed || pipeWire || jackServerSocketIn(places.sharedMemoryFolder);
-    bool pulseMayRun = places.serverNamed || pipeWire;
-    for (const std::string& folder : places.pulseSocketFolders) pulseMayRun = pulseMayRun || pathExists(folder + "/native");
-    for (const std::string& file : places.pulseClientFiles)
-        pulseMayRun = pulseMayRun || fileSetsKey(file, nullptr, "default-server");
-    bool pulseMayStart = false;
-    for (const std::string& file : places.pulseDaemonFiles) pulseMayStart = pulseMayStart || pathExists(file);
-    std::string leftOut;
-    if (!jackMayRun && !jackMayStart) leftOut += "-jack,";
-    if (!pulseMayRun && !pulseMayStart) leftOut += "-pulse,";
-    return leftOut;
 }

@@ -6,8 +6,6 @@
 // and report a position that advances with time, but nothing is heard.
 #pragma once
 #include <cstdint>  // Required for: uint32_t, uint64_t
-#include <string>
-#include <vector>
 
 struct SoundOutput;    // the output: device, context and channel pool
 struct OutputSound;    // a sound decoded into memory, or a stream decoded while it plays
@@ -43,8 +41,7 @@ extern uint64_t soundOutputCallCount;
 int soundOutputCreate(SoundOutput** output);
 // Opens the default audio device with room for channelCount channels (flags: 0).
 // When there is no audio device, the output is silent and one line on standard
-// error says so; that still succeeds. OpenAL Soft is not sent to the back ends
-// that cannot open an output here (soundBackEndsLeftOut). A failure releases whatever it had opened;
+// error says so; that still succeeds. A failure releases whatever it had opened;
 // the output can then only be closed. Unless ALSOFT_LOGLEVEL is set, OpenAL
 // Soft's log and ALSA's error lines are kept quiet (ALSOFT_LOGLEVEL=0 is set).
 int soundOutputInit(SoundOutput* output, int channelCount, int flags);
@@ -78,29 +75,3 @@ int soundOutputUpdate(SoundOutput* output);
 // Stops every channel, releases every sound, closes the device and frees the
 // output, whose handle is then gone. Also for an output whose init failed.
 int soundOutputClose(SoundOutput* output);
-
-// Where OpenAL Soft's JACK and PulseAudio back ends would find a server, or
-// what could make one, on this machine; soundSearchPlacesHere gives the real ones.
-struct SoundSearchPlaces {
-    bool driversAsked;       // ALSOFT_DRIVERS is set: the user chose the back ends
-    bool serverNamed;        // PULSE_SERVER or PIPEWIRE_REMOTE is set, or the X display is another host's
-    std::string sharedMemoryFolder;                // where JACK servers keep their sockets (/dev/shm)
-    std::vector<std::string> runtimeFolders;       // the user's servers' sockets (PipeWire's among them)
-    std::vector<std::string> pulseSocketFolders;   // PulseAudio's sockets ("native" in each)
-    std::vector<std::string> openAlConfigFiles;    // OpenAL Soft's configuration files
-    std::vector<std::string> pulseClientFiles;     // PulseAudio's client configuration files
-    std::vector<std::string> pulseDaemonFiles;     // PulseAudio servers a client may start
-};
-
-// The places of this machine and its environment.
-SoundSearchPlaces soundSearchPlacesHere();
-
-// The entries of OpenAL Soft's driver list ("-jack," "-pulse," or both, every
-// other back end kept in its order) that leave out the back ends that cannot
-// open an output: JACK when no JACK server runs (no server socket in the shared
-// memory folder, no PipeWire socket, whose JACK library could stand in) and no
-// configuration file has OpenAL start one; PulseAudio when no server runs (no
-// socket, none named, none set in a client file, no PipeWire) and no server
-// program is there to be started. "" when the user or an OpenAL configuration
-// file chose the back ends, or when every back end may find something.
-std::string soundBackEndsLeftOut(const SoundSearchPlaces& places);

@@ -25,8 +25,3 @@ gtest_discover_tests(sound_silent_tests TEST_PREFIX "sound.silent." PROPERTIES T
 add_executable(sound_start_tests ${CMAKE_CURRENT_SOURCE_DIR}/sound_start_tests.cpp)
 target_link_libraries(sound_start_tests PRIVATE sound_test_support GTest::gmock)
 gtest_discover_tests(sound_start_tests TEST_PREFIX "sound.start." PROPERTIES TIMEOUT ${VORLAK_UNIT_TEST_TIMEOUT_S} DISCOVERY_TIMEOUT 30)
-
-# The back ends the sound output leaves out, on machines built in a scratch folder.
-add_executable(sound_back_ends_tests ${CMAKE_CURRENT_SOURCE_DIR}/sound_back_ends_tests.cpp)
-target_link_libraries(sound_back_ends_tests PRIVATE vorlak_platform_sound GTest::gtest_main)
-gtest_discover_tests(sound_back_ends_tests TEST_PREFIX "sound." PROPERTIES TIMEOUT ${VORLAK_UNIT_TEST_TIMEOUT_S} DISCOVERY_TIMEOUT 30)
