@@ -55,6 +55,7 @@ void startFramePacing()
 
 int64_t framesDrawn = 0;
 int64_t framesShownInPart = 0;
+int64_t framesWoken = 0;
 
 void paceFrame(bool swapped)
 {
@@ -74,8 +75,15 @@ void paceFrame(bool swapped)
             frameWaitOn = true;
     }
     // A frame that swapped nothing was not held back by a vertical sync: it waits too.
+    // Fresh input (a key or button going down) ends the wait: the window
+    // library's loop then takes the window's events and runs the next frame at
+    // once, which reads the press; the frame after waits a whole interval from it.
+    // Held keys, auto-repeat and the pointer's motion do not end it, so they
+    // never raise the frame rate that the sideways repeat counts in.
     if (frameWaitAllowed && (frameWaitOn || !swapped)) {
-        now = sleepRestOfInterval(lastPaceTicks, now, MIN_FRAME_INTERVAL_MS);
+        bool woken = false;
+        now = waitRestOfInterval(lastPaceTicks, now, MIN_FRAME_INTERVAL_MS, woken);
+        if (woken) framesWoken++;
     }
     lastPaceTicks = now;
 }

@@ -50,13 +50,17 @@ void drawScreen();
 // Frames drawn and shown since start, and of them those shown in part.
 extern int64_t framesDrawn;
 extern int64_t framesShownInPart;
+// Frame waits that fresh input ended before their time, since start.
+extern int64_t framesWoken;
 
 // Frame pacing: vertical sync where the display offers it, otherwise a wait so
 // that frames start at least MIN_FRAME_INTERVAL_MS apart. The environment
 // variable VORLAK_NO_FRAME_WAIT (set by the benchmark) turns the wait off.
 const double MIN_FRAME_INTERVAL_MS = 1000.0 / 60.0;
 void startFramePacing();
-// Waits what is left of the minimum interval since the previous call; a frame
-// not swapped (swapped false) waits even where a vertical sync paces the others.
+// Waits what is left of the minimum interval since the previous call, or less
+// when fresh input comes (a key or button going down; platformWaitForInputMs),
+// so the next frame reads it at once; a frame not swapped (swapped false)
+// waits even where a vertical sync paces the others. A replay keeps its own pace.
 void paceFrame(bool swapped);
 extern bool frameWaitOn;  // the wait is applied (no effective vertical sync)

@@ -1,5 +1,6 @@
 // The scores file and the end of a game. The file is read anew before each write,
-// so that two games running at once both keep their entries, and written whole
+// under a lock beside it, so that two games running at once both keep their
+// entries, and written whole
 // through platformWriteKeptFile; a file with a problem is renamed to scores.bad
 // before that, never overwritten.
 #include "app/score_keeping.h"
@@ -77,22 +78,28 @@ void keepScores(const Player* seats, int count, int speedLevel, const std::strin
         tellProblem("the scores", "no folder to keep them in (neither XDG_DATA_HOME nor HOME is set)", NOT_KEPT);
         return;
     }
+    // Held from the read to the rename, so that another game ending meanwhile
+    // neither writes from the same old file nor sweeps this write's temporary file.
+    const std::string folder = path.substr(0, path.rfind('/'));
+    std::string failure = platformMakeKeptFolder(folder);
+    const int lock = failure.empty() ? platformLockKeptFile(path) : -1;
     BestScores fresh;
     clearBestScores(fresh);
     const std::string problem = readScoresFile(path, fresh);
     for (int seat = 0; seat < count; seat++)
         addBestScore(fresh, count, speedLevel, {seats[seat].score, date, seat + 1, computerSeats[seat].playing});
     bestScores = fresh;
-    const std::string folder = path.substr(0, path.rfind('/'));
-    std::string failure = platformMakeKeptFolder(folder);
     if (failure.empty()) {
-        platformSweepKeptFileTemporaries(path);
+        // Without the lock (a folder where it cannot be made) the temporary files
+        // may be another game's, so they are left.
+        if (lock >= 0) platformSweepKeptFileTemporaries(path);
         if (!problem.empty()) {
             const std::string aside = platformMoveKeptFileAside(path, path + ASIDE_SUFFIX);
             if (!aside.empty()) failure = "cannot move it aside to " + path + ASIDE_SUFFIX + ": " + aside;
         }
     }
     if (failure.empty()) failure = platformWriteKeptFile(path, bestScoresText(fresh));
+    platformUnlockKeptFile(lock);
     // One line: the file's problem (unless told already) or what kept the write from being done.
     if (failure.empty()) {
         if (!problem.empty()) tellProblem(path, problem, KEPT_ASIDE);

@@ -14,12 +14,15 @@
 #include "screens/media_slots.h"
 #include "platform/file_system.h"
 #include "platform/freed_memory.h"
+#include "platform/thread_priority.h"
 
 #include <GL/freeglut.h>
 
 #include <cstdio>  // Required for: fprintf()
 
 #include <string>
+#include <system_error>  // Required for: std::system_error
+#include <thread>
 #include <vector>
 
 void runStaticStartUp()
@@ -85,10 +88,67 @@ static void loadGamePictures(bool menu)
             clampTextureToEdges(textureSlots[picture.slot].glName);
 }
 
+// The menu's pictures decoded and its font rasterised, in memory and without GL,
+// by prepareMenuAssets; what loadMenuAssets makes into textures and glyphs.
+struct MenuAssets {
+    DecodedPicture pictures[SLOT_BAR_4 + 1];  // by slot; those the menu shows
+    GlyphFontRaster* font;
+};
+
+static void prepareMenuAssets(MenuAssets& assets)
+{
+    for (const GamePicture& picture : GAME_PICTURES)
+        if (picture.menuShows) decodePictureAhead(assets.pictures[picture.slot], picture.file, picture.bmpBlend);
+    assets.font = rasterizeGlyphFont(MENU_FONT_FILE, GAME_FONTS_SIZE);
+}
+
+// The start-up thread: what the menu needs, at the lowest priority, so that
+// when the two want the same processor the window's opening (and the X server
+// that serves it) go first.
+static void prepareMenuAssetsAside(MenuAssets& assets)
+{
+    platformLowerThreadPriority();
+    prepareMenuAssets(assets);
+}
+
+// Made by startMenuAssets and handed to the thread, which alone touches it until
+// loadMenuAssets joins it and deletes both. Never destroyed by the process's
+// exit, so that an exit while the thread runs (the window cannot open) leaves it
+// its memory.
+static MenuAssets* menuAssetsAhead = nullptr;
+static std::thread* menuAssetsThread = nullptr;
+
+void startMenuAssets()
+{
+    if (menuAssetsAhead) return;
+    menuAssetsAhead = new MenuAssets();
+    try {
+        menuAssetsThread = new std::thread(prepareMenuAssetsAside, std::ref(*menuAssetsAhead));
+    } catch (const std::system_error&) {
+        // No thread to be had: loadMenuAssets prepares them itself.
+        delete menuAssetsAhead;
+        menuAssetsAhead = nullptr;
+    }
+}
+
 void loadMenuAssets()
 {
-    loadGamePictures(true);
-    loadGlyphFont(fonts[FONT_MENU], MENU_FONT_FILE, GAME_FONTS_SIZE);
+    if (menuAssetsThread) {
+        menuAssetsThread->join();
+        delete menuAssetsThread;
+        menuAssetsThread = nullptr;
+    } else {
+        menuAssetsAhead = new MenuAssets();
+        prepareMenuAssets(*menuAssetsAhead);
+    }
+    MenuAssets& assets = *menuAssetsAhead;
+    for (const GamePicture& picture : GAME_PICTURES)
+        // Full screen scales every sprite: no edge may show the opposite edge's texels.
+        if (picture.menuShows && loadDecodedTexture(textureSlots[picture.slot], assets.pictures[picture.slot]))
+            clampTextureToEdges(textureSlots[picture.slot].glName);
+    loadRasterizedGlyphFont(fonts[FONT_MENU], assets.font);
+    delete menuAssetsAhead;
+    menuAssetsAhead = nullptr;
 }
 
 static bool playAssetsLoaded = false;
@@ -168,6 +228,7 @@ void runGame(bool fullScreen)
     loadBestScores();
     findImagesFolder();
     checkGameFiles();
+    startMenuAssets();
     openWindow(1024, 768, "04-Vorlak");
     if (fullScreen) switchFullScreen();
     loadMenuAssets();

@@ -9,9 +9,14 @@ void runStaticStartUp();
 // pictures or fonts is missing or unreadable: the first such file in load order.
 // Needs no window, so that a missing file stops the game before it shows.
 void checkGameFiles();
+// Starts a thread that decodes the pictures the main menu shows and rasterises
+// the menu font into memory while the window opens; needs no window. No other
+// thread may use SDL_image until loadMenuAssets.
+void startMenuAssets();
 // Fills the texture slots the main menu shows (background, title, buttons,
 // labels, the scores view's panel) and the menu font; needs the window's GL
-// context.
+// context. Takes what startMenuAssets's thread prepared, once it has ended, or
+// prepares it here when none was started; a failure is reported here either way.
 void loadMenuAssets();
 // The other texture slots of 0 to 13 (game background, cells, board picture)
 // and the game font, once; then lets the picture decoder go.

@@ -15,3 +15,9 @@ add_dependencies(frame_capture stage_images stage_fonts)
 # Preloaded counter of the GL calls per frame.
 add_library(gl_call_count SHARED ${CMAKE_CURRENT_LIST_DIR}/gl_call_count.c)
 target_link_libraries(gl_call_count PRIVATE ${CMAKE_DL_LIBS})
+
+# Input to picture in the real game, driven from a process of its own with XTest
+# and watched with XDamage: bench/run_latency_bench.sh runs it.
+pkg_check_modules(VORLAK_BENCH_X_DRIVER REQUIRED IMPORTED_TARGET xtst xdamage)
+add_executable(input_latency ${CMAKE_CURRENT_LIST_DIR}/input_latency.cpp)
+target_link_libraries(input_latency PRIVATE PkgConfig::VORLAK_BENCH_X_DRIVER X11::X11)

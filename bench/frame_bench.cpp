@@ -161,6 +161,7 @@ int main(int argumentCount, char** arguments)
     // The game's own start-up order (runGame).
     runStaticStartUp();
     checkGameFiles();
+    startMenuAssets();
     openWindow(1024, 768, "04-Vorlak");
     std::printf("window     %8.1f ms from process start to the window mapped\n",
                 (secondsOf(CLOCK_REALTIME) * 1e9 - double(startedNs)) / 1e6);

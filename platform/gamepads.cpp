@@ -1,11 +1,16 @@
 // SDL2's game controllers, opened at run time. Hot-plug comes as SDL's
 // controller events, read at each platformReadGamepads; a button pressed and
-// released between two reads is caught by its button-down event.
+// released between two reads is caught by its button-down event. Each pad's
+// device is also watched by the frame's wait (platform/input_wait.h), where
+// SDL tells its path (SDL 2.24 and later).
 #include "platform/gamepads.h"
 
 #include <SDL.h>
 
+#include "platform/input_wait.h"
 #include "platform/shared_library.h"
+
+static_assert(GAMEPAD_SLOTS == WATCHED_PAD_SLOTS, "the frame's wait watches every pad");
 
 struct GamepadLibrary {
     void* library;
@@ -20,6 +25,7 @@ struct GamepadLibrary {
     Sint16 (*getAxis)(SDL_GameController* pad, SDL_GameControllerAxis axis);
     SDL_Joystick* (*joystickOf)(SDL_GameController* pad);
     SDL_JoystickID (*instanceOf)(SDL_Joystick* joystick);
+    const char* (*pathOf)(SDL_GameController* pad);  // null before SDL 2.24
 };
 
 static GamepadLibrary sdl;
@@ -54,6 +60,8 @@ std::string platformOpenGamepads()
     std::string problem =
         openSharedLibrary(SDL_SONAME, functions, int(sizeof functions / sizeof functions[0]), sdl.library);
     if (!problem.empty()) return problem;
+    sdl.pathOf = reinterpret_cast<const char* (*)(SDL_GameController*)>(
+        findLibraryFunction(sdl.library, "SDL_GameControllerPath"));
     // Ctrl-C and TERM keep ending the game as before; SDL would catch them.
     sdl.setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (sdl.init(SDL_INIT_GAMECONTROLLER) != 0) {
@@ -83,6 +91,7 @@ static void plugIn(int deviceIndex)
         slotPads[slot] = pad;
         slotInstances[slot] = instance;
         for (bool& pressed : slotPressed[slot]) pressed = false;
+        if (sdl.pathOf) watchPadDevice(slot, sdl.pathOf(pad));
         return;
     }
 }
@@ -103,6 +112,7 @@ static void takeEvents()
         } else if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
             int slot = slotOf(event.cdevice.which);
             if (slot >= 0) {
+                unwatchPadDevice(slot);
                 sdl.close(slotPads[slot]);
                 slotPads[slot] = nullptr;
             }

@@ -4,6 +4,7 @@
 #include "platform/kept_file.h"
 
 #include <dirent.h>    // Required for: opendir(), readdir(), closedir()
+#include <sys/file.h>  // Required for: flock()
 #include <fcntl.h>     // Required for: open(), O_* flags
 #include <sys/stat.h>  // Required for: fstat(), lstat(), mkdir(), fchmod()
 #include <unistd.h>    // Required for: read(), write(), fsync(), close(), unlink()
@@ -133,6 +134,34 @@ std::string platformWriteKeptFile(const std::string& path, const std::string& by
     }
     if (!syncFolder(folder)) return "cannot flush the folder " + folder + " to the disk: " + reason();
     return "";
+}
+
+// The suffix of the lock beside a kept file, after ".NAME".
+static const char LOCK_MARK[] = ".lock";
+
+int platformLockKeptFile(const std::string& path)
+{
+    std::string folder, name;
+    splitPath(path, folder, name);
+    const std::string lockPath = folder + "/." + name + LOCK_MARK;
+    // O_NOFOLLOW: a link planted at the lock's name is not followed to make a file elsewhere.
+    const int descriptor = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    if (descriptor < 0) return -1;
+    int status;
+    while ((status = ::flock(descriptor, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    if (status != 0) {
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+void platformUnlockKeptFile(int lock)
+{
+    if (lock < 0) return;
+    ::flock(lock, LOCK_UN);
+    ::close(lock);
 }
 
 void platformSweepKeptFileTemporaries(const std::string& path)

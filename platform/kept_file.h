@@ -2,7 +2,8 @@
 // reading one that may be anything (a folder, a FIFO, a huge or a binary file)
 // without blocking or reading it all, writing one so that a crash or a power cut
 // leaves either the old file or the new one whole, sweeping what an interrupted
-// write left, and moving a file aside.
+// write left, moving a file aside, and a lock that keeps two programs' rewrites
+// of one file apart.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -25,6 +26,16 @@ std::string platformMakeKeptFolder(const std::string& folder);
 // on success, else the step and the reason; the old file is then untouched and
 // the temporary file removed.
 std::string platformWriteKeptFile(const std::string& path, const std::string& bytes);
+
+// Waits for an exclusive advisory lock (flock) on ".NAME.lock" beside path, made
+// (mode 0600) if missing; the folder must exist. Gives the descriptor that holds
+// the lock, or -1 when the lock file cannot be made or opened (a read-only
+// folder). Two programs that take it before they read the file and keep it until
+// their write has renamed the new file never start from the same old text, and
+// neither sweeps the other's temporary file.
+int platformLockKeptFile(const std::string& path);
+// Lets the lock go and closes its descriptor; -1 is let be.
+void platformUnlockKeptFile(int lock);
 
 // Removes the temporary files of platformWriteKeptFile for path that an
 // interrupted write left in its folder.

@@ -21,6 +21,8 @@ std::string openSharedLibrary(const char* soname, const LibraryFunction* functio
     return "";
 }
 
+void* findLibraryFunction(void* handle, const char* name) { return handle ? dlsym(handle, name) : nullptr; }
+
 void closeSharedLibrary(void*& handle)
 {
     if (handle) dlclose(handle);

@@ -14,5 +14,8 @@ struct LibraryFunction {
 // found; otherwise what went wrong ("cannot open S: <reason>" or "S has no
 // function F"), with nothing left open and handle null.
 std::string openSharedLibrary(const char* soname, const LibraryFunction* functions, int count, void*& handle);
+// The address of a function that only some versions of an open library have;
+// null when this one has none.
+void* findLibraryFunction(void* handle, const char* name);
 // Closes a library that openSharedLibrary opened; handle becomes null.
 void closeSharedLibrary(void*& handle);

@@ -73,3 +73,11 @@ bool platformEnableVsync();
 
 // Sleeps the calling thread; durations of 0 or less return at once.
 void platformSleepMs(double durationMs);
+// Waits at most durationMs, as platformSleepMs, but returns true as soon as
+// fresh input comes that no frame has read: a key of the attached window going
+// down that was not down, a press of mouse button 1 to 3 on the window that is
+// current for GL, or a watched pad's button or stick (platform/input_wait.h).
+// Releases, auto-repeat, the pointer's motion, the wheel and the window
+// system's notices do not end the wait: the next frame reads them at its time.
+// False when the time is up; durations of 0 or less return false at once.
+bool platformWaitForInputMs(double durationMs);

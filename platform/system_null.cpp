@@ -72,3 +72,16 @@ void platformSleepMs(double durationMs)
 {
     if (durationMs > 0) nullSleptMs += durationMs;
 }
+
+bool nullFreshInput = false;
+
+bool platformWaitForInputMs(double durationMs)
+{
+    if (!(durationMs > 0)) return false;
+    if (nullFreshInput) {
+        nullFreshInput = false;
+        return true;
+    }
+    nullSleptMs += durationMs;
+    return false;
+}

@@ -22,6 +22,9 @@ extern int nullDesktopWidthPx;
 extern int nullDesktopHeightPx;
 // Total of the sleeps asked for, in milliseconds; nothing really sleeps.
 extern double nullSleptMs;
+// Fresh input that the next platformWaitForInputMs wakes for at once, waiting
+// nothing (then false); without it the wait counts its whole time in nullSleptMs.
+extern bool nullFreshInput;
 // What platformEnableVsync answers; false by default.
 extern bool nullVsyncAvailable;
 // What the next platformTakeRedrawRequest answers (then false): a scripted expose.

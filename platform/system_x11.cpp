@@ -1,5 +1,6 @@
 // The X11 platform: the keyboard of the game's own window read over a second Xlib
-// connection, a CLOCK_MONOTONIC counter, the screen size and GLX vertical sync.
+// connection, a CLOCK_MONOTONIC counter, the screen size, GLX vertical sync, and
+// the frame's wait, which ends on a key or button going down on either connection.
 //
 // Keyboard: after the window exists we select KeyPress, KeyRelease, focus
 // changes, the pointer leaving and the window's destruction on it, and drain the
@@ -18,6 +19,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
 
 #include <cstdio>   // Required for: fprintf()
@@ -27,6 +29,7 @@
 #include <vector>
 
 #include "ground/state/key_codes.h"
+#include "platform/input_wait.h"
 #include "platform/sleep.h"
 
 static Display* keyboardDisplay = nullptr;  // our own connection, opened by platformAttachWindow
@@ -43,6 +46,7 @@ static bool heldSinceAttach[256];           // down at platformAttachWindow and 
 static bool redrawRequested = false;        // exposed, mapped or configured since the last take
 static int xkbEventBase = -1;               // the XKB extension's event number; -1 without it
 static bool layoutChanged = false;          // a new layout, keymap or group since the last take
+static bool freshKeyUnread = false;         // a key went down since the last platformReadKeyboard
 
 struct KeysymCode {
     KeySym keysym;
@@ -176,6 +180,7 @@ static void setKey(int code, bool down)
     if (down && !(key & 0x80)) {
         key = uint8_t(0x80 | ((key & 1) ^ 1));
         pressedSinceRead[code] = true;
+        freshKeyUnread = true;
     }
     else if (!down)
         key = uint8_t(key & 1);
@@ -220,6 +225,11 @@ static void readHeldKeys(bool keepOnly)
     for (int code = 0; code < 256; code++) heldSinceAttach[code] = down[code] && (heldSinceAttach[code] || !keepOnly);
 }
 
+// The last key release read: where the server has no detectable auto-repeat,
+// a repeat is a release and a press of the same key at the same time.
+static unsigned lastReleaseKeycode = 0;
+static Time lastReleaseTime = 0;
+
 static void drainKeyboardEvents()
 {
     while (XPending(keyboardDisplay) > 0) {
@@ -228,7 +238,15 @@ static void drainKeyboardEvents()
         if (event.type == KeyPress || event.type == KeyRelease) {
             int code = virtualKeyOf(KeyCode(event.xkey.keycode));
             if (code && event.type == KeyRelease) heldSinceAttach[code] = false;
+            const bool repeat = event.type == KeyPress && event.xkey.keycode == lastReleaseKeycode &&
+                                event.xkey.time == lastReleaseTime;
+            const bool freshBefore = freshKeyUnread;
             if (code && !heldSinceAttach[code]) setKey(code, event.type == KeyPress);
+            if (repeat) freshKeyUnread = freshBefore;  // the key reads as it did; no frame need come sooner
+            if (event.type == KeyRelease) {
+                lastReleaseKeycode = event.xkey.keycode;
+                lastReleaseTime = event.xkey.time;
+            }
         } else if (event.type == FocusIn) {
             readHeldKeys(true);
         } else if (event.type == FocusOut) {
@@ -405,6 +423,7 @@ void platformSetWindowIdentity(const char* className, const uint32_t* iconArgb, 
 void platformReadKeyboard(uint8_t keyState[256])
 {
     if (keyboardDisplay) drainKeyboardEvents();
+    freshKeyUnread = false;
     // A key pressed and released again since the last read reads as tapped (its
     // toggle differs from the last read's) however many times it went down: two
     // taps between two frames flip the toggle twice, which would read as none.
@@ -483,3 +502,91 @@ bool platformEnableVsync()
 }
 
 void platformSleepMs(double durationMs) { sleepThreadMs(durationMs); }
+
+// The frame's wait. Keys come on our own connection, drained as they come; the
+// mouse buttons come on the window library's, whose events only its loop may
+// take: they are looked at in its queue and left there, and a press is fresh
+// once, however often the queue is looked at before the loop takes it.
+static Time lastClickSeenTime = 0;  // the newest button press the wait has woken for
+static bool clickSeen = false;      // lastClickSeenTime holds one
+
+static bool takeFreshKeys()
+{
+    drainKeyboardEvents();
+    return freshKeyUnread;
+}
+
+struct ClickScan {
+    int inputOpcode;  // the X Input extension's major opcode, whose events GLUT may take instead
+    bool found;       // a press of button 1 to 3 newer than the last one woken for
+    Time newest;      // its time
+};
+
+static void noteClick(ClickScan& scan, unsigned button, Time time)
+{
+    // Buttons 4 and up are the wheel's notches, which the game does not act on.
+    if (button < Button1 || button > Button3) return;
+    if (clickSeen && long(time - lastClickSeenTime) <= 0) return;
+    if (!scan.found || long(time - scan.newest) > 0) scan.newest = time;
+    scan.found = true;
+}
+
+// Called by XCheckIfEvent on each queued event; answers False to take none.
+// A window library that selects the X Input extension's version 2 gets its
+// buttons as generic events, converted as they are queued.
+static Bool findFreshClick(Display*, XEvent* event, XPointer argument)
+{
+    ClickScan& scan = *reinterpret_cast<ClickScan*>(argument);
+    if (event->type == ButtonPress) noteClick(scan, event->xbutton.button, event->xbutton.time);
+    const XGenericEventCookie& cookie = event->xcookie;
+    if (event->type == GenericEvent && cookie.extension == scan.inputOpcode && cookie.evtype == XI_ButtonPress &&
+        cookie.data) {
+        const XIDeviceEvent& press = *static_cast<const XIDeviceEvent*>(cookie.data);
+        noteClick(scan, unsigned(press.detail), press.time);
+    }
+    return False;
+}
+
+// The X Input extension's opcode on the window library's connection; -1 without it.
+static int inputExtensionOpcode(Display* display)
+{
+    static Display* askedOf = nullptr;
+    static int opcode = -1;
+    if (askedOf != display) {
+        askedOf = display;
+        int event = 0, error = 0;
+        if (!XQueryExtension(display, "XInputExtension", &opcode, &event, &error)) opcode = -1;
+    }
+    return opcode;
+}
+
+static Display* windowLibraryDisplay()
+{
+    Display* display = glXGetCurrentDisplay();
+    return display != keyboardDisplay ? display : nullptr;
+}
+
+static bool takeFreshClicks()
+{
+    Display* display = windowLibraryDisplay();
+    if (!display) return false;
+    ClickScan scan = {inputExtensionOpcode(display), false, 0};
+    // What arrived is read into the queue without blocking, and looked at there.
+    if (XEventsQueued(display, QueuedAfterReading) == 0) return false;
+    XEvent unused;
+    XCheckIfEvent(display, &unused, findFreshClick, reinterpret_cast<XPointer>(&scan));
+    if (!scan.found) return false;
+    lastClickSeenTime = scan.newest;
+    clickSeen = true;
+    return true;
+}
+
+bool platformWaitForInputMs(double durationMs)
+{
+    InputSource sources[2];
+    int count = 0;
+    if (keyboardDisplay && !keyboardWindowDestroyed)
+        sources[count++] = {ConnectionNumber(keyboardDisplay), takeFreshKeys};
+    if (Display* display = windowLibraryDisplay()) sources[count++] = {ConnectionNumber(display), takeFreshClicks};
+    return waitForFreshInput(sources, count, durationMs);
+}

@@ -60,3 +60,12 @@ add_test(NAME foundation.command_line
 add_executable(foundation_key_settings_test foundation_key_settings_test.cpp)
 target_link_libraries(foundation_key_settings_test PRIVATE vorlak_app vorlak_platform_null GTest::gtest_main)
 gtest_discover_tests(foundation_key_settings_test TEST_PREFIX "foundation." PROPERTIES TIMEOUT ${VORLAK_UNIT_TEST_TIMEOUT_S} DISCOVERY_MODE PRE_TEST)
+
+# The frame's wait for fresh input: on pipes, and on the real X11 platform's
+# connections with our own GLUT window, driven with XTest.
+pkg_check_modules(VORLAK_TEST_XTST REQUIRED IMPORTED_TARGET xtst)
+add_executable(foundation_input_wait_test foundation_input_wait_test.cpp)
+target_link_libraries(foundation_input_wait_test PRIVATE vorlak_platform_x11 GLUT::GLUT PkgConfig::VORLAK_TEST_XTST
+  X11::X11 GTest::gtest_main)
+add_test(NAME foundation.input_wait
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh --gtest $<TARGET_FILE:foundation_input_wait_test>)

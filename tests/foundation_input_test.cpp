@@ -336,6 +336,32 @@ TEST_F(FramePacing, WaitsOutTheMinimumIntervalWithoutVsync)
     EXPECT_NEAR(nullSleptMs, MIN_FRAME_INTERVAL_MS - 5, 0.01);
 }
 
+// Fresh input ends the wait at once, and the frame after the woken one waits a
+// whole interval from it: a press brings its frame forward, adding at most one.
+TEST_F(FramePacing, FreshInputEndsTheWaitAndTheNextFrameWaitsAWholeInterval)
+{
+    struct Case { bool vsync; bool swapped; bool wakes; } cases[] = {
+        {false, true, true}, {false, false, true}, {true, false, true}, {true, true, false},
+    };
+    for (const Case& c : cases) {
+        nullVsyncAvailable = c.vsync;
+        startFramePacing();
+        const int64_t wokenBefore = framesWoken;
+        nullSleptMs = 0;
+        nullAdvanceMs(5);
+        nullFreshInput = true;
+        paceFrame(c.swapped);
+        EXPECT_EQ(nullSleptMs, 0) << c.vsync << c.swapped;
+        EXPECT_EQ(framesWoken - wokenBefore, c.wakes ? 1 : 0) << c.vsync << c.swapped;
+        nullFreshInput = false;
+        nullAdvanceMs(2);
+        paceFrame(false);
+        EXPECT_NEAR(nullSleptMs, MIN_FRAME_INTERVAL_MS - 2, 0.01) << c.vsync << c.swapped;
+        EXPECT_EQ(framesWoken - wokenBefore, c.wakes ? 1 : 0) << c.vsync << c.swapped;
+    }
+    nullVsyncAvailable = false;
+}
+
 TEST_F(FramePacing, VsyncThatDoesNotBlockTurnsTheWaitOn)
 {
     struct Case { int64_t frameMs; bool waitAfterwards; } cases[] = {{1, true}, {16, false}};

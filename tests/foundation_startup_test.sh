@@ -3,7 +3,8 @@
 #  1. a missing picture stops it with status 1 and the file's name alone in ERROR.txt;
 #     every picture and font is looked for before the window opens (without any
 #     display the missing file is still what ERROR.txt names, the first in load
-#     order), those the menu does not show included;
+#     order), those the menu does not show included; a file there that does not
+#     decode stops it too, with its name;
 #  2. with every picture it shows the "04-Vorlak" window; a screenshot of its first
 #     frames is saved as PNG; Escape in the menu ends it with status 0.
 # Usage: foundation_startup_test.sh VORLAK_BINARY STAGED_IMAGES_DIR SCREENSHOT_DIR
@@ -43,6 +44,30 @@ background2.jpg|Images/background2.jpg
 bebas.ttf|Images/bebas.ttf: FT_New_Face failed (there is probably a problem with your font file): missing
 CASES
 echo "ok: a missing picture or font is found before the window opens"
+
+# Files that are there but do not decode: those the menu shows are prepared while
+# the window opens and reported before its first frame, the others after it;
+# the message names the file either way. Each case: the file damaged, then the
+# beginning of what ERROR.txt must hold.
+while IFS='|' read -r damaged expected; do
+    rm -rf "$work/damaged"
+    mkdir -p "$work/damaged"
+    cp -r "$images" "$work/damaged/Images"
+    echo "not what its name says" >"$work/damaged/Images/$damaged"
+    (cd "$work/damaged" && timeout 20 "$binary" 2>/dev/null)
+    status=$?
+    [ $status -eq 1 ] || fail "$damaged damaged: exit status $status, expected 1"
+    case "$(cat "$work/damaged/ERROR.txt")" in
+    "$expected"*) ;;
+    *) fail "$damaged damaged: ERROR.txt holds '$(cat "$work/damaged/ERROR.txt")', not '$expected...'" ;;
+    esac
+done <<'CASES'
+background2.jpg|Images/background2.jpg: cannot decode picture: not a PNG or JPEG file
+barre4.png|Images/barre4.png: cannot decode picture: not a PNG or JPEG file
+lego.ttf|Images/lego.ttf: FT_New_Face failed (there is probably a problem with your font file)
+terrain.jpg|Images/terrain.jpg: cannot decode picture: not a PNG or JPEG file
+CASES
+echo "ok: a picture or font that does not decode stops the game with its name"
 
 mkdir -p "$work/full"
 cp -r "$images" "$work/full/Images"

@@ -7,6 +7,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>  // Required for: setenv(), mkdtemp()
@@ -14,6 +15,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/score_keeping.h"
 #include "game/computer_player.h"
@@ -195,6 +197,53 @@ TEST(ScoresFile, TemporaryFilesOfAnInterruptedWriteAreSwept)
     EXPECT_EQ(folderNames(folder.folder).find(".scores.new-zzzzzz"), std::string::npos);
     for (const char* name : {".scores.new-short", "scores.new-abcdef", ".other.new-abcdef"})
         EXPECT_TRUE(exists(folder.folder + "/" + name)) << name << " is not ours and was removed";
+}
+
+// Nine games end at once, over and over, each into its own table: one process per
+// player count and speed, all let go together. Every entry must be in the file at
+// the end: a write made from a file read before another game's rename, or a sweep
+// of another game's temporary file, loses entries.
+TEST(ScoresFile, GamesEndingAtOnceLoseNoEntry)
+{
+    ScoresFolder folder;
+    folder.make();
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    const int ENTRIES_PER_TABLE = 9;  // at most: whole games of one, two or three seats, within the table's ten
+    std::vector<pid_t> children;
+    for (int count = 1; count <= PLAYER_COUNT_MAX; count++)
+        for (int speed = 0; speed < SPEED_LEVELS; speed++) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child > 0) {
+                children.push_back(child);
+                continue;
+            }
+            ::close(start[1]);
+            char go;
+            if (::read(start[0], &go, 1) != 0) ::_exit(3);
+            Player seats[PLAYER_COUNT_MAX] = {};
+            for (int game = 0; game < ENTRIES_PER_TABLE / count; game++) {
+                for (int seat = 0; seat < count; seat++) seats[seat].score = 1000 + 10 * game + seat;
+                keepScores(seats, count, speed, DATE);
+            }
+            ::_exit(0);
+        }
+    ::close(start[0]);
+    ::close(start[1]);  // every child reads the end of the pipe at once
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    BestScores kept;
+    clearBestScores(kept);
+    EXPECT_EQ(readScoresFile(folder.path, kept), "");
+    for (int count = 1; count <= PLAYER_COUNT_MAX; count++)
+        for (int speed = 0; speed < SPEED_LEVELS; speed++)
+            EXPECT_EQ(kept.tables[count - 1][speed].count, ENTRIES_PER_TABLE / count * count)
+                << count << " players, speed " << speed << ":\n" << readAll(folder.path);
+    EXPECT_EQ(folderNames(folder.folder).find(".scores.new-"), std::string::npos) << "a temporary file was left";
 }
 
 TEST(ScoresFile, ABrokenFileIsToldOnceThoughReadTwice)

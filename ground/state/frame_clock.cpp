@@ -40,6 +40,12 @@ int64_t sleepRestOfInterval(int64_t sinceTicks, int64_t nowTicks, double interva
     return platformCounter();
 }
 
+int64_t waitRestOfInterval(int64_t sinceTicks, int64_t nowTicks, double intervalMs, bool& woken)
+{
+    woken = platformWaitForInputMs(intervalMs - counterTicksToMs(nowTicks - sinceTicks));
+    return platformCounter();
+}
+
 // A frame's steps on its readings: nowMs is the first, the frame-rate window is
 // tested on the second, and a window that closes starts again at a third
 // reading, taken then from the counter (live) or equal to the others.

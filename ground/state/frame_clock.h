@@ -39,3 +39,6 @@ void advanceFrameClock(FrameClock& clock, double readingMs);
 // returns at once when nothing is left). Returns the counter after the wait.
 double counterTicksToMs(int64_t ticks);
 int64_t sleepRestOfInterval(int64_t sinceTicks, int64_t nowTicks, double intervalMs);
+// The same wait, ended as soon as fresh input comes (platformWaitForInputMs);
+// woken tells whether it did. Returns the counter after the wait.
+int64_t waitRestOfInterval(int64_t sinceTicks, int64_t nowTicks, double intervalMs, bool& woken);

@@ -5,6 +5,7 @@
 #include "media/fonts/glyph_font.h"
 
 #include <cstdio>     // Required for: std::snprintf()
+#include <memory>     // Required for: std::unique_ptr
 #include <stdexcept>  // Required for: std::runtime_error
 #include <vector>     // Required for: std::vector (texel buffer)
 
@@ -86,11 +87,16 @@ static void dropFailedFont(GlyphFont& font, FT_Library library, FT_Face face, bo
     for (float& advance : font.advance) advance = 0;
 }
 
+static std::string fileProblemMessage(const std::string& path, const std::string& problem)
+{
+    return path + ": FT_New_Face failed (there is probably a problem with your font file): " + problem;
+}
+
 bool checkGlyphFontFile(const std::string& path)
 {
     const std::string problem = fileProblem(path);
     if (!problem.empty()) {
-        fatalError(path + ": FT_New_Face failed (there is probably a problem with your font file): " + problem);
+        fatalError(fileProblemMessage(path, problem));
         return false;
     }
     return true;
@@ -98,45 +104,7 @@ bool checkGlyphFontFile(const std::string& path)
 
 bool loadGlyphFont(GlyphFont& font, const std::string& path, int pointSize)
 {
-    // The record changes only once the face is open and whole.
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    bool built = false;
-    // Asked first: FreeType's open of a FIFO waits for a writer for ever, and
-    // its message alone blames the contents of a file that is absent or a
-    // folder. The terminal and ERROR.txt get the same words: the step, then why.
-    if (!checkGlyphFontFile(path)) return false;
-    // FreeType's step is kept word for word, after the font's path.
-    try {
-        if (FT_Init_FreeType(&library) != 0) {
-            library = nullptr;
-            throw std::runtime_error("FT_Init_FreeType failed");
-        }
-        if (FT_New_Face(library, path.c_str(), 0, &face) != 0) {
-            face = nullptr;
-            throw std::runtime_error("FT_New_Face failed (there is probably a problem with your font file)");
-        }
-        FT_Set_Char_Size(face, pointSize * 64, pointSize * 64, GLYPH_DPI, GLYPH_DPI);
-        const int emptyCode = firstEmptyCharsetGlyph(face);
-        if (emptyCode >= 0) {
-            char code[16];
-            std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned int>(emptyCode));
-            throw std::runtime_error(std::string("the glyph of byte ") + code +
-                                     " is empty (the font file is probably truncated or damaged)");
-        }
-        font.ftLibrary = library;
-        font.ftFace = face;
-        font.loaded = true;
-        font.pointSize = pointSize;
-        built = true;
-        buildGlyphs(font);
-    } catch (const std::runtime_error& error) {
-        const std::string message = path + ": " + error.what();
-        dropFailedFont(font, library, face, built);
-        fatalError(message);
-        return false;
-    }
-    return true;
+    return loadRasterizedGlyphFont(font, rasterizeGlyphFont(path, pointSize));
 }
 
 void buildGlyphs(GlyphFont& font)
@@ -293,6 +261,80 @@ float buildGlyph(FT_Face face, uint8_t code, uint32_t listBase, uint32_t* glyphT
     RasterGlyph raster;
     rasterizeGlyph(face, code, raster);
     return makeGlyph(raster, code, listBase, glyphTextures);
+}
+
+struct GlyphFontRaster {
+    std::string path;
+    int pointSize;
+    std::string fileProblem;  // what is wrong with a path that is no regular readable file
+    std::string failure;      // FreeType's failing step
+    FT_Library library;
+    FT_Face face;
+    RasterGlyph glyphs[GLYPH_LAST_CODE + 1];
+};
+
+GlyphFontRaster* rasterizeGlyphFont(const std::string& path, int pointSize)
+{
+    GlyphFontRaster* raster = new GlyphFontRaster();
+    raster->path = path;
+    raster->pointSize = pointSize;
+    // Asked first: FreeType's open of a FIFO waits for a writer for ever, and
+    // its message alone blames the contents of a file that is absent or a
+    // folder. The terminal and ERROR.txt get the same words: the step, then why.
+    raster->fileProblem = fileProblem(path);
+    if (!raster->fileProblem.empty()) return raster;
+    // FreeType's step is kept word for word, reported after the font's path.
+    try {
+        if (FT_Init_FreeType(&raster->library) != 0) {
+            raster->library = nullptr;
+            throw std::runtime_error("FT_Init_FreeType failed");
+        }
+        if (FT_New_Face(raster->library, path.c_str(), 0, &raster->face) != 0) {
+            raster->face = nullptr;
+            throw std::runtime_error("FT_New_Face failed (there is probably a problem with your font file)");
+        }
+        FT_Set_Char_Size(raster->face, pointSize * 64, pointSize * 64, GLYPH_DPI, GLYPH_DPI);
+        const int emptyCode = firstEmptyCharsetGlyph(raster->face);
+        if (emptyCode >= 0) {
+            char code[16];
+            std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned int>(emptyCode));
+            throw std::runtime_error(std::string("the glyph of byte ") + code +
+                                     " is empty (the font file is probably truncated or damaged)");
+        }
+        for (int code = GLYPH_FIRST_CODE; code <= GLYPH_LAST_CODE; ++code)
+            rasterizeGlyph(raster->face, static_cast<uint8_t>(code), raster->glyphs[code]);
+    } catch (const std::runtime_error& error) {
+        raster->failure = error.what();
+    }
+    return raster;
+}
+
+bool loadRasterizedGlyphFont(GlyphFont& font, GlyphFontRaster* raster)
+{
+    const std::unique_ptr<GlyphFontRaster> owned(raster);
+    if (!raster->fileProblem.empty()) {
+        fatalError(fileProblemMessage(raster->path, raster->fileProblem));
+        return false;
+    }
+    if (!raster->failure.empty()) {
+        // The record changes only once the face is open and whole.
+        dropFailedFont(font, raster->library, raster->face, false);
+        fatalError(raster->path + ": " + raster->failure);
+        return false;
+    }
+    font.ftLibrary = raster->library;
+    font.ftFace = raster->face;
+    font.loaded = true;
+    font.pointSize = raster->pointSize;
+    font.glyphsBuilt = true;
+    font.listBase = glGenLists(GLYPH_LIST_COUNT);
+    forgetGlyphLists(font.listBase);  // lists of a font that went may come back under this number
+    font.glyphTextures = new uint32_t[GLYPH_TEXTURE_COUNT];
+    glGenTextures(GLYPH_TEXTURE_COUNT, font.glyphTextures);
+    for (int code = GLYPH_FIRST_CODE; code <= GLYPH_LAST_CODE; ++code)
+        font.advance[code] = makeGlyph(raster->glyphs[code], static_cast<uint8_t>(code), font.listBase,
+                                       font.glyphTextures);
+    return true;
 }
 
 float textWidth(const GlyphFont& font, const std::string& text, float scale)

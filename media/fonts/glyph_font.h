@@ -78,6 +78,16 @@ bool loadGlyphFont(GlyphFont& font, const std::string& path, int pointSize);
 // one. Lets a program find a missing font before it needs it.
 bool checkGlyphFontFile(const std::string& path);
 
+// A font rasterised into memory, from rasterizeGlyphFont to loadRasterizedGlyphFont.
+struct GlyphFontRaster;
+// The FreeType half of loadGlyphFont, on any thread and with no GL: the file
+// looked at, the face opened and sized and every glyph rasterised into memory,
+// or the first failure kept, not reported. For loadRasterizedGlyphFont.
+GlyphFontRaster* rasterizeGlyphFont(const std::string& path, int pointSize);
+// The GL half, on the GL thread: what loadGlyphFont does from the raster, with
+// the same messages, glyphs and record. Deletes the raster.
+bool loadRasterizedGlyphFont(GlyphFont& font, GlyphFontRaster* raster);
+
 // Makes the display lists and textures and fills `advance` for codes 10 to 254.
 // Throws std::runtime_error with FreeType's step on failure; the codes already
 // done keep their lists and advances.

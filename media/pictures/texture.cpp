@@ -145,11 +145,11 @@ struct PictureDecoder {
 
 static PictureDecoder decoder;
 
-// Opens SDL_image on first use; a library that cannot be opened is fatal (null
-// after the message).
-static const PictureDecoder* pictureDecoder()
+// Opens SDL_image on first use; empty when open, else the problem, with nothing
+// opened. Touches neither GL nor fatalError.
+static std::string openPictureDecoder()
 {
-    if (decoder.library) return &decoder;
+    if (decoder.library) return "";
     const LibraryFunction functions[] = {
         {"SDL_RWFromFile", reinterpret_cast<void**>(&decoder.openFile)},
         {"IMG_LoadPNG_RW", reinterpret_cast<void**>(&decoder.loadPng)},
@@ -163,12 +163,8 @@ static const PictureDecoder* pictureDecoder()
     };
     const std::string problem =
         openSharedLibrary(SDL_IMAGE_SONAME, functions, int(sizeof functions / sizeof functions[0]), decoder.library);
-    if (!problem.empty()) {
-        decoder = PictureDecoder();
-        fatalError(problem + " (SDL_image decodes the pictures)");
-        return nullptr;
-    }
-    return &decoder;
+    if (!problem.empty()) decoder = PictureDecoder();
+    return problem;
 }
 
 void releasePictureDecoder()
@@ -194,15 +190,16 @@ static SDL_Surface* surfaceInLayout(const PictureDecoder& sdl, SDL_Surface* surf
 
 // SDL_image decodes what it can of a damaged file and says nothing: a JPEG cut
 // short comes with its missing rows filled, a palette picture with colours past
-// the end of its palette as they come. One line on standard error names the file
-// and the damage; the picture is used as decoded.
-static void warnOfDamage(const std::string& fileName, PictureFormat format, const SDL_Surface* surface)
+// the end of its palette as they come. One line for standard error names the
+// file and the damage; the picture is used as decoded.
+static std::string damageOf(const std::string& fileName, PictureFormat format, const SDL_Surface* surface)
 {
+    std::string lines;
     if (format == PICTURE_JPEG && !jpegReachesItsEnd(fileName))
-        std::fprintf(stderr, "Vorlak: %s: the JPEG file ends before its picture does (cut short?); "
-                             "it shows what could be decoded\n", fileName.c_str());
+        lines += "Vorlak: " + fileName + ": the JPEG file ends before its picture does (cut short?); "
+                 "it shows what could be decoded\n";
     const SDL_Palette* palette = surface->format->palette;
-    if (!palette || surface->format->BitsPerPixel != 8) return;
+    if (!palette || surface->format->BitsPerPixel != 8) return lines;
     int64_t outside = 0;
     int highest = 0;
     for (int y = 0; y < surface->h; y++) {
@@ -214,39 +211,80 @@ static void warnOfDamage(const std::string& fileName, PictureFormat format, cons
             }
     }
     if (outside > 0)
-        std::fprintf(stderr,
-                     "Vorlak: %s: %lld pixels use colours past the end of its palette of %d (up to number %d); "
-                     "the picture is damaged\n",
-                     fileName.c_str(), static_cast<long long>(outside), palette->ncolors, highest);
+        lines += "Vorlak: " + fileName + ": " + std::to_string(outside) + " pixels use colours past the end of its palette of " +
+                 std::to_string(palette->ncolors) + " (up to number " + std::to_string(highest) +
+                 "); the picture is damaged\n";
+    return lines;
 }
 
-// Decodes a PNG or JPEG file with SDL_image's decoder of that format into a
-// surface of bytesPerPixel (3 or 4) in R,G,B(,A) order; null, with nothing left
-// to free, after a fatal message.
-static SDL_Surface* decodePicture(const std::string& fileName, PictureFormat format, int bytesPerPixel)
+// How far decodePictureAhead went, in the order of loadTexture's checks.
+enum DecodeOutcome {
+    DECODE_LEFT_TO_GL_THREAD,  // a BMP file, which loadTexture reads itself
+    DECODE_NO_FILE,            // no regular readable file (problem: what is wrong)
+    DECODE_NOT_PNG_OR_JPEG,
+    DECODE_TOO_MANY_PIXELS,    // the header declares more than PICTURE_MAX_PIXELS
+    DECODE_NO_DECODER,         // SDL_image cannot be opened (problem: why)
+    DECODE_NOT_OPENED,         // SDL cannot open the file (problem: SDL's reason)
+    DECODE_NOT_DECODED,        // SDL_image refuses it (problem: its reason)
+    DECODE_NOT_CONVERTED,      // decoded (width, height, damage) but not convertible (problem: SDL's reason)
+    DECODE_DONE,               // decoded, surface holds the pixels
+};
+
+// The PNG or JPEG half of loadTexture that needs no GL: SDL_image's decoder of
+// the format the header says, into R,G,B,A (a ".png") or R,G,B (any other name).
+static void decodeWithoutGl(DecodedPicture& picture, bool png)
 {
-    const PictureDecoder* found = pictureDecoder();
-    if (!found) return nullptr;
-    const PictureDecoder& sdl = *found;
-    SDL_RWops* file = sdl.openFile(fileName.c_str(), "rb");
+    const std::string& fileName = picture.fileName;
+    picture.problem = fileProblem(fileName);
+    if (!picture.problem.empty()) {
+        picture.outcome = DECODE_NO_FILE;
+        return;
+    }
+    const PictureFormat format = readPictureHeader(fileName, picture.headerWidth, picture.headerHeight);
+    if (format != PICTURE_PNG && format != PICTURE_JPEG) {
+        picture.outcome = DECODE_NOT_PNG_OR_JPEG;
+        return;
+    }
+    if (picture.headerWidth * picture.headerHeight > PICTURE_MAX_PIXELS) {
+        picture.outcome = DECODE_TOO_MANY_PIXELS;
+        return;
+    }
+    picture.problem = openPictureDecoder();
+    if (!picture.problem.empty()) {
+        picture.outcome = DECODE_NO_DECODER;
+        return;
+    }
+    SDL_RWops* file = decoder.openFile(fileName.c_str(), "rb");
     if (!file) {
-        fatalError(fileName + ": cannot decode picture: " + sdl.getError());
-        return nullptr;
+        picture.outcome = DECODE_NOT_OPENED;
+        picture.problem = decoder.getError();
+        return;
     }
-    SDL_Surface* surface = format == PICTURE_PNG ? sdl.loadPng(file) : sdl.loadJpeg(file);
-    sdl.closeFile(file);
+    SDL_Surface* surface = format == PICTURE_PNG ? decoder.loadPng(file) : decoder.loadJpeg(file);
+    decoder.closeFile(file);
     if (!surface) {
-        fatalError(fileName + ": cannot decode picture: " + sdl.getError());
-        return nullptr;
+        picture.outcome = DECODE_NOT_DECODED;
+        picture.problem = decoder.getError();
+        return;
     }
-    if (!checkTextureSize(fileName, surface->w, surface->h)) {
-        sdl.freeSurface(surface);
-        return nullptr;
+    picture.width = surface->w;
+    picture.height = surface->h;
+    picture.damage = damageOf(fileName, format, surface);
+    picture.surface = surfaceInLayout(decoder, surface, png ? 4 : 3);
+    if (!picture.surface) {
+        picture.outcome = DECODE_NOT_CONVERTED;
+        picture.problem = decoder.getError();
+        return;
     }
-    warnOfDamage(fileName, format, surface);
-    SDL_Surface* converted = surfaceInLayout(sdl, surface, bytesPerPixel);
-    if (!converted) fatalError(fileName + ": cannot convert picture: " + sdl.getError());
-    return converted;
+    picture.outcome = DECODE_DONE;
+}
+
+void decodePictureAhead(DecodedPicture& picture, const std::string& fileName, bool bmpBlend)
+{
+    picture = DecodedPicture{fileName, bmpBlend, DECODE_LEFT_TO_GL_THREAD, "", 0, 0, 0, 0, "", nullptr};
+    std::string extension = fileExtension(fileName);
+    toLowerCase(extension);
+    if (extension != "bmp") decodeWithoutGl(picture, extension == "png");
 }
 
 // The pixels of a surface laid out by surfaceInLayout as a new texture, uploaded
@@ -262,6 +300,62 @@ static uint32_t makeTextureFromSurface(SDL_Surface* surface, int bytesPerPixel)
     return name;
 }
 
+// The decoded picture's failure reported as loadTexture reports it, in its order
+// (the GL's limit on the header's size, then on the decoded size, come between);
+// true when there is none and the surface is to be uploaded.
+static bool reportDecoding(const DecodedPicture& picture)
+{
+    const std::string& fileName = picture.fileName;
+    const int outcome = picture.outcome;
+    if (outcome == DECODE_NO_FILE) {
+        // ERROR.txt keeps the file's name alone; the terminal is told what is wrong.
+        fatalErrorExplained(fileName, fileName + ": " + picture.problem);
+        return false;
+    }
+    if (outcome == DECODE_NOT_PNG_OR_JPEG) {
+        fatalError(fileName + ": cannot decode picture: not a PNG or JPEG file");
+        return false;
+    }
+    if (!checkTextureSize(fileName, picture.headerWidth, picture.headerHeight)) return false;
+    if (outcome == DECODE_TOO_MANY_PIXELS) {
+        fatalError(fileName + ": picture of " + std::to_string(picture.headerWidth) + " x " +
+                   std::to_string(picture.headerHeight) + " pixels is larger than the " +
+                   std::to_string(PICTURE_MAX_PIXELS) + " pixels a picture may have");
+        return false;
+    }
+    if (outcome == DECODE_NO_DECODER) {
+        fatalError(picture.problem + " (SDL_image decodes the pictures)");
+        return false;
+    }
+    if (outcome == DECODE_NOT_OPENED || outcome == DECODE_NOT_DECODED) {
+        fatalError(fileName + ": cannot decode picture: " + picture.problem);
+        return false;
+    }
+    if (!checkTextureSize(fileName, picture.width, picture.height)) return false;
+    std::fputs(picture.damage.c_str(), stderr);
+    if (outcome == DECODE_NOT_CONVERTED) {
+        fatalError(fileName + ": cannot convert picture: " + picture.problem);
+        return false;
+    }
+    return true;
+}
+
+bool loadDecodedTexture(Texture& texture, DecodedPicture& picture)
+{
+    if (picture.outcome == DECODE_LEFT_TO_GL_THREAD) return loadTexture(texture, picture.fileName, picture.bmpBlend);
+    const bool loaded = reportDecoding(picture);
+    if (loaded) {
+        const bool png = picture.surface->format->BytesPerPixel == 4;
+        texture.glName = makeTextureFromSurface(picture.surface, png ? 4 : 3);
+        texture.width = picture.width;
+        texture.height = picture.height;
+        texture.blend = png;
+    }
+    if (picture.surface) decoder.freeSurface(picture.surface);
+    picture.surface = nullptr;
+    return loaded;
+}
+
 bool checkPictureFile(const std::string& fileName)
 {
     // ERROR.txt keeps the file's name alone; the terminal is told what is wrong.
@@ -275,43 +369,21 @@ bool checkPictureFile(const std::string& fileName)
 
 bool loadTexture(Texture& texture, const std::string& fileName, bool bmpBlend)
 {
-    if (!checkPictureFile(fileName)) return false;
     std::string extension = fileExtension(fileName);
     toLowerCase(extension);
-    uint32_t name = 0;
-    bool blend = false;
-    int pictureWidth = 0;
-    int pictureHeight = 0;
-    if (extension == "bmp") {
-        if (!makeBmpTexture(fileName, bmpBlend ? BMP_BLACK_KEYED : BMP_OPAQUE, name, pictureWidth, pictureHeight))
-            return false;
-        blend = bmpBlend;
-    } else {
-        int64_t width = 0, height = 0;
-        const PictureFormat format = readPictureHeader(fileName, width, height);
-        if (format != PICTURE_PNG && format != PICTURE_JPEG) {
-            fatalError(fileName + ": cannot decode picture: not a PNG or JPEG file");
-            return false;
-        }
-        if (!checkTextureSize(fileName, width, height)) return false;
-        if (width * height > PICTURE_MAX_PIXELS) {
-            fatalError(fileName + ": picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                       " pixels is larger than the " + std::to_string(PICTURE_MAX_PIXELS) +
-                       " pixels a picture may have");
-            return false;
-        }
-        const bool png = extension == "png";
-        SDL_Surface* surface = decodePicture(fileName, format, png ? 4 : 3);
-        if (!surface) return false;
-        pictureWidth = surface->w;
-        pictureHeight = surface->h;
-        name = makeTextureFromSurface(surface, png ? 4 : 3);
-        decoder.freeSurface(surface);
-        blend = png;
+    if (extension != "bmp") {
+        DecodedPicture picture;
+        decodePictureAhead(picture, fileName, bmpBlend);
+        return loadDecodedTexture(texture, picture);
     }
-    texture.width = pictureWidth;
-    texture.height = pictureHeight;
-    texture.blend = blend;
+    if (!checkPictureFile(fileName)) return false;
+    uint32_t name = 0;
+    int width = 0;
+    int height = 0;
+    if (!makeBmpTexture(fileName, bmpBlend ? BMP_BLACK_KEYED : BMP_OPAQUE, name, width, height)) return false;
+    texture.width = width;
+    texture.height = height;
+    texture.blend = bmpBlend;
     texture.glName = name;
     return true;
 }

@@ -61,6 +61,35 @@ uint32_t makeTexture(int internalFormat, unsigned format, int width, int height,
 bool loadBmpTextureOpaque(const std::string& fileName, uint32_t& glName);
 bool loadBmpTextureBlackKeyed(const std::string& fileName, uint32_t& glName);
 bool loadBmpTextureBrightnessAlpha(const std::string& fileName, uint32_t& glName);
+
+struct SDL_Surface;
+
+// A PNG or JPEG file decoded into memory by decodePictureAhead, on any thread and
+// without GL, for loadDecodedTexture to make into a texture on the GL thread.
+// What went wrong is kept, not reported, so that the messages come from the GL
+// thread in the order loadTexture gives them.
+struct DecodedPicture {
+    std::string fileName;
+    bool bmpBlend;
+    int outcome;               // how far the decoding went (texture.cpp)
+    std::string problem;       // the words of the outcome's message: what is wrong with the file, SDL's reason
+    int64_t headerWidth;       // the size the file's header declares
+    int64_t headerHeight;
+    int width;                 // the size SDL_image decoded
+    int height;
+    std::string damage;        // lines for standard error about a damaged file, said when loaded
+    SDL_Surface* surface;      // R,G,B(,A) rows laid out for the texture; null unless decoded
+};
+// Decodes the picture as loadTexture would, touching neither GL nor fatalError:
+// may run on a thread of its own while the GL thread does other work, provided
+// no other thread uses SDL_image meanwhile. A BMP file is left to
+// loadDecodedTexture.
+void decodePictureAhead(DecodedPicture& picture, const std::string& fileName, bool bmpBlend);
+// What loadTexture does with the file, from its decoded picture: the same
+// messages in the same order (the limit of the GL's textures checked here), the
+// same texture. The decoded pixels are freed whatever comes of it.
+bool loadDecodedTexture(Texture& texture, DecodedPicture& picture);
+
 // Ends the program through fatalError with "<file>: picture of W x H pixels is
 // larger than this OpenGL's limit of N" when a side exceeds GL_MAX_TEXTURE_SIZE;
 // false then after a handler that returns, true when the picture fits. Without
