@@ -25,6 +25,7 @@
 #include "media/pictures/sprite.h"
 #include "media/pictures/texture.h"
 #include "screens/media_slots.h"
+#include "platform/freed_memory.h"
 #include "platform/system.h"
 #include "platform/window_present.h"
 #include "screens/game_screen.h"
@@ -260,6 +261,9 @@ void presentFrame(bool drawn, bool shownInPart)
         }
     }
     if (drawn) framesDrawn++;
+    // What the renderer allocated for the frame it has just drawn, and let go
+    // once the frame was whole, goes back to the system (some 0.03 ms).
+    if (drawn) releaseFreedMemory();
     if (shownInPart) framesShownInPart++;
     paceFrame(drawn && !shownInPart);
     glutPostRedisplay();

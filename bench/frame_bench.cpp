@@ -6,7 +6,8 @@
 // three players on nearly full boards with keys and pointer scripted, and a lost
 // player's blink; for scripted keys, how many of their frames were drawn in the
 // frame of the key and the time from the input to the swap; then the peak
-// resident size.
+// resident size; with VORLAK_BENCH_MEMORY set, standard error gets the resident
+// size and its peak after each step of start-up and each scene (bench_memory.h).
 // Usage: frame_bench STARTED_REALTIME_NS [FRAMES] [paced|unpaced] [SCENE]
 // (run through bench/run_frame_bench.sh); SCENE, an index of SCENES, runs that
 // scene alone, for a profiler.
@@ -25,6 +26,7 @@
 #include <sys/resource.h>  // Required for: getrusage()
 
 #include "bench/bench_clock.h"
+#include "bench/bench_memory.h"
 #include "ground/state/frame_clock.h"
 #include "app/frame_cycle.h"
 #include "ground/state/input.h"
@@ -159,13 +161,16 @@ int main(int argumentCount, char** arguments)
     setenv("VORLAK_NO_FRAME_WAIT", "1", 1);
     syncCounter();
     // The game's own start-up order (runGame).
+    noteMemory("process start");
     runStaticStartUp();
     checkGameFiles();
     startMenuAssets();
     openWindow(1024, 768, "04-Vorlak");
+    noteMemory("window");
     std::printf("window     %8.1f ms from process start to the window mapped\n",
                 (secondsOf(CLOCK_REALTIME) * 1e9 - double(startedNs)) / 1e6);
     loadMenuAssets();
+    noteMemory("menu assets");
     onReshape(1024, 768);
     glutDisplayFunc(countedDisplayFrame);
     syncCounter();
@@ -174,10 +179,15 @@ int main(int argumentCount, char** arguments)
     double firstFrameNs = secondsOf(CLOCK_REALTIME) * 1e9;
     std::printf("start-up   %8.1f ms from process start to the first frame shown\n",
                 (firstFrameNs - double(startedNs)) / 1e6);
+    noteMemory("first frame");
     // What the first frame scheduled, here rather than inside the first scene.
     finishStartUp();
+    noteMemory("start-up finished");
     for (int scene = 0; scene < SCENE_COUNT; scene++)
-        if (onlyScene < 0 || onlyScene == scene) runScenario(SCENES[scene], frames);
+        if (onlyScene < 0 || onlyScene == scene) {
+            runScenario(SCENES[scene], frames);
+            noteMemory(SCENES[scene].name);
+        }
     rusage usage;
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak RSS   %8.1f MB\n", double(usage.ru_maxrss) / 1024.0);

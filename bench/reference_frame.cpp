@@ -3,7 +3,8 @@
 // over all of it and swaps, in a window like the game's (double buffer with a
 // depth buffer). Prints the times from process start to the window mapped and
 // to the first frame shown, then wall and CPU milliseconds per frame, and the
-// peak resident size.
+// peak resident size; with VORLAK_BENCH_MEMORY set, standard error gets the
+// resident size and its peak after each step (bench_memory.h).
 // Usage: reference_frame STARTED_REALTIME_NS [FRAMES] [paced]
 // "paced" waits before each frame until 1/60 s has passed since the previous one,
 // as the game's frame wait does.
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "bench/bench_clock.h"
+#include "bench/bench_memory.h"
 
 static const int WIDTH_PX = 1024;
 static const int HEIGHT_PX = 768;
@@ -79,7 +81,9 @@ int main(int argumentCount, char** arguments)
     glutInit(&argumentCount, arguments);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(WIDTH_PX, HEIGHT_PX);
+    noteMemory("process start");
     glutCreateWindow("reference");
+    noteMemory("window");
     std::printf("window     %8.1f ms from process start to the window mapped\n",
                 (secondsOf(CLOCK_REALTIME) * 1e9 - double(startedNs)) / 1e6);
     glutDisplayFunc(displayFrame);
@@ -91,8 +95,10 @@ int main(int argumentCount, char** arguments)
     glLoadIdentity();
     glEnable(GL_TEXTURE_2D);
     makePicture();
+    noteMemory("picture");
     displayFrame();
     glFinish();
+    noteMemory("first frame");
     std::printf("start-up   %8.1f ms from process start to the first frame shown\n",
                 (secondsOf(CLOCK_REALTIME) * 1e9 - double(startedNs)) / 1e6);
 
@@ -111,6 +117,7 @@ int main(int argumentCount, char** arguments)
     double wall = secondsOf(CLOCK_MONOTONIC) - wallStart, cpu = secondsOf(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
     std::printf("%-10s %6d frames  %8.3f ms/frame  %8.3f ms CPU/frame  %7.1f frames/s\n", "reference", frames,
                 1000 * wall / frames, 1000 * cpu / frames, frames / wall);
+    noteMemory("frames");
     rusage usage;
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak RSS   %8.1f MB\n", double(usage.ru_maxrss) / 1024.0);

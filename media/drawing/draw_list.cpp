@@ -412,6 +412,11 @@ static void drawText(const DrawCommand& text, const char* bytes)
     glDisable(GL_BLEND);
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
+    // Every glyph binds a texture of its own, and a renderer that draws a frame
+    // only once it is whole may keep a copy of its drawing state for each of them
+    // until then (Mesa's llvmpipe: some 45 KB a glyph, 5 MB for the menu's texts).
+    // Waiting for the text to be drawn lets that go before the next one.
+    glFinish();
 }
 
 // Draws the commands; applyColour sets each one's colour (a list's), otherwise
