@@ -854,8 +854,10 @@ static void drawTexts(const TextLayout& layout)
 }
 
 // The whole scene. Every drawing runs the same calls, whether whole or under
-// a scissor: each starts from the GL state the one before left, so a drawing
-// that left something out would change the next one's pixels.
+// a scissor: each starts from the GL state the one before left, and Mesa's
+// pixels (the title's glyph edges where the window's edge cuts it) also follow
+// from the vertices sent before, so a drawing that left something out would
+// change a later one's pixels.
 static void drawFrame()
 {
     glViewport(0, 0, int(viewWidth), int(viewHeight));
