@@ -226,12 +226,50 @@ static int styleIndex(float style)
     return index;
 }
 
-static void gradientColour(int32_t colour, const GLfloat current[4])
+// A line's glyphs are sent as arrays of up to this many quads, so a line of
+// that length is one draw whatever was sent before it.
+static const int TEXT_BATCH_GLYPHS = 512;
+static float textPositions[TEXT_BATCH_GLYPHS * 4 * 3];
+static float textTexCoords[TEXT_BATCH_GLYPHS * 4 * 2];
+static float textColours[TEXT_BATCH_GLYPHS * 4 * 4];
+
+static void gradientColour(int32_t colour, const GLfloat current[4], int at)
 {
     const float red = float(colour >> 16) / 256.0f;
     const float green = float((colour >> 8) % 256) / 256.0f;
     const float blue = float(colour % 256) / 256.0f;
-    glColor4f(red * current[0], green * current[1], blue * current[2], 1.0f);
+    textColours[4 * at] = red * current[0];
+    textColours[4 * at + 1] = green * current[1];
+    textColours[4 * at + 2] = blue * current[2];
+    textColours[4 * at + 3] = 1.0f;
+}
+
+static void textVertex(float s, float t, float x, float y, float z, int& at)
+{
+    textTexCoords[2 * at] = s;
+    textTexCoords[2 * at + 1] = t;
+    textPositions[3 * at] = x;
+    textPositions[3 * at + 1] = y;
+    textPositions[3 * at + 2] = z;
+    at++;
+}
+
+// The quads gathered so far as one draw, with their colours when coloured;
+// leaves none gathered.
+static void drawTextBatch(int& vertexCount, bool coloured)
+{
+    if (vertexCount == 0) return;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    if (coloured) glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, textPositions);
+    glTexCoordPointer(2, GL_FLOAT, 0, textTexCoords);
+    if (coloured) glColorPointer(4, GL_FLOAT, 0, textColours);
+    glDrawArrays(GL_QUADS, 0, vertexCount);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    if (coloured) glDisableClientState(GL_COLOR_ARRAY);
+    vertexCount = 0;
 }
 
 float drawBitmapText(BitmapFont& font, float x, float y, float z, float sizeX, float sizeY,
@@ -259,8 +297,8 @@ float drawBitmapText(BitmapFont& font, float x, float y, float z, float sizeX, f
 
     const bool pixelSizes = sizeX == PIXEL_SIZE;
     const bool pixelAdvance = sizeY == PIXEL_SIZE;
-    glBegin(GL_QUADS);
     glColor4f(noted.draw.colour[0], noted.draw.colour[1], noted.draw.colour[2], bitmapTextAlpha);
+    int at = 0;
     float pen = x;
     for (char byte : text) {
         if (byte == ' ') {
@@ -282,22 +320,20 @@ float drawBitmapText(BitmapFont& font, float x, float y, float z, float sizeX, f
         const float right = float(glyph.rightColumn);
         const float topRow = float(glyph.topRow);
         const float bottomRow = float(glyph.bottomRow);
-        if (gradient) gradientColour(textStyle.bottomColour, noted.draw.colour);
-        glTexCoord2f(left, bottomRow);
-        glVertex3f(pen, y0, z);
-        if (gradient) gradientColour(textStyle.topColour, noted.draw.colour);
-        glTexCoord2f(left, topRow);
-        glVertex3f(pen, y1, z);
-        if (gradient) gradientColour(textStyle.topColour, noted.draw.colour);
-        glTexCoord2f(right, topRow);
-        glVertex3f(pen + w, y1, z);
-        if (gradient) gradientColour(textStyle.bottomColour, noted.draw.colour);
-        glTexCoord2f(right, bottomRow);
-        glVertex3f(pen + w, y0, z);
+        const int32_t bottomColour = textStyle.bottomColour, topColour = textStyle.topColour;
+        if (gradient) gradientColour(bottomColour, noted.draw.colour, at);
+        textVertex(left, bottomRow, pen, y0, z, at);
+        if (gradient) gradientColour(topColour, noted.draw.colour, at);
+        textVertex(left, topRow, pen, y1, z, at);
+        if (gradient) gradientColour(topColour, noted.draw.colour, at);
+        textVertex(right, topRow, pen + w, y1, z, at);
+        if (gradient) gradientColour(bottomColour, noted.draw.colour, at);
+        textVertex(right, bottomRow, pen + w, y0, z, at);
+        if (at == TEXT_BATCH_GLYPHS * 4) drawTextBatch(at, gradient);
         if (pixelAdvance) pen += glyph.pixelAdvance;
         else pen += w + GLYPH_GAP_FACTOR * sizeX;
     }
-    glEnd();
+    drawTextBatch(at, gradient);
 
     glDisable(GL_ALPHA_TEST);
     restoreOverlayState(noted);
@@ -361,8 +397,8 @@ float drawBitmapTextPixels(BitmapFont& font, float x, float y, const std::string
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glBegin(GL_QUADS);
     // In 64 bits and doubles: glyph boxes may lie anywhere in int32.
+    int at = 0;
     int64_t pen = int64_t(std::trunc(double(x)));
     for (char byte : text) {
         if (byte == ' ') {
@@ -377,17 +413,14 @@ float drawBitmapTextPixels(BitmapFont& font, float x, float y, const std::string
         const double left = double(pen);
         const double right = double(pen + w);
         const double lowRow = double(glyph.bottomRow) + 1.0;
-        glTexCoord2d(glyph.leftColumn, lowRow);
-        glVertex2d(left, y0);
-        glTexCoord2d(glyph.leftColumn, glyph.topRow);
-        glVertex2d(left, y0 + double(h));
-        glTexCoord2d(glyph.rightColumn, glyph.topRow);
-        glVertex2d(right, y0 + double(h));
-        glTexCoord2d(glyph.rightColumn, lowRow);
-        glVertex2d(right, y0);
+        textVertex(float(glyph.leftColumn), float(lowRow), float(left), float(y0), 0.0f, at);
+        textVertex(float(glyph.leftColumn), float(glyph.topRow), float(left), float(y0 + double(h)), 0.0f, at);
+        textVertex(float(glyph.rightColumn), float(glyph.topRow), float(right), float(y0 + double(h)), 0.0f, at);
+        textVertex(float(glyph.rightColumn), float(lowRow), float(right), float(y0), 0.0f, at);
+        if (at == TEXT_BATCH_GLYPHS * 4) drawTextBatch(at, false);
         pen += w + PIXEL_GLYPH_GAP;
     }
-    glEnd();
+    drawTextBatch(at, false);
 
     glMatrixMode(GL_TEXTURE);
     glPopMatrix();

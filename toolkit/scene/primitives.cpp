@@ -1,5 +1,5 @@
-// 3D primitives in immediate mode. Every matrix pushed here is popped in the
-// same mode.
+// 3D primitives, in immediate mode but for the sphere and the rounded faces
+// (vertex arrays). Every matrix pushed here is popped in the same mode.
 #include "toolkit/scene/primitives.h"
 
 #include <GL/gl.h>
@@ -29,35 +29,59 @@ void drawCone(float height, float radius)
 
 
 
-static void sphereVertex(double radius, double latitude, double longitude, double s, double t)
+// The sphere's quads are sent as arrays of up to this many, so a sphere of
+// that size is one draw whatever was sent before it.
+static const int SPHERE_BATCH_QUADS = 2048;
+static float spherePositions[SPHERE_BATCH_QUADS * 4 * 3];
+static float sphereTexCoords[SPHERE_BATCH_QUADS * 4 * 2];
+
+static void sphereVertex(double radius, double latitude, double longitude, double s, double t, int& at)
 {
-    glTexCoord2d(s, t);
-    glVertex3d(radius * std::sin(latitude) * std::cos(longitude), radius * std::cos(latitude),
-               radius * std::sin(latitude) * std::sin(longitude));
+    sphereTexCoords[2 * at] = float(s);
+    sphereTexCoords[2 * at + 1] = float(t);
+    spherePositions[3 * at] = float(radius * std::sin(latitude) * std::cos(longitude));
+    spherePositions[3 * at + 1] = float(radius * std::cos(latitude));
+    spherePositions[3 * at + 2] = float(radius * std::sin(latitude) * std::sin(longitude));
+    at++;
+}
+
+static void drawSphereBatch(int vertexCount)
+{
+    if (vertexCount == 0) return;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, spherePositions);
+    glTexCoordPointer(2, GL_FLOAT, 0, sphereTexCoords);
+    glDrawArrays(GL_QUADS, 0, vertexCount);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
 }
 
 void drawSphere(float radius, int rings, int segments)
 {
-    glBegin(GL_QUADS);
-    if (rings > 0 && segments > 0) {
-        for (int i = 1; i <= rings; i++) {
-            const double a0 = double(i - 1) / rings * PI;
-            const double a1 = double(i) / rings * PI;
-            const double t0 = 1.0 - double(i - 1) / rings;
-            const double t1 = 1.0 - double(i) / rings;
-            for (int j = 1; j <= segments; j++) {
-                const double b0 = double(j - 1) / segments * 2.0 * PI;
-                const double b1 = double(j) / segments * 2.0 * PI;
-                const double s0 = 1.0 - double(j - 1) / segments;
-                const double s1 = 1.0 - double(j) / segments;
-                sphereVertex(radius, a0, b0, s0, t0);
-                sphereVertex(radius, a0, b1, s1, t0);
-                sphereVertex(radius, a1, b1, s1, t1);
-                sphereVertex(radius, a1, b0, s0, t1);
+    if (rings <= 0 || segments <= 0) return;
+    int at = 0;
+    for (int i = 1; i <= rings; i++) {
+        const double a0 = double(i - 1) / rings * PI;
+        const double a1 = double(i) / rings * PI;
+        const double t0 = 1.0 - double(i - 1) / rings;
+        const double t1 = 1.0 - double(i) / rings;
+        for (int j = 1; j <= segments; j++) {
+            const double b0 = double(j - 1) / segments * 2.0 * PI;
+            const double b1 = double(j) / segments * 2.0 * PI;
+            const double s0 = 1.0 - double(j - 1) / segments;
+            const double s1 = 1.0 - double(j) / segments;
+            sphereVertex(radius, a0, b0, s0, t0, at);
+            sphereVertex(radius, a0, b1, s1, t0, at);
+            sphereVertex(radius, a1, b1, s1, t1, at);
+            sphereVertex(radius, a1, b0, s0, t1, at);
+            if (at == SPHERE_BATCH_QUADS * 4) {
+                drawSphereBatch(at);
+                at = 0;
             }
         }
     }
-    glEnd();
+    drawSphereBatch(at);
 }
 
 void drawSphereAt(float x, float y, float z, float radius, int rings, int segments, uint32_t texture,
