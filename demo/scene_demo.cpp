@@ -25,7 +25,10 @@
 // (GLX_MESA_copy_sub_buffer, through the native window). Anything else (input,
 // the camera or a key of the row moving, the tunnel, the texts, an expose, a new
 // size, a server without the extension) draws the whole frame and swaps; a frame
-// with no change draws nothing.
+// with no change draws nothing. Each rectangle's pass leaves out the parts
+// that do not show in it: the long blocks of vertices (the sphere, the texts)
+// go as arrays, one draw each, so where Mesa cuts what it is sent does not
+// follow from what a pass left out, and a later whole drawing matches.
 // Two more variables are for measures and tests: VORLAK_DEMO_FRAMES=N ends the
 // demo after N frames, with a line of what they cost on standard output;
 // VORLAK_DEMO_CHECK_EVERY=N compares, every N frames, what the window shows with
@@ -36,6 +39,7 @@
 #include <GL/gl.h>
 
 
+#include <algorithm>  // Required for: min(), max()
 #include <cerrno>   // Required for: errno
 #include <cmath>    // Required for: sin(), cos(), isfinite()
 #include <cstdio>   // Required for: fopen(), printf(), rename(), remove()
@@ -92,6 +96,9 @@ static const Float3 TURNING_BOX_PLACE = {0.0f, 0.3f, -2.2f};  // drawRoundedBox'
 static const Float3 TURNING_BOX_SIZE = {1.6f, 1.1f, 0.35f};   // width, height, depth
 static const float TURNING_BOX_TILT = 10.0f;                   // degrees about x
 static float turningBoxDegrees(float atMs) { return atMs / 40.0f; }
+static const Float3 FRONT_BOX_PLACE = {1.1f, -0.6f, 0.9f};  // the rounded box that stands still
+static const Float3 FRONT_BOX_SIZE = {0.8f, 0.8f, 0.8f};
+static const Float3 FRONT_BOX_TURNS = {0.0f, -25.0f, 8.0f};  // degrees about x, y and z
 static const Float3 MARKER_PLACE = {3.6f, -1.0f, -2.0f};
 static const float MARKER_SIZE = 0.35f;
 static const int MARKER_MODE = 2;
@@ -99,6 +106,12 @@ static const int MARKER_MODE = 2;
 // long with cones to 0.54) lie within this box of its node.
 static const Float3 SPINNER_LOW = {-0.18f, -0.18f, -0.18f};
 static const Float3 SPINNER_HIGH = {0.56f, 0.56f, 0.56f};
+// The title in the scene: its base line's centre, its glyphs' sizes, its echo's alpha and offset.
+static const Float3 TITLE_PLACE = {0.0f, 2.3f, -3.0f};
+static const float TITLE_SIZE_X = 0.55f;
+static const float TITLE_SIZE_Y = 0.75f;
+static const float TITLE_ECHO_ALPHA = 0.35f;
+static const Float3 TITLE_ECHO = {0.5f, -0.5f, 0.0f};
 // Around each rectangle of a shape: room for lines wider than a pixel.
 static const int REGION_MARGIN_PX = 2;
 // Changes covering more than this share of the window are drawn as a whole frame.
@@ -151,6 +164,21 @@ struct TextLayout {
 
 // The shapes that move on their own, by number.
 enum MovingShape { SHAPE_PLANET, SHAPE_TURNING_BOX, SHAPE_SPINNER, SHAPE_MARKER, MOVING_SHAPE_COUNT };
+
+// The parts of the scene a pass under a scissor draws only where they show.
+enum ScenePart {
+    PART_GRID,
+    PART_PLANET,
+    PART_TURNING_BOX,
+    PART_FRONT_BOX,
+    PART_SPINNER,
+    PART_KEYS,
+    PART_MARKER,
+    PART_TITLE,
+    PART_FOOT_TEXTS,
+    PART_TOP_TEXTS,
+    SCENE_PART_COUNT
+};
 
 // What the picture on screen was drawn from, to tell what a new frame changes.
 struct ShownPicture {
@@ -605,14 +633,20 @@ static void drawPlanet()
                  nowMs / 24000.0f, 0.0f);
 }
 
-static void drawBoxes()
+static void drawTurningBox()
 {
     useTexturing(true);
     drawRoundedBox(TURNING_BOX_PLACE.x, TURNING_BOX_PLACE.y, TURNING_BOX_PLACE.z, TURNING_BOX_SIZE.x,
                    TURNING_BOX_SIZE.y, TURNING_BOX_SIZE.z, 0.45f, 12, TURNING_BOX_TILT, turningBoxDegrees(nowMs),
                    0.0f, scene.roundedFrontTexture, scene.roundedSideTexture);
-    drawRoundedBox(1.1f, -0.6f, 0.9f, 0.8f, 0.8f, 0.8f, 0.9f, 10, 0.0f, -25.0f, 8.0f, scene.roundedFrontTexture,
-                   scene.roundedSideTexture);
+}
+
+static void drawFrontBox()
+{
+    useTexturing(true);
+    drawRoundedBox(FRONT_BOX_PLACE.x, FRONT_BOX_PLACE.y, FRONT_BOX_PLACE.z, FRONT_BOX_SIZE.x, FRONT_BOX_SIZE.y,
+                   FRONT_BOX_SIZE.z, 0.9f, 10, FRONT_BOX_TURNS.x, FRONT_BOX_TURNS.y, FRONT_BOX_TURNS.z,
+                   scene.roundedFrontTexture, scene.roundedSideTexture);
 }
 
 static void drawSpinner()
@@ -700,13 +734,11 @@ static void drawKeys()
 
 static void drawTitle()
 {
-    const std::string title = DEMO_TITLE;
     BitmapFont& font = *scene.titleFont;
     glColor3f(1, 1, 1);
-    float sizeX = 0.55f;
-    float sizeY = 0.75f;
-    float x = -0.5f * measureBitmapText(font, sizeX, title);
-    drawBitmapTextEcho(font, x, 2.3f, -3.0f, sizeX, sizeY, title, 0.1f, 0.35f, 0.5f, -0.5f);
+    float x = -0.5f * measureBitmapText(font, TITLE_SIZE_X, DEMO_TITLE);
+    drawBitmapTextEcho(font, x, TITLE_PLACE.y, TITLE_PLACE.z, TITLE_SIZE_X, TITLE_SIZE_Y, DEMO_TITLE, 0.1f,
+                       TITLE_ECHO_ALPHA, TITLE_ECHO.x, TITLE_ECHO.y);
 }
 
 // Started by T: the tunnel covers the scene and shortens until it is gone.
@@ -853,13 +885,14 @@ static void drawTexts(const TextLayout& layout)
     glEnable(GL_DEPTH_TEST);
 }
 
-// The whole scene. Every drawing runs the same calls, whether whole or under
-// a scissor: each starts from the GL state the one before left, and Mesa's
-// pixels (the title's glyph edges where the window's edge cuts it) also follow
-// from the vertices sent before, so a drawing that left something out would
-// change a later one's pixels.
-static void drawFrame()
+// The whole scene, or a pass of it under the scissor of the window rectangle
+// pass, which leaves out the parts whose rectangles (parts, by ScenePart) it
+// does not meet. Each part sets the GL state it draws with, so what a part
+// leaves behind changes no later one; the sky, which covers every pixel, is
+// always drawn.
+static void drawFrame(const WindowRect* pass = nullptr, const WindowRect* parts = nullptr)
 {
+    const auto shows = [&](ScenePart part) { return !pass || windowRectsOverlap(*pass, parts[part]); };
     glViewport(0, 0, int(viewWidth), int(viewHeight));
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -867,15 +900,16 @@ static void drawFrame()
     glDepthMask(GL_TRUE);
     applyCamera();
     drawSky();
-    drawGrid();
-    drawPlanet();
-    drawBoxes();
-    drawSpinner();
-    drawKeys();
-    drawMarker();
-    drawTitle();
+    if (shows(PART_GRID)) drawGrid();
+    if (shows(PART_PLANET)) drawPlanet();
+    if (shows(PART_TURNING_BOX)) drawTurningBox();
+    if (shows(PART_FRONT_BOX)) drawFrontBox();
+    if (shows(PART_SPINNER)) drawSpinner();
+    if (shows(PART_KEYS)) drawKeys();
+    if (shows(PART_MARKER)) drawMarker();
+    if (shows(PART_TITLE)) drawTitle();
     drawTunnelFade();
-    drawTexts(scene.texts);
+    if (shows(PART_FOOT_TEXTS) || shows(PART_TOP_TEXTS)) drawTexts(scene.texts);
 }
 
 // --- what changed since the picture shown, and how it reaches the window ---
@@ -934,6 +968,43 @@ static void measureShapeRects(WindowRect rects[MOVING_SHAPE_COUNT])
     windowRectOfBox(low, high, rects[SHAPE_MARKER]);
     glPopMatrix();
     for (int shape = 0; shape < MOVING_SHAPE_COUNT; shape++) growRect(rects[shape], REGION_MARGIN_PX);
+}
+
+// The window rectangle of each part of the scene; the moving shapes' from now.
+static void measureSceneParts(const WindowRect now[MOVING_SHAPE_COUNT], WindowRect parts[SCENE_PART_COUNT])
+{
+    applyCamera();
+    for (int part = 0; part < SCENE_PART_COUNT; part++) parts[part] = WindowRect{0, 0, 0, 0};
+    // The grid's points, the marked triangle a little above them.
+    Float3 low = scene.gridVertices[0], high = low;
+    for (const Float3& p : scene.gridVertices) {
+        low = Float3{std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+        high = Float3{std::max(high.x, p.x), std::max(high.y, p.y + 0.02f), std::max(high.z, p.z)};
+    }
+    windowRectOfBox(low, high, parts[PART_GRID]);
+    parts[PART_PLANET] = now[SHAPE_PLANET];
+    parts[PART_TURNING_BOX] = now[SHAPE_TURNING_BOX];
+    windowRectOfRoundedBox(FRONT_BOX_PLACE.x, FRONT_BOX_PLACE.y, FRONT_BOX_PLACE.z, FRONT_BOX_SIZE.x,
+                           FRONT_BOX_SIZE.y, FRONT_BOX_SIZE.z, FRONT_BOX_TURNS.x, FRONT_BOX_TURNS.y,
+                           FRONT_BOX_TURNS.z, parts[PART_FRONT_BOX]);
+    parts[PART_SPINNER] = now[SHAPE_SPINNER];
+    windowRectOfKeyRow(scene.keyRow, parts[PART_KEYS]);
+    parts[PART_MARKER] = now[SHAPE_MARKER];
+    // The title's glyphs stand within a size each way of its base line, its
+    // echo a step beside them.
+    const float widthX = measureBitmapText(*scene.titleFont, TITLE_SIZE_X, DEMO_TITLE);
+    const float echoX = std::fabs(TITLE_SIZE_X * TITLE_ECHO.x * ECHO_OFFSET_FACTOR);
+    const float echoY = std::fabs(TITLE_SIZE_Y * TITLE_ECHO.y * ECHO_OFFSET_FACTOR);
+    windowRectOfBox(Float3{-0.5f * widthX - echoX - TITLE_SIZE_X, TITLE_PLACE.y - TITLE_SIZE_Y - echoY, TITLE_PLACE.z},
+                    Float3{0.5f * widthX + echoX + TITLE_SIZE_X, TITLE_PLACE.y + TITLE_SIZE_Y + echoY, TITLE_PLACE.z},
+                    parts[PART_TITLE]);
+    for (ScenePart part : {PART_GRID, PART_FRONT_BOX, PART_KEYS, PART_TITLE}) growRect(parts[part], REGION_MARGIN_PX);
+    // The texts' panels across the window, a line more for glyphs beyond them.
+    const int widthPx = int(viewWidth), heightPx = int(viewHeight);
+    const int footTopPx = int(LINE_PX * float(scene.texts.foot.size() + 1)) + 6;
+    const int topBottomPx = heightPx - int(LINE_PX * float(scene.texts.top.size() + 2)) - 6;
+    if (!scene.texts.foot.empty()) parts[PART_FOOT_TEXTS] = WindowRect{0, 0, widthPx, footTopPx};
+    parts[PART_TOP_TEXTS] = WindowRect{0, topBottomPx, widthPx, heightPx - topBottomPx};
 }
 
 // Whether the shape looks otherwise than in the picture shown.
@@ -1008,14 +1079,17 @@ static RedrawKind chooseRedraw(const WindowRect now[MOVING_SHAPE_COUNT], WindowR
     return areaPx > REGIONS_SHARE * viewWidth * viewHeight ? REDRAW_WHOLE : REDRAW_REGIONS;
 }
 
-// The whole scene under a scissor of each region, then those regions shown;
+// The scene under a scissor of each region, each pass leaving out the parts
+// that do not show in it, then those regions shown;
 // false when the window cannot show regions after all.
-static bool drawRegions(const WindowRect* regions, int regionCount)
+static bool drawRegions(const WindowRect* regions, int regionCount, const WindowRect now[MOVING_SHAPE_COUNT])
 {
+    WindowRect parts[SCENE_PART_COUNT];
+    measureSceneParts(now, parts);
     glEnable(GL_SCISSOR_TEST);
     for (int i = 0; i < regionCount; i++) {
         glScissor(regions[i].x, regions[i].y, regions[i].widthPx, regions[i].heightPx);
-        drawFrame();
+        drawFrame(&regions[i], parts);
     }
     glDisable(GL_SCISSOR_TEST);
     for (int i = 0; i < regionCount; i++) {
@@ -1051,7 +1125,7 @@ static RedrawKind redraw()
     RedrawKind kind = chooseRedraw(now, regions, regionCount);
     if (kind == REDRAW_NOTHING) return kind;
     const bool keysPressed = keyRowMoving(scene.keyRow);
-    if (kind == REDRAW_REGIONS && !drawRegions(regions, regionCount)) kind = REDRAW_WHOLE;
+    if (kind == REDRAW_REGIONS && !drawRegions(regions, regionCount, now)) kind = REDRAW_WHOLE;
     if (kind == REDRAW_WHOLE) {
         drawFrame();
         swapNativeWindow();
