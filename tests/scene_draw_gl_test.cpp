@@ -2469,6 +2469,45 @@ TEST(SceneDrawBitmapFont, GradientCornersAreOpaqueWhateverTheTextAlpha)
     exampleFont.styles[4] = TextStyle{};
 }
 
+// A sphere or a line longer than one array of vertices still sends every quad,
+// a gradient's colours staying on their corners across the arrays; the caller's
+// vertex arrays are left as they were.
+TEST(SceneDrawShapes, LongSpheresAndTextsSendEveryQuadAndKeepTheCallersArrays)
+{
+    resetGl();
+    glViewport(0, 0, 100, 100);
+    EXPECT_EQ(primitivesSent([] { drawSphere(1.0f, 60, 50); }), 3000u);
+    const std::string text(1300, 'A');
+    float travel = 0;
+    EXPECT_EQ(primitivesSent([&] { travel = drawBitmapTextPixels(exampleFont, 0, 40, text); }), 1300u);
+    EXPECT_FLOAT_EQ(travel, measureBitmapTextPixels(exampleFont, text));
+    exampleFont.styles[2].topColour = 0xFF0000;
+    exampleFont.styles[2].bottomColour = 0x0000FF;
+    glColor4f(1, 1, 1, 1);
+    const auto graded = feedback([&] { drawBitmapText(exampleFont, 0, 0, 0, 0.01f, 1, text, 0.25f); });
+    exampleFont.styles[2] = TextStyle{};
+    ASSERT_EQ(graded.size(), 2600u);
+    const float r = 255.0f / 256;
+    int wrong = 0;
+    for (const Primitive& p : graded)
+        for (const Vertex& v : p.vertices) wrong += std::fabs(v.colour[0] - (v.y > 0 ? r : 0)) > 2e-3f;
+    EXPECT_EQ(wrong, 0);
+
+    static const GLfloat callerPoints[3] = {0, 0, 0};
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, callerPoints);
+    drawSphere(1.0f, 2, 4);
+    drawBitmapText(exampleFont, 0, 0, 0, 1, 1, "A", 0.0f);
+    drawBitmapTextPixels(exampleFont, 0, 40, "A");
+    GLvoid* pointer = nullptr;
+    glGetPointerv(GL_VERTEX_ARRAY_POINTER, &pointer);
+    EXPECT_EQ(pointer, static_cast<const GLvoid*>(callerPoints));
+    EXPECT_TRUE(glIsEnabled(GL_VERTEX_ARRAY));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
+    EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
 // Whatever the enables, environment mode, shade model and colour were before,
 // both drawing calls put them back; a gradient style changes the shade model
 // and the colour on the way.

@@ -259,6 +259,7 @@ static void textVertex(float s, float t, float x, float y, float z, int& at)
 static void drawTextBatch(int& vertexCount, bool coloured)
 {
     if (vertexCount == 0) return;
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);  // the caller's arrays stay as they were
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     if (coloured) glEnableClientState(GL_COLOR_ARRAY);
@@ -266,9 +267,7 @@ static void drawTextBatch(int& vertexCount, bool coloured)
     glTexCoordPointer(2, GL_FLOAT, 0, textTexCoords);
     if (coloured) glColorPointer(4, GL_FLOAT, 0, textColours);
     glDrawArrays(GL_QUADS, 0, vertexCount);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    if (coloured) glDisableClientState(GL_COLOR_ARRAY);
+    glPopClientAttrib();
     vertexCount = 0;
 }
 

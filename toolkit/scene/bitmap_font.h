@@ -116,7 +116,9 @@ float pixelSpaceWidth(const BitmapFont& font);
 /// bitmapTextAlpha. Leaves the enables, environment, shade model, colour and
 /// viewport as they were, alpha testing off and the sheet bound. Returns the
 /// pen travel; 0 and nothing drawn for a font never loaded. A glyph whose box
-/// has no height (or that cannot be scaled) is drawn as nothing.
+/// has no height (or that cannot be scaled) is drawn as nothing. The glyphs go
+/// as vertex arrays of up to 512 quads (as in drawBitmapTextPixels), each one
+/// draw whatever was sent before it; the caller's vertex arrays stay as they were.
 float drawBitmapText(BitmapFont& font, float x, float y, float z, float sizeX, float sizeY,
                      const std::string& text, float style);
 /// The same, centred on x by the width the text is drawn with at these sizes.

@@ -48,13 +48,13 @@ static void sphereVertex(double radius, double latitude, double longitude, doubl
 static void drawSphereBatch(int vertexCount)
 {
     if (vertexCount == 0) return;
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);  // the caller's arrays stay as they were
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, spherePositions);
     glTexCoordPointer(2, GL_FLOAT, 0, sphereTexCoords);
     glDrawArrays(GL_QUADS, 0, vertexCount);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glPopClientAttrib();
 }
 
 void drawSphere(float radius, int rings, int segments)

@@ -1,6 +1,6 @@
 /// @file
-/// Ready-made 3D shapes in immediate mode (the rounded rectangle also from
-/// vertex arrays): a cone, a textured sphere, axis arrows and node gizmos, a sky
+/// Ready-made 3D shapes in immediate mode (the sphere, and the rounded
+/// rectangle also, from vertex arrays): a cone, a textured sphere, axis arrows and node gizmos, a sky
 /// box, textured quads and boxes, rounded rectangles and rounded boxes. Each is
 /// drawn in the current model-view space; sizes are scene units, angles degrees
 /// where they go to glRotate and radians elsewhere.
@@ -38,7 +38,9 @@ void bindTextureUnlessNone(uint32_t texture);
 void drawCone(float height, float radius);
 /// Quads from the top pole (0, radius, 0) down, ring by ring, segment by
 /// segment; t runs from 1 at the top pole to 0 at the bottom one, s from 1 to 0
-/// round the y axis. Nothing when rings or segments is 0 or less.
+/// round the y axis. Nothing when rings or segments is 0 or less. Sent as
+/// vertex arrays of up to 2048 quads, each one draw whatever was sent before
+/// it; the caller's vertex arrays are left as they were.
 void drawSphere(float radius, int rings, int segments);
 /// The sphere at (x, y, z), its texture shifted by (offsetS, offsetT); leaves the
 /// model-view matrix current.
