@@ -2484,7 +2484,7 @@ TEST(SceneDrawShapes, LongSpheresAndTextsSendEveryQuadAndKeepTheCallersArrays)
     exampleFont.styles[2].topColour = 0xFF0000;
     exampleFont.styles[2].bottomColour = 0x0000FF;
     glColor4f(1, 1, 1, 1);
-    const auto graded = feedback([&] { drawBitmapText(exampleFont, 0, 0, 0, 0.01f, 1, text, 0.25f); });
+    const auto graded = feedback([&] { drawBitmapText(exampleFont, -3, 0, 0, 0.004f, 1, text, 0.25f); });
     exampleFont.styles[2] = TextStyle{};
     ASSERT_EQ(graded.size(), 2600u);
     const float r = 255.0f / 256;
