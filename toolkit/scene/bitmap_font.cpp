@@ -258,16 +258,7 @@ static void textVertex(float s, float t, float x, float y, float z, int& at)
 // leaves none gathered.
 static void drawTextBatch(int& vertexCount, bool coloured)
 {
-    if (vertexCount == 0) return;
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);  // the caller's arrays stay as they were
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    if (coloured) glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, textPositions);
-    glTexCoordPointer(2, GL_FLOAT, 0, textTexCoords);
-    if (coloured) glColorPointer(4, GL_FLOAT, 0, textColours);
-    glDrawArrays(GL_QUADS, 0, vertexCount);
-    glPopClientAttrib();
+    drawQuadArrays(textPositions, textTexCoords, coloured ? textColours : nullptr, vertexCount);
     vertexCount = 0;
 }
 

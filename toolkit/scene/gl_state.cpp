@@ -87,6 +87,20 @@ void setOrtho2D(int width, int height, bool yDown)
 // ---------------------------------------------------------------------------
 // Debug drawing: untextured, no depth test, then both back on.
 
+void drawQuadArrays(const float* positions, const float* texCoords, const float* colours, int vertexCount)
+{
+    if (vertexCount <= 0) return;
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);  // the caller's arrays stay as they were
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    if (colours) glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, positions);
+    glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
+    if (colours) glColorPointer(4, GL_FLOAT, 0, colours);
+    glDrawArrays(GL_QUADS, 0, vertexCount);
+    glPopClientAttrib();
+}
+
 static void beginDebug(float r, float g, float b)
 {
     glDisable(GL_TEXTURE_2D);

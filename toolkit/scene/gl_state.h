@@ -1,7 +1,8 @@
 /// @file
 /// OpenGL state services of the scene toolkit: noting and putting back the state
 /// overlays change, a default 3D state, a pixel-exact 2D projection, one-call
-/// debug drawing (each call leaves 2D texturing and depth testing on), packed
+/// debug drawing (each call leaves 2D texturing and depth testing on), quads from
+/// arrays, packed
 /// colours 0x00BBGGRR, a red/blue byte swap and a texture refreshed from a
 /// pixel buffer only when the buffer's frame number changes.
 #pragma once
@@ -75,6 +76,12 @@ void drawDebugRectCorners2D(float left, float bottom, float right, float top, fl
                             float b);
 /// A point of size pixels at (x, y) in (r, g, b); the point size stays set.
 void drawDebugPoint2D(int x, int y, float size, float r, float g, float b);
+
+/// Draws vertexCount vertices as GL_QUADS from client arrays: 3 floats a position,
+/// 2 a texture coordinate and, unless colours is null (then the current colour),
+/// 4 a colour. One draw whatever was sent before it; the caller's vertex array
+/// state is left as it was.
+void drawQuadArrays(const float* positions, const float* texCoords, const float* colours, int vertexCount);
 
 /// out = the three low bytes of packed (red lowest) divided by 255.
 void colourFromPacked(int32_t packed, Float3& out);

@@ -7,6 +7,7 @@
 #include <cmath>  // Required for: cos(), sin(), fabs()
 
 #include "toolkit/numeric/vectors.h"
+#include "toolkit/scene/gl_state.h"
 
 void bindTextureUnlessNone(uint32_t texture)
 {
@@ -45,18 +46,6 @@ static void sphereVertex(double radius, double latitude, double longitude, doubl
     at++;
 }
 
-static void drawSphereBatch(int vertexCount)
-{
-    if (vertexCount == 0) return;
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);  // the caller's arrays stay as they were
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, spherePositions);
-    glTexCoordPointer(2, GL_FLOAT, 0, sphereTexCoords);
-    glDrawArrays(GL_QUADS, 0, vertexCount);
-    glPopClientAttrib();
-}
-
 void drawSphere(float radius, int rings, int segments)
 {
     if (rings <= 0 || segments <= 0) return;
@@ -76,12 +65,12 @@ void drawSphere(float radius, int rings, int segments)
             sphereVertex(radius, a1, b1, s1, t1, at);
             sphereVertex(radius, a1, b0, s0, t1, at);
             if (at == SPHERE_BATCH_QUADS * 4) {
-                drawSphereBatch(at);
+                drawQuadArrays(spherePositions, sphereTexCoords, nullptr, at);
                 at = 0;
             }
         }
     }
-    drawSphereBatch(at);
+    drawQuadArrays(spherePositions, sphereTexCoords, nullptr, at);
 }
 
 void drawSphereAt(float x, float y, float z, float radius, int rings, int segments, uint32_t texture,
