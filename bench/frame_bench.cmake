@@ -21,3 +21,16 @@ target_link_libraries(gl_call_count PRIVATE ${CMAKE_DL_LIBS})
 pkg_check_modules(VORLAK_BENCH_X_DRIVER REQUIRED IMPORTED_TARGET xtst xdamage)
 add_executable(input_latency ${CMAKE_CURRENT_LIST_DIR}/input_latency.cpp)
 target_link_libraries(input_latency PRIVATE PkgConfig::VORLAK_BENCH_X_DRIVER X11::X11)
+
+# What the game's libraries cost by themselves: the reference with the game's
+# pictures, fonts, sound output and game controllers opened through them.
+vorlak_library_soname(VORLAK_BENCH_SDL2_SONAME SDL2 SDL2)
+vorlak_library_soname(VORLAK_BENCH_SDL2_IMAGE_SONAME SDL2_IMAGE SDL2_image)
+pkg_check_modules(VORLAK_BENCH_ALSA REQUIRED IMPORTED_TARGET alsa)
+add_executable(floor_frame ${CMAKE_CURRENT_LIST_DIR}/floor_frame.cpp)
+target_link_libraries(floor_frame PRIVATE vorlak_source_root GLUT::GLUT OpenGL::GL Freetype::Freetype
+                      PkgConfig::OPENAL PkgConfig::VORLAK_BENCH_ALSA PkgConfig::SNDFILE ${CMAKE_DL_LIBS})
+target_include_directories(floor_frame PRIVATE ${SDL2_INCLUDE_DIRS} ${SDL2_IMAGE_INCLUDE_DIRS})
+target_compile_definitions(floor_frame PRIVATE SDL2_SONAME="${VORLAK_BENCH_SDL2_SONAME}"
+                           SDL2_IMAGE_SONAME="${VORLAK_BENCH_SDL2_IMAGE_SONAME}")
+add_dependencies(floor_frame stage_images stage_fonts)
