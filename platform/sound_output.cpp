@@ -21,6 +21,7 @@
 
 #include <AL/al.h>       // Required for: alGenSources(), alSourcePlay(), alSourceQueueBuffers()
 #include <AL/alc.h>      // Required for: alcOpenDevice(), alcCreateContext()
+#include <AL/efx.h>      // Required for: ALC_MAX_AUXILIARY_SENDS
 #include <cstdarg>       // Required for: va_list (alsa/error.h needs it first)
 #include <alsa/error.h>  // Required for: snd_lib_error_set_handler()
 #include <sndfile.h>     // Required for: SNDFILE, SF_INFO, SFM_READ
@@ -433,8 +434,10 @@ int soundOutputInit(SoundOutput* output, int channelCount, int flags)
         std::fprintf(stderr, "Vorlak: no audio output found, sound is off.\n");
         return SOUND_OK;
     }
-    // OpenAL Soft makes 256 sources unless the context asks for more.
-    const ALCint attributes[] = {ALC_MONO_SOURCES, channelCount, ALC_STEREO_SOURCES, 0, 0};
+    // OpenAL Soft makes 256 sources unless the context asks for more. No sound
+    // goes through an effect, so no voice needs the sends to effect slots that
+    // OpenAL Soft gives each by default (two: 0.8 MB of its 256 voices' state).
+    const ALCint attributes[] = {ALC_MONO_SOURCES, channelCount, ALC_STEREO_SOURCES, 0, ALC_MAX_AUXILIARY_SENDS, 0, 0};
     output->context = alcCreateContext(output->device, attributes);
     if (!output->context || !alcMakeContextCurrent(output->context)) {
         closeDevice(*output);

@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>  // Required for: mkdir()
 
+#include <filesystem>  // Required for: std::filesystem::directory_iterator (open files)
+
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -61,6 +63,31 @@ TEST_F(FontFailures, EveryFailureReturnsFalseWithNothingLoaded)
          {"truncated.ttf: the glyph of byte 0x21 is empty (the font file is probably truncated or damaged)"}},
     };
     returning::expectFailuresReturn(cases);
+}
+
+int openFileCount()
+{
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) count += entry.exists() ? 1 : 0;
+    return count;
+}
+
+// A font that FreeType cannot open, and one it opens and then refuses, leave no
+// file of theirs open, however often they are tried.
+TEST_F(FontFailures, FailuresLeaveNoFileOpen)
+{
+    initGlyphFonts();
+    writeTruncatedFont(VORLAK_TEST_FONT, "truncated.ttf");
+    writeBytes("notafont.ttf", "this is not a TrueType file\n");
+    const int before = openFileCount();
+    const std::vector<FailureCase> cases = {
+        {"no TrueType file", [] { return loadKeepsRecord("notafont.ttf"); },
+         {"notafont.ttf: FT_New_Face failed (there is probably a problem with your font file)"}},
+        {"a truncated font", [] { return loadKeepsRecord("truncated.ttf"); },
+         {"truncated.ttf: the glyph of byte 0x21 is empty (the font file is probably truncated or damaged)"}},
+    };
+    for (int round = 0; round < 3; round++) returning::expectFailuresReturn(cases);
+    EXPECT_EQ(openFileCount(), before);
 }
 
 }  // namespace

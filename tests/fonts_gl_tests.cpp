@@ -232,6 +232,11 @@ TEST(FontsGlyphs, LoadedFontsAreMarkedAtTheirSize)
         EXPECT_EQ(fonts[index].ftFace->size->metrics.x_ppem, 28);
         EXPECT_EQ(fonts[index].ftFace->size->metrics.y_ppem, 28);
         EXPECT_NE(fonts[index].glyphTextures, nullptr);
+        // The kept face still reads its file: a glyph loaded now has the advance
+        // the font was built with.
+        ASSERT_EQ(FT_Load_Char(fonts[index].ftFace, 'W', FT_LOAD_RENDER), 0);
+        EXPECT_GT(fonts[index].ftFace->glyph->bitmap.rows, 0u);
+        EXPECT_EQ(float(fonts[index].ftFace->glyph->advance.x >> 6), fonts[index].advance[int('W')]);
     }
 }
 

@@ -2,6 +2,8 @@
 // in real time: loudness, length and pitch of generated tones.
 #include <gtest/gtest.h>
 
+#include <AL/alc.h>   // Required for: alcGetCurrentContext(), alcGetIntegerv()
+#include <AL/efx.h>   // Required for: ALC_MAX_AUXILIARY_SENDS
 #include <sndfile.h>  // Required for: SF_FORMAT_* (fixtures in other formats)
 
 #include <string>
@@ -102,6 +104,18 @@ struct FormatCase {
     const char* fileName;
     int format;
 };
+
+// The output's voices carry no sends to effect slots, which would hold memory
+// for every voice and which no sound uses (the other cases here hear every
+// sound played with them left out).
+TEST_F(SoundWaveTest, VoicesHaveNoEffectSends)
+{
+    ALCcontext* context = alcGetCurrentContext();
+    ASSERT_NE(context, nullptr);
+    ALCint sends = -1;
+    alcGetIntegerv(alcGetContextsDevice(context), ALC_MAX_AUXILIARY_SENDS, 1, &sends);
+    EXPECT_EQ(sends, 0);
+}
 
 class SoundWaveFormatTest : public SoundWaveTest, public ::testing::WithParamInterface<FormatCase> {};
 

@@ -4,10 +4,12 @@
 // draw list, which draws it with one glCallLists over its bytes.
 #include "media/fonts/glyph_font.h"
 
-#include <cstdio>     // Required for: std::snprintf()
+#include <cstdio>     // Required for: std::snprintf(), std::fopen(), std::fread(), std::fclose()
 #include <memory>     // Required for: std::unique_ptr
 #include <stdexcept>  // Required for: std::runtime_error
 #include <vector>     // Required for: std::vector (texel buffer)
+
+#include <sys/stat.h>  // Required for: fstat()
 
 #include <GL/gl.h>   // Required for: glyph textures and display lists
 #include FT_GLYPH_H  // Required for: FT_Get_Glyph(), FT_Glyph_To_Bitmap(), FT_Done_Glyph()
@@ -273,6 +275,57 @@ struct GlyphFontRaster {
     RasterGlyph glyphs[GLYPH_LAST_CODE + 1];
 };
 
+// A font file read by FreeType through this stream rather than mapped whole, as
+// FT_New_Face maps it: the face reads the tables and glyphs it asks for into
+// memory of its own, and none of the file's pages stay resident (lego.ttf is
+// 4.7 MB, of which a mapping kept 0.5 MB). The stream is the record's first
+// member, so FreeType's handle is the record's address.
+struct FontFileStream {
+    FT_StreamRec stream;
+    FILE* file;
+};
+
+// FreeType's read: count bytes from offset into buffer, the bytes read; a count
+// of 0 is a seek alone, 0 when it succeeded.
+static unsigned long readFontFile(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                                  unsigned long count)
+{
+    FILE* file = reinterpret_cast<FontFileStream*>(stream)->file;
+    const bool placed = offset <= stream->size && fseeko(file, off_t(offset), SEEK_SET) == 0;
+    if (count == 0) return placed ? 0 : 1;
+    return placed ? std::fread(buffer, 1, count, file) : 0;
+}
+
+// Called once by FreeType, when the face is done with or could not be opened.
+static void closeFontFile(FT_Stream stream)
+{
+    FontFileStream* owner = reinterpret_cast<FontFileStream*>(stream);
+    std::fclose(owner->file);
+    delete owner;
+}
+
+// FT_New_Face's face, from the file through a FontFileStream.
+static FT_Error openFontFace(FT_Library library, const std::string& path, FT_Face* face)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return FT_Err_Cannot_Open_Resource;
+    struct stat status;
+    if (fstat(fileno(file), &status) != 0 || status.st_size <= 0) {
+        std::fclose(file);
+        return FT_Err_Cannot_Open_Stream;
+    }
+    FontFileStream* owner = new FontFileStream{};
+    owner->file = file;
+    owner->stream.size = static_cast<unsigned long>(status.st_size);
+    owner->stream.read = readFontFile;
+    owner->stream.close = closeFontFile;
+    FT_Open_Args arguments{};
+    arguments.flags = FT_OPEN_STREAM;
+    arguments.stream = &owner->stream;
+    // FreeType closes the stream itself when the face cannot be opened.
+    return FT_Open_Face(library, &arguments, 0, face);
+}
+
 GlyphFontRaster* rasterizeGlyphFont(const std::string& path, int pointSize)
 {
     GlyphFontRaster* raster = new GlyphFontRaster();
@@ -289,7 +342,7 @@ GlyphFontRaster* rasterizeGlyphFont(const std::string& path, int pointSize)
             raster->library = nullptr;
             throw std::runtime_error("FT_Init_FreeType failed");
         }
-        if (FT_New_Face(raster->library, path.c_str(), 0, &raster->face) != 0) {
+        if (openFontFace(raster->library, path, &raster->face) != 0) {
             raster->face = nullptr;
             throw std::runtime_error("FT_New_Face failed (there is probably a problem with your font file)");
         }
