@@ -67,6 +67,8 @@ static constexpr bool gamePicturesFillTheSlotsInOrder()
     return true;
 }
 static_assert(gamePicturesFillTheSlotsInOrder(), "GAME_PICTURES must fill slots 0 to 13, in order");
+static_assert(GAME_PICTURES[1].slot == SLOT_BACKGROUND_2 && GAME_PICTURES[1].menuShows,
+              "the menu's background loads first, the game's takes turns with it");
 
 static const char* const MENU_FONT_FILE = "Images/lego.ttf";
 static const char* const GAME_FONT_FILE = "Images/bebas.ttf";
@@ -79,13 +81,19 @@ void checkGameFiles()
     if (checkGlyphFontFile(MENU_FONT_FILE)) checkGlyphFontFile(GAME_FONT_FILE);
 }
 
-// The slots whose menuShows is `menu`, in slot order.
+// The slots whose menuShows is `menu`, in slot order. The game's background
+// takes turns with the menu's in one texture: no screen shows both.
 static void loadGamePictures(bool menu)
 {
-    for (const GamePicture& picture : GAME_PICTURES)
+    for (const GamePicture& picture : GAME_PICTURES) {
+        if (picture.menuShows != menu) continue;
+        const bool loaded =
+            picture.slot == SLOT_BACKGROUND_1
+                ? loadTextureSlotSharing(picture.slot, picture.file, SLOT_BACKGROUND_2, GAME_PICTURES[1].file)
+                : loadTextureSlot(picture.slot, picture.file, picture.bmpBlend);
         // Full screen scales every sprite: no edge may show the opposite edge's texels.
-        if (picture.menuShows == menu && loadTextureSlot(picture.slot, picture.file, picture.bmpBlend))
-            clampTextureToEdges(textureSlots[picture.slot].glName);
+        if (loaded) clampTextureToEdges(textureSlots[picture.slot].glName);
+    }
 }
 
 // The menu's pictures decoded and its font rasterised, in memory and without GL,

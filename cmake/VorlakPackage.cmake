@@ -27,7 +27,7 @@ set(VORLAK_PACKAGE_LIBRARIES
   "vorlak_platform_files|platform_files||POSIX files, directories and processes"
   "vorlak_platform_sound|platform_sound|openal alsa|sndfile|Sound output on OpenAL Soft"
   "vorlak_platform_native_window|platform_window|x11 xrandr glx gl|X11, GLX and XRandR side of the native window"
-  "vorlak_pictures|pictures|vorlak-helpers vorlak-platform-libraries gl|Pictures as OpenGL textures, BMP files, sprites"
+  "vorlak_pictures|pictures|vorlak-helpers vorlak-platform-libraries gl|libjpeg|Pictures as OpenGL textures, BMP files, sprites"
   "vorlak_sound|sound|vorlak-helpers vorlak-platform-sound|Sound slots, ranges and fades"
   "vorlak_toolkit_files|files|vorlak-helpers vorlak-platform-files|File and text toolkit"
   "vorlak_toolkit_numeric|numeric|vorlak-helpers|Vectors, orientation test, sorting and ranking"

@@ -373,6 +373,82 @@ TEST_F(Media, PaddedRgbRowsUploadWhole)
                 EXPECT_EQ(texels[size_t(y * 5 + x) * 4 + c], columns[x][c]) << "at " << x << "," << y;
 }
 
+// A JPEG file of a picture with detail everywhere, in R,G,B; `seed` varies it.
+void writeJpeg(const std::string& path, int width, int height, int seed)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24);
+    ASSERT_NE(surface, nullptr);
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++) {
+            uint8_t* p = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + 3 * x;
+            p[0] = uint8_t(x * 255 / width + seed);
+            p[1] = uint8_t(y * 255 / height);
+            p[2] = uint8_t((uint32_t(x * 7 + seed) * 2654435761u ^ uint32_t(y) * 2246822519u) >> 24);
+        }
+    ASSERT_EQ(IMG_SaveJPG(surface, path.c_str(), 85), 0) << IMG_GetError();
+    SDL_FreeSurface(surface);
+}
+
+// The window's pixels where a sprite of the texture was drawn at its own size.
+std::vector<uint8_t> drawnPixels(const Texture& texture)
+{
+    glClear(GL_COLOR_BUFFER_BIT);
+    drawSpriteCorner(texture, 0, 0, 1, 1);
+    std::vector<uint8_t> pixels(size_t(texture.width) * texture.height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, texture.width, texture.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+// Two JPEG pictures of one size taking turns in one texture draw, each time and
+// in any order, the very pixels of each loaded on its own; the stand-in keeps
+// no picture-sized texture. What cannot take turns gets a texture of its own.
+TEST_F(Media, JpegPicturesTakingTurnsInOneTextureDrawAsTheirOwn)
+{
+    const int WIDTH = 48, HEIGHT = 40;  // rows decoded 16 at a time: the last strip is short
+    writeJpeg("turn-a.jpg", WIDTH, HEIGHT, 0);
+    writeJpeg("turn-b.jpg", WIDTH, HEIGHT, 90);
+    writeJpeg("turn-c.jpg", WIDTH, HEIGHT + 8, 30);
+    const TextureSlot HOLDER = 400, STAND_IN = 401, OWN_A = 402, OWN_B = 403, OTHER_SIZE = 404, SECOND_PAIR = 405;
+    ASSERT_TRUE(loadTextureSlot(HOLDER, "turn-a.jpg", false));
+    ASSERT_TRUE(loadTextureSlotSharing(STAND_IN, "turn-b.jpg", HOLDER, "turn-a.jpg"));
+    ASSERT_TRUE(loadTextureSlot(OWN_A, "turn-a.jpg", false));
+    ASSERT_TRUE(loadTextureSlot(OWN_B, "turn-b.jpg", false));
+
+    const Texture& standIn = textureSlots[STAND_IN];
+    EXPECT_EQ(standIn.width, WIDTH);
+    EXPECT_EQ(standIn.height, HEIGHT);
+    EXPECT_FALSE(standIn.blend);
+    ASSERT_NE(standIn.glName, NO_TEXTURE);
+    EXPECT_NE(standIn.glName, textureSlots[HOLDER].glName);
+    GLint standInWidth = 0;
+    glBindTexture(GL_TEXTURE_2D, standIn.glName);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &standInWidth);
+    EXPECT_EQ(standInWidth, 1) << "the stand-in keeps texels of its own";
+
+    const std::vector<uint8_t> a = drawnPixels(textureSlots[OWN_A]);
+    const std::vector<uint8_t> b = drawnPixels(textureSlots[OWN_B]);
+    ASSERT_NE(a, b);
+    const struct {
+        TextureSlot slot;
+        const std::vector<uint8_t>* pixels;
+    } turns[] = {{STAND_IN, &b}, {STAND_IN, &b}, {HOLDER, &a}, {STAND_IN, &b}, {HOLDER, &a}, {HOLDER, &a}};
+    for (const auto& turn : turns)
+        EXPECT_EQ(drawnPixels(textureSlots[turn.slot]), *turn.pixels) << "slot " << turn.slot;
+
+    // Another size, and a second pair: textures of their own, whole.
+    ASSERT_TRUE(loadTextureSlotSharing(OTHER_SIZE, "turn-c.jpg", HOLDER, "turn-a.jpg"));
+    ASSERT_TRUE(loadTextureSlotSharing(SECOND_PAIR, "turn-b.jpg", OWN_A, "turn-a.jpg"));
+    for (TextureSlot slot : {OTHER_SIZE, SECOND_PAIR}) {
+        GLint width = 0;
+        glBindTexture(GL_TEXTURE_2D, textureSlots[slot].glName);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        EXPECT_EQ(width, WIDTH) << "slot " << slot;
+    }
+    EXPECT_EQ(drawnPixels(textureSlots[SECOND_PAIR]), b);
+    for (const char* file : {"turn-a.jpg", "turn-b.jpg", "turn-c.jpg"}) std::remove(file);
+}
+
 TEST_F(Media, SpriteCornersFollowTheScale)
 {
     Texture white{};

@@ -12,7 +12,7 @@
 #include <cstring>  // Required for: memcmp(), memcpy()
 
 #include "media/pictures/sprite.h"   // Required for: SPRITE_BATCH_CAPACITY
-#include "media/pictures/texture.h"  // Required for: NO_TEXTURE
+#include "media/pictures/texture.h"  // Required for: NO_TEXTURE, bindPictureTexture()
 
 // [SECTION] The open list and filling
 
@@ -277,7 +277,7 @@ static void emitQuad(const DrawCommand& quad)
 static void drawQuad(const DrawCommand& quad)
 {
     setBlend(quad.blend);
-    if (quad.glName != NO_TEXTURE) glBindTexture(GL_TEXTURE_2D, quad.glName);
+    if (quad.glName != NO_TEXTURE) bindPictureTexture(quad.glName);
     glBegin(GL_QUADS);
     emitQuad(quad);
     glEnd();
@@ -291,7 +291,7 @@ static void drawBatchGroup(const DrawCommand* quads, int count, int first, bool*
 {
     const DrawCommand& lead = quads[first];
     setBlend(lead.blend);
-    if (lead.glName != NO_TEXTURE) glBindTexture(GL_TEXTURE_2D, lead.glName);
+    if (lead.glName != NO_TEXTURE) bindPictureTexture(lead.glName);
     glBegin(GL_QUADS);
     for (int i = first; i < count; i++) {
         if (drawn[i] || quads[i].glName != lead.glName || quads[i].blend != lead.blend) continue;

@@ -6,14 +6,21 @@
 // layout SDL_image gives, so palette, grey and alpha-less pictures all load.
 // SDL_image, and SDL with its forty libraries, is opened when the first picture
 // is decoded and let go by releasePictureDecoder, so that the program starts and
-// opens its window without loading them.
+// opens its window without loading them. Two JPEG pictures of one size may
+// share one texture's texels (loadTextureSlotSharing): libjpeg, the library
+// SDL_image decodes JPEG files with, decodes the one drawn into it again.
 #include "media/pictures/texture.h"
 
 #include <GL/gl.h>
 #include <SDL_image.h>
+#include <jpeglib.h>  // Required for: jpeg_read_header(), jpeg_read_scanlines()
 
+#include <csetjmp>  // Required for: setjmp(), longjmp() (libjpeg's errors)
 #include <cstdio>   // Required for: fprintf()
 #include <cstdlib>  // Required for: malloc(), free()
+#include <fstream>  // Required for: std::ifstream (a shared picture's file)
+#include <iterator> // Required for: std::istreambuf_iterator
+#include <vector>   // Required for: std::vector
 
 #include "media/pictures/bmp.h"
 #include "ground/helpers/fatal_error.h"
@@ -403,4 +410,182 @@ void clampTextureToEdges(uint32_t glName)
     glBindTexture(GL_TEXTURE_2D, glName);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+// [Shared storage] Two pictures, the holder's (a texture of its own) and a
+// stand-in's (a name with one texel), whose texels take turns in the holder's
+// texture: each is kept as its JPEG file's bytes, and the one drawn is decoded
+// into it when the other is in it.
+struct SharedPictures {
+    uint32_t names[2];               // the holder's texture, which holds the texels, and the stand-in
+    std::string fileNames[2];
+    std::vector<unsigned char> files[2];
+    int width;
+    int height;
+    int inStorage;                   // which of the two the holder's texture holds
+};
+static SharedPictures shared = {{NO_TEXTURE, NO_TEXTURE}, {}, {}, 0, 0, 0};
+
+// Rows decoded and uploaded at a time: 48 KB for a picture 1024 pixels wide.
+static const int SHARED_STRIP_ROWS = 16;
+
+struct JpegDecoding {
+    jpeg_decompress_struct info;
+    jpeg_error_mgr errors;
+    std::jmp_buf stopped;
+    const std::vector<unsigned char>* file;
+    int width;
+    int height;
+    std::vector<unsigned char> strip;
+    bool upload;  // rows into the bound texture; otherwise the header alone
+};
+
+static void stopJpegDecoding(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<JpegDecoding*>(info->client_data)->stopped, 1);
+}
+
+static void quietJpegMessage(j_common_ptr) {}
+
+// The body of decodeSharedJpeg, which libjpeg's errors leave by longjmp. With
+// upload off, whether the header is of a whole-colour picture of the size.
+static bool runJpegDecoding(JpegDecoding& job)
+{
+    if (setjmp(job.stopped)) return false;
+    jpeg_create_decompress(&job.info);
+    jpeg_mem_src(&job.info, job.file->data(), static_cast<unsigned long>(job.file->size()));
+    if (jpeg_read_header(&job.info, TRUE) != JPEG_HEADER_OK) return false;
+    if (job.info.jpeg_color_space != JCS_YCbCr || job.info.num_components != 3 ||
+        int(job.info.image_width) != job.width || int(job.info.image_height) != job.height)
+        return false;
+    if (!job.upload) return true;
+    // As SDL_image decodes a JPEG into R,G,B rows.
+    job.info.out_color_space = JCS_RGB;
+    job.info.quantize_colors = FALSE;
+    jpeg_start_decompress(&job.info);
+    if (int(job.info.output_width) != job.width || int(job.info.output_height) != job.height ||
+        job.info.output_components != 3)
+        return false;
+    const size_t rowBytes = size_t(job.width) * 3;
+    job.strip.resize(rowBytes * SHARED_STRIP_ROWS);
+    while (job.info.output_scanline < job.info.output_height) {
+        const int top = int(job.info.output_scanline);
+        int rows = 0;
+        while (rows < SHARED_STRIP_ROWS && job.info.output_scanline < job.info.output_height) {
+            JSAMPROW row = job.strip.data() + rowBytes * size_t(rows);
+            rows += int(jpeg_read_scanlines(&job.info, &row, 1));
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, job.width, rows, GL_RGB, GL_UNSIGNED_BYTE, job.strip.data());
+    }
+    jpeg_finish_decompress(&job.info);
+    return true;
+}
+
+// Decodes the file's bytes into the bound texture, rows from the top as
+// makeTextureFromSurface uploads them; or, with upload off, only looks whether
+// it is a colour JPEG of width x height. False on any failure.
+static bool decodeSharedJpeg(const std::vector<unsigned char>& file, int width, int height, bool upload)
+{
+    JpegDecoding* job = new JpegDecoding();
+    job->info.err = jpeg_std_error(&job->errors);
+    job->errors.error_exit = stopJpegDecoding;
+    job->errors.output_message = quietJpegMessage;
+    job->info.client_data = job;
+    job->file = &file;
+    job->width = width;
+    job->height = height;
+    job->upload = upload;
+    GLint savedAlignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &savedAlignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const bool decoded = runJpegDecoding(*job);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, savedAlignment);
+    jpeg_destroy_decompress(&job->info);
+    delete job;
+    return decoded;
+}
+
+static bool readWholeFile(const std::string& fileName, std::vector<unsigned char>& bytes)
+{
+    std::ifstream in(fileName, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return in.good() || in.eof();
+}
+
+// Whether the file can take turns with the holder: a whole colour JPEG of the
+// holder's size, as is the holder's file; fills the two files' bytes.
+static bool canShareStorage(const std::string& fileName, const Texture& holder, const std::string& holderFile,
+                            std::vector<unsigned char> files[2])
+{
+    int64_t width = 0;
+    int64_t height = 0;
+    if (shared.names[0] != NO_TEXTURE || holder.glName == NO_TEXTURE || holder.blend) return false;
+    for (const std::string* name : {&holderFile, &fileName})
+        if (readPictureHeader(*name, width, height) != PICTURE_JPEG || width != holder.width ||
+            height != holder.height || !jpegReachesItsEnd(*name))
+            return false;
+    return readWholeFile(holderFile, files[0]) && readWholeFile(fileName, files[1]) &&
+           decodeSharedJpeg(files[0], holder.width, holder.height, false) &&
+           decodeSharedJpeg(files[1], holder.width, holder.height, false);
+}
+
+bool loadTextureSlotSharing(TextureSlot slot, const std::string& fileName, TextureSlot holderSlot,
+                            const std::string& holderFile)
+{
+    if (slot < 0 || slot >= TEXTURE_SLOT_COUNT || holderSlot < 0 || holderSlot >= TEXTURE_SLOT_COUNT ||
+        slot == holderSlot)
+        return loadTextureSlot(slot, fileName, false);
+    const Texture& holder = textureSlots[holderSlot];
+    std::vector<unsigned char> files[2];
+    if (!canShareStorage(fileName, holder, holderFile, files)) return loadTextureSlot(slot, fileName, false);
+    // Decoded as loadTexture decodes it, with its checks, messages and damage
+    // lines; then the stand-in takes the decoded picture's place.
+    DecodedPicture picture;
+    decodePictureAhead(picture, fileName, false);
+    const bool loaded = reportDecoding(picture);
+    const bool sameLayout = loaded && picture.surface->format->BytesPerPixel == 3 && picture.width == holder.width &&
+                            picture.height == holder.height && picture.damage.empty();
+    if (loaded && !sameLayout) {
+        // Not what its header promised: a texture of its own after all.
+        Texture& texture = textureSlots[slot];
+        const bool png = picture.surface->format->BytesPerPixel == 4;
+        texture.glName = makeTextureFromSurface(picture.surface, png ? 4 : 3);
+        texture.width = picture.width;
+        texture.height = picture.height;
+        texture.blend = png;
+    }
+    if (picture.surface) decoder.freeSurface(picture.surface);
+    picture.surface = nullptr;
+    if (!loaded || !sameLayout) return loaded;
+    const uint8_t texel[3] = {0, 0, 0};
+    Texture& texture = textureSlots[slot];
+    texture.glName = makeTextureFromRows(GL_RGB8, GL_RGB, 1, 1, texel, 1);
+    texture.width = holder.width;
+    texture.height = holder.height;
+    texture.blend = false;
+    shared.names[0] = holder.glName;
+    shared.names[1] = texture.glName;
+    shared.fileNames[0] = holderFile;
+    shared.fileNames[1] = fileName;
+    shared.files[0].swap(files[0]);
+    shared.files[1].swap(files[1]);
+    shared.width = holder.width;
+    shared.height = holder.height;
+    shared.inStorage = 0;
+    return true;
+}
+
+void bindPictureTexture(uint32_t glName)
+{
+    const int picture = glName == NO_TEXTURE ? -1 : glName == shared.names[0] ? 0 : glName == shared.names[1] ? 1 : -1;
+    if (picture < 0) {
+        glBindTexture(GL_TEXTURE_2D, glName);
+        return;
+    }
+    glBindTexture(GL_TEXTURE_2D, shared.names[0]);
+    if (shared.inStorage == picture) return;
+    shared.inStorage = picture;
+    if (!decodeSharedJpeg(shared.files[picture], shared.width, shared.height, true))
+        std::fprintf(stderr, "Vorlak: %s: the picture could not be decoded again; it shows as far as it was\n",
+                     shared.fileNames[picture].c_str());
 }

@@ -101,6 +101,20 @@ void releasePictureDecoder();
 // loadTexture on textureSlots[slot]; a slot outside 0..499 is fatal (false after
 // a handler that returns, no slot touched).
 bool loadTextureSlot(TextureSlot slot, const std::string& fileName, bool bmpBlend);
+// loadTextureSlot for a picture that is never drawn with the one in holderSlot
+// (loaded from holderFile): when both are whole colour JPEG files of the same
+// size, the two take turns in the holder's texture, and the slot's name is a
+// stand-in of one texel that bindPictureTexture draws with the holder's
+// texture once this picture is decoded into it again (by libjpeg, as SDL_image
+// decodes it: the same texels). One such pair at most; otherwise, or for any
+// other file, it is loadTextureSlot, with the same checks and messages.
+bool loadTextureSlotSharing(TextureSlot slot, const std::string& fileName, TextureSlot holderSlot,
+                            const std::string& holderFile);
+// Binds the texture of a record's glName to GL_TEXTURE_2D for drawing: the name
+// itself, or, for either picture of a shared pair, the holder's texture once it
+// holds that picture (decoding it there when the other was in it, some 5 ms for
+// 1024 x 768). Every drawing of texture records goes through it.
+void bindPictureTexture(uint32_t glName);
 // The texture samples its edge texels outside 0..1 instead of repeating the
 // picture: for pictures drawn as whole sprites, whose quad edges may fall on a
 // pixel's middle once the picture is scaled to a screen of another size.
