@@ -3,13 +3,15 @@
 // libraries cost by themselves when used as the game uses them, with nothing of
 // the game's own drawing: SDL_image opened at run time, every picture of
 // Images/ decoded and made a texture in the layout the game gives it (RGB for a
-// JPEG, RGBA for a PNG, nearest filtering), SDL_image closed again; the sound
+// JPEG, RGBA for a PNG, nearest filtering), SDL_image closed again (with
+// "kept", the game's background is left out, as the game keeps it: taking turns
+// with the menu's in one texture); the sound
 // output opened through OpenAL Soft with the game's context attributes; SDL's
 // game controllers started; both fonts opened with FreeType at a size and every
 // character rasterised, the faces kept. libsndfile is linked as the game links
-// it, and ALSA to quiet its error lines, as the game does. Prints what reference_frame prints, the same way (bench_memory.h steps
+// it, ALSA to quiet its error lines and libjpeg, as the game does. Prints what reference_frame prints, the same way (bench_memory.h steps
 // too), so that bench/run_memory_floor.sh can set the three side by side.
-// Usage: floor_frame STARTED_REALTIME_NS [FRAMES]
+// Usage: floor_frame STARTED_REALTIME_NS [FRAMES] [kept]
 #include <AL/alc.h>
 #include <cstdarg>  // Required for: va_list (alsa/error.h needs it first)
 #include <alsa/error.h>
@@ -19,6 +21,7 @@
 #include <SDL_image.h>
 #include <dlfcn.h>
 #include <ft2build.h>
+#include <jpeglib.h>
 #include <sndfile.h>
 #include FT_FREETYPE_H
 #include <sys/resource.h>  // Required for: getrusage()
@@ -64,8 +67,8 @@ static void displayFrame()
 }
 
 // Every picture through SDL_image opened by its soname, as the game opens it,
-// then SDL_image let go of. Returns the first picture's texture (a background).
-static GLuint loadPictures()
+// then SDL_image let go of. Returns the first texture made (a background).
+static GLuint loadPictures(bool kept)
 {
     void* library = dlopen(SDL2_IMAGE_SONAME, RTLD_NOW | RTLD_LOCAL);
     if (!library) {
@@ -78,6 +81,7 @@ static GLuint loadPictures()
     auto freeSurface = reinterpret_cast<void (*)(SDL_Surface*)>(dlsym(library, "SDL_FreeSurface"));
     GLuint first = 0;
     for (const char* path : PICTURES) {
+        if (kept && path == PICTURES[0]) continue;
         SDL_Surface* decoded = load(path);
         if (!decoded) {
             std::fprintf(stderr, "floor_frame: cannot decode %s\n", path);
@@ -142,11 +146,12 @@ static void openFonts()
 int main(int argumentCount, char** arguments)
 {
     if (argumentCount < 2) {
-        std::fprintf(stderr, "usage: floor_frame STARTED_REALTIME_NS [FRAMES]\n");
+        std::fprintf(stderr, "usage: floor_frame STARTED_REALTIME_NS [FRAMES] [kept]\n");
         return 2;
     }
     long long startedNs = std::atoll(arguments[1]);
     int frames = argumentCount > 2 ? std::atoi(arguments[2]) : 600;
+    const bool kept = argumentCount > 3 && std::strcmp(arguments[3], "kept") == 0;
     glutInit(&argumentCount, arguments);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(WIDTH_PX, HEIGHT_PX);
@@ -163,7 +168,7 @@ int main(int argumentCount, char** arguments)
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glEnable(GL_TEXTURE_2D);
-    fullScreenPicture = loadPictures();
+    fullScreenPicture = loadPictures(kept);
     noteMemory("pictures");
     displayFrame();
     glFinish();
@@ -176,7 +181,8 @@ int main(int argumentCount, char** arguments)
     noteMemory("sound");
     openGamepads();
     noteMemory("gamepads");
-    std::fprintf(stderr, "# %s linked\n", sf_version_string());
+    jpeg_error_mgr jpegErrors;
+    std::fprintf(stderr, "# %s and libjpeg %d linked\n", sf_version_string(), jpeg_std_error(&jpegErrors) ? 62 : 0);
 
     glFinish();
     double wallStart = secondsOf(CLOCK_MONOTONIC), cpuStart = secondsOf(CLOCK_PROCESS_CPUTIME_ID);

@@ -27,9 +27,10 @@ target_link_libraries(input_latency PRIVATE PkgConfig::VORLAK_BENCH_X_DRIVER X11
 vorlak_library_soname(VORLAK_BENCH_SDL2_SONAME SDL2 SDL2)
 vorlak_library_soname(VORLAK_BENCH_SDL2_IMAGE_SONAME SDL2_IMAGE SDL2_image)
 pkg_check_modules(VORLAK_BENCH_ALSA REQUIRED IMPORTED_TARGET alsa)
+find_package(JPEG REQUIRED)
 add_executable(floor_frame ${CMAKE_CURRENT_LIST_DIR}/floor_frame.cpp)
 target_link_libraries(floor_frame PRIVATE vorlak_source_root GLUT::GLUT OpenGL::GL Freetype::Freetype
-                      PkgConfig::OPENAL PkgConfig::VORLAK_BENCH_ALSA PkgConfig::SNDFILE ${CMAKE_DL_LIBS})
+                      PkgConfig::OPENAL PkgConfig::VORLAK_BENCH_ALSA PkgConfig::SNDFILE JPEG::JPEG ${CMAKE_DL_LIBS})
 target_include_directories(floor_frame PRIVATE ${SDL2_INCLUDE_DIRS} ${SDL2_IMAGE_INCLUDE_DIRS})
 target_compile_definitions(floor_frame PRIVATE SDL2_SONAME="${VORLAK_BENCH_SDL2_SONAME}"
                            SDL2_IMAGE_SONAME="${VORLAK_BENCH_SDL2_IMAGE_SONAME}")

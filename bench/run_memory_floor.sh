@@ -2,7 +2,8 @@
 # The peak resident size of the reference (one full-screen picture per frame),
 # of the floor (the reference with the game's libraries used as the game uses
 # them: its pictures as textures, its fonts, the sound output and the game
-# controllers, bench/floor_frame.cpp) and of the game's frame benchmark, run in
+# controllers, bench/floor_frame.cpp; "floor, kept" with the textures the game
+# keeps, one background less) and of the game's frame benchmark, run in
 # turn under one private Xvfb with Mesa's software renderer, N rounds; prints
 # each round's peaks and the medians, and with --smaps FOLDER keeps the last
 # round's /proc/self/smaps of each step there (bench/smaps_table.py sums them).
@@ -28,8 +29,10 @@ if [ "${VORLAK_BENCH_INNER:-}" = 1 ]; then
     smaps=${3:-}
     for round in $(seq "$rounds"); do
         if [ -n "$smaps" ] && [ "$round" = "$rounds" ]; then export VORLAK_BENCH_SMAPS=$smaps VORLAK_BENCH_MEMORY=1; fi
-        for program in reference_frame floor_frame frame_bench; do
-            peak=$(./bench/$program "$(date +%s%N)" "$frames" 2>/dev/null | awk '/^peak RSS/ { print $3 }')
+        for program in reference_frame floor_frame floor_kept frame_bench; do
+            if [ $program = floor_kept ]; then run=(./bench/floor_frame "$(date +%s%N)" "$frames" kept)
+            else run=(./bench/$program "$(date +%s%N)" "$frames"); fi
+            peak=$("${run[@]}" 2>/dev/null | awk '/^peak RSS/ { print $3 }')
             echo "round $round: $program $peak MB"
         done
     done | tee /dev/stderr | awk '
@@ -41,8 +44,10 @@ if [ "${VORLAK_BENCH_INNER:-}" = 1 ]; then
         }
         { peaks[$3] = peaks[$3] " " $4 }
         END {
-            r = median(peaks["reference_frame"]); f = median(peaks["floor_frame"]); g = median(peaks["frame_bench"])
-            printf "peak RSS   reference %.1f MB, floor %.1f MB (%+.1f MB), game %.1f MB (%+.1f MB)\n", r, f, f - r, g, g - r
+            r = median(peaks["reference_frame"]); f = median(peaks["floor_frame"]); k = median(peaks["floor_kept"])
+            g = median(peaks["frame_bench"])
+            printf "peak RSS   reference %.1f MB, floor %.1f MB (%+.1f MB), floor, kept %.1f MB (%+.1f MB), game %.1f MB (%+.1f MB)\n",
+                r, f, f - r, k, k - r, g, g - r
         }'
     exit 0
 fi
