@@ -106,8 +106,9 @@ bool loadTextureSlot(TextureSlot slot, const std::string& fileName, bool bmpBlen
 // size, the two take turns in the holder's texture, and the slot's name is a
 // stand-in of one texel that bindPictureTexture draws with the holder's
 // texture once this picture is decoded into it again (by libjpeg, as SDL_image
-// decodes it: the same texels). One such pair at most; otherwise, or for any
-// other file, it is loadTextureSlot, with the same checks and messages.
+// decodes it: the same texels). One such pair at most, and neither slot is
+// loaded again after; otherwise, or for any other file, it is loadTextureSlot,
+// with the same checks and messages.
 bool loadTextureSlotSharing(TextureSlot slot, const std::string& fileName, TextureSlot holderSlot,
                             const std::string& holderFile);
 // Binds the texture of a record's glName to GL_TEXTURE_2D for drawing: the name
