@@ -1,6 +1,6 @@
 # Frame-cycle benchmark (not a test): bench/run_frame_bench.sh BUILD_DIR runs it.
 add_executable(frame_bench ${CMAKE_CURRENT_LIST_DIR}/frame_bench.cpp)
-target_link_libraries(frame_bench PRIVATE vorlak_app vorlak_platform_null vorlak_platform_sound_at_run_time)
+target_link_libraries(frame_bench PRIVATE vorlak_app vorlak_platform_null)
 add_dependencies(frame_bench stage_images stage_fonts)
 
 # The reference: one full-screen picture per frame, with GLUT and GL alone.
