@@ -347,17 +347,21 @@ static bool reportDecoding(const DecodedPicture& picture)
     return true;
 }
 
+// The texture of a decoded picture's surface: blended when it has alpha (PNG).
+static void makeTextureOfDecoded(Texture& texture, const DecodedPicture& picture)
+{
+    const bool png = picture.surface->format->BytesPerPixel == 4;
+    texture.glName = makeTextureFromSurface(picture.surface, png ? 4 : 3);
+    texture.width = picture.width;
+    texture.height = picture.height;
+    texture.blend = png;
+}
+
 bool loadDecodedTexture(Texture& texture, DecodedPicture& picture)
 {
     if (picture.outcome == DECODE_LEFT_TO_GL_THREAD) return loadTexture(texture, picture.fileName, picture.bmpBlend);
     const bool loaded = reportDecoding(picture);
-    if (loaded) {
-        const bool png = picture.surface->format->BytesPerPixel == 4;
-        texture.glName = makeTextureFromSurface(picture.surface, png ? 4 : 3);
-        texture.width = picture.width;
-        texture.height = picture.height;
-        texture.blend = png;
-    }
+    if (loaded) makeTextureOfDecoded(texture, picture);
     if (picture.surface) decoder.freeSurface(picture.surface);
     picture.surface = nullptr;
     return loaded;
@@ -545,15 +549,8 @@ bool loadTextureSlotSharing(TextureSlot slot, const std::string& fileName, Textu
     const bool loaded = reportDecoding(picture);
     const bool sameLayout = loaded && picture.surface->format->BytesPerPixel == 3 && picture.width == holder.width &&
                             picture.height == holder.height && picture.damage.empty();
-    if (loaded && !sameLayout) {
-        // Not what its header promised: a texture of its own after all.
-        Texture& texture = textureSlots[slot];
-        const bool png = picture.surface->format->BytesPerPixel == 4;
-        texture.glName = makeTextureFromSurface(picture.surface, png ? 4 : 3);
-        texture.width = picture.width;
-        texture.height = picture.height;
-        texture.blend = png;
-    }
+    // Not what its header promised: a texture of its own after all.
+    if (loaded && !sameLayout) makeTextureOfDecoded(textureSlots[slot], picture);
     if (picture.surface) decoder.freeSurface(picture.surface);
     picture.surface = nullptr;
     if (!loaded || !sameLayout) return loaded;
