@@ -47,13 +47,7 @@ if [ "${VORLAK_BENCH_INNER:-}" = 1 ]; then
         results="$results$(printf '%s\n---\n%s\n===' "$reference" "$game")
 "
     done
-    printf '%s' "$results" | awk '
-        function median(list,    n, i, j, v, t) {
-            n = split(list, v, " ")
-            for (i = 2; i <= n; i++)
-                for (j = i; j > 1 && v[j - 1] + 0 > v[j] + 0; j--) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
-            return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
-        }
+    printf '%s' "$results" | awk "$(cat "$top/bench/median.awk")"'
         /^===$/ { part = 1; next }
         /^---$/ { part = 2; next }
         {
