@@ -210,6 +210,7 @@ struct DemoScene {
     uint32_t groundTexture;
     uint32_t tunnelTexture;
     Float3 gridVertices[GRID_COLUMNS * GRID_ROWS];
+    Float3 gridLow, gridHigh;  // the box around the grid's points and the marked triangle above them
     int32_t gridIndices[GRID_INDEX_COUNT];
     int hoveredTriangle;      // index-array position of the triangle under the mouse; -1 none
     int markedTriangle;       // the one last clicked; -1 none
@@ -250,6 +251,14 @@ static void buildGrid()
             scene.gridVertices[row * GRID_COLUMNS + column] = Float3{x, y, z};
         }
     }
+    // The marked triangle is drawn a little above the points.
+    Float3 low = scene.gridVertices[0], high = low;
+    for (const Float3& p : scene.gridVertices) {
+        low = Float3{std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+        high = Float3{std::max(high.x, p.x), std::max(high.y, p.y + 0.02f), std::max(high.z, p.z)};
+    }
+    scene.gridLow = low;
+    scene.gridHigh = high;
     // Strip r joins point rows r - 1 and r, column by column.
     int k = 0;
     for (int strip = 1; strip < GRID_ROWS; strip++) {
@@ -975,13 +984,7 @@ static void measureSceneParts(const WindowRect now[MOVING_SHAPE_COUNT], WindowRe
 {
     applyCamera();
     for (int part = 0; part < SCENE_PART_COUNT; part++) parts[part] = WindowRect{0, 0, 0, 0};
-    // The grid's points, the marked triangle a little above them.
-    Float3 low = scene.gridVertices[0], high = low;
-    for (const Float3& p : scene.gridVertices) {
-        low = Float3{std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
-        high = Float3{std::max(high.x, p.x), std::max(high.y, p.y + 0.02f), std::max(high.z, p.z)};
-    }
-    windowRectOfBox(low, high, parts[PART_GRID]);
+    windowRectOfBox(scene.gridLow, scene.gridHigh, parts[PART_GRID]);
     parts[PART_PLANET] = now[SHAPE_PLANET];
     parts[PART_TURNING_BOX] = now[SHAPE_TURNING_BOX];
     windowRectOfRoundedBox(FRONT_BOX_PLACE.x, FRONT_BOX_PLACE.y, FRONT_BOX_PLACE.z, FRONT_BOX_SIZE.x,

@@ -85,7 +85,7 @@ void setOrtho2D(int width, int height, bool yDown)
 }
 
 // ---------------------------------------------------------------------------
-// Debug drawing: untextured, no depth test, then both back on.
+// Quads from client arrays.
 
 void drawQuadArrays(const float* positions, const float* texCoords, const float* colours, int vertexCount)
 {
@@ -100,6 +100,9 @@ void drawQuadArrays(const float* positions, const float* texCoords, const float*
     glDrawArrays(GL_QUADS, 0, vertexCount);
     glPopClientAttrib();
 }
+
+// ---------------------------------------------------------------------------
+// Debug drawing: untextured, no depth test, then both back on.
 
 static void beginDebug(float r, float g, float b)
 {
